@@ -1,0 +1,43 @@
+#include "app/manager.h"
+
+#include "app/programs.h"
+#include "app/traps.h"
+#include "platform/dos_error.h"
+
+namespace app {
+
+namespace {
+
+Step dispatch(Step step, State& st) {
+  switch (step) {
+    case Step::StartUp:
+      return start_up(st);
+    case Step::ReadActive:
+      return Step::MainMenu;
+    case Step::MainMenu:
+      return main_menu(st);
+    case Step::SetupProgram:
+      return start_setup_program(st);
+    case Step::Quit:
+      return Step::Quit;
+  }
+  return Step::Quit;
+}
+
+}  // namespace
+
+Step run(Step step, State& st) {
+  try {
+    return dispatch(step, st);
+  } catch (const platform::DosError& error) {
+    if (st.trap == Trap::None) throw StartupFailure(error.what());
+    return traps::handle(st, error);
+  }
+}
+
+int run_manager(State& st, Step first) {
+  for (Step s = first; s != Step::Quit;) s = run(s, st);
+  return st.exit_status;
+}
+
+}  // namespace app

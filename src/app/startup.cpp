@@ -1,0 +1,46 @@
+#include "app/manager.h"
+#include "app/programs.h"
+#include "config/configuration.h"
+#include "config/trap_lines.h"
+#include "descriptions/tags.h"
+#include "platform/colour.h"
+#include "platform/dos_path.h"
+
+namespace app {
+
+Step start_up(State& st) {
+  screen::Console& con = st.con;
+  screen::Palette& palette = con.palette();
+  palette.colour_mode = platform::decide_colour_mode(con.terminal().has_colours());
+  st.active_area = 0;
+  palette.text = 10, palette.background = 0, palette.highlight = 14, palette.emphasis = 15;
+
+  con.screen_reset();
+  con.set_colours(10, 0);
+  con.print("Initializing.....  Please Wait.");
+  con.present();
+
+  st.areas = config::AreaList();
+  config::LoadResult loaded = config::load_configuration(config::configuration_path());
+  if (loaded.setup_needed) return Step::SetupProgram;
+  st.cfg = loaded.configuration;
+  st.areas = loaded.areas;
+  st.uploads_area = st.cfg.uploads_area;
+  palette.text = st.cfg.text_colour;
+  palette.background = st.cfg.background_colour;
+  palette.highlight = st.cfg.highlight_colour;
+  palette.emphasis = st.cfg.emphasis_colour;
+
+  st.active_area = st.cfg.startup_area_mode == 1 ? st.cfg.last_active_area : st.cfg.uploads_area;
+
+  st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile));
+  st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile));
+
+  // A stored number that names no area in the list is no area.
+  if (st.active_area >= 1 && st.active_area <= config::kMaxAreas && st.active_area <= st.areas.count())
+    return Step::ReadActive;
+  st.active_area = 0;
+  return Step::MainMenu;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// The run state of the manager: everything that lives for the whole run.
+// Each module owns the type of its own piece; this only brings them together.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/area_list.h"
+#include "config/configuration.h"
+#include "config/trap_lines.h"
+#include "descriptions/tags.h"
+#include "platform/program.h"
+#include "screen/console.h"
+
+namespace app {
+
+// The error trap in force: exactly one at a time.
+enum class Trap {
+  None,  // start-up, before the main menu: the system's own error report
+  General,
+  Report,
+  Ignore,
+  DescriptionsRead,
+  MoveDestinationFiles,
+  MoveSourceWrite,
+  SingleEntryMerge,
+  Delete,
+  DirectoryCapture,
+  DirectoryMerge,
+  AllFiles,
+};
+
+struct State {
+  explicit State(screen::Console& console) : con(console) {}
+
+  screen::Console& con;
+  config::Configuration cfg;
+  config::AreaList areas;
+  descriptions::TagList tags;
+  config::TrapLines trap_lines;
+
+  int active_area = 0;
+  int uploads_area = 0;
+  int menu_selection = 0;
+  int previous_active_area = 0;
+  int move_source_area = 0;
+  Trap trap = Trap::None;
+
+  int exit_status = 0;
+
+  // Starts another program in place of the manager; returns only when the
+  // program could not be started (by throwing) or, in tests, after running it.
+  std::function<void(const std::string&, const std::vector<std::string>&)> start_program = platform::exec_program;
+};
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// The file areas, numbered 1 to the area count after compaction and ordering.
+// Place 0 is never filled from the configuration.
+
+#include <string>
+#include <vector>
+
+namespace config {
+
+struct Area {
+  std::string files_directory;
+  std::string list_directory;
+  std::string list_file_name;
+  std::string name;
+  char all_files = ' ';
+  char placement = ' ';
+};
+
+class AreaList {
+ public:
+  AreaList() : places_(301) {}
+
+  int count() const { return count_; }
+  void set_count(int n) { count_ = n; }
+  Area& operator[](int number) { return places_.at(static_cast<std::size_t>(number)); }
+  const Area& operator[](int number) const { return places_.at(static_cast<std::size_t>(number)); }
+  bool valid(int number) const { return number >= 1 && number <= count_; }
+
+ private:
+  std::vector<Area> places_;
+  int count_ = 0;
+};
+
+// The full-path rule: a directory whose second character is not a colon gets
+// the base path in front; one with a drive is used unchanged.
+std::string full_path(const std::string& directory, const std::string& base_path);
+
+// The area list in the configured order: with flag "Y" unassigned areas are
+// left out; unless the flag is "N" the areas are sorted by name, byte by byte,
+// equal names keeping their order.
+void compact_and_order(AreaList& areas, int record_count, char area_order);
+
+}  // namespace config

@@ -1,0 +1,33 @@
+#include "descriptions/tags.h"
+
+#include <algorithm>
+
+#include "platform/text_file.h"
+#include "screen/reply.h"
+
+namespace descriptions {
+
+namespace {
+
+int short_number(const std::string& line) {
+  long long v = screen::whole_number_reply(line);
+  return static_cast<int>(std::clamp<long long>(v, -32768, 32767));
+}
+
+}  // namespace
+
+TagList load_tags(const std::string& host_path) {
+  platform::create_if_missing(host_path);
+  TagList tags;
+  platform::LineReader reader(host_path);
+  std::string line;
+  std::size_t read = 0;
+  while (read < tags.slots.size() && reader.next(line)) tags.slots[read++] = line;
+  if (read == tags.slots.size() && reader.next(line)) {
+    tags.spacing = short_number(line);
+    if (reader.next(line)) tags.padding = short_number(line);
+  }
+  return tags;
+}
+
+}  // namespace descriptions

@@ -1,0 +1,22 @@
+#pragma once
+// QORMGR.TAG: the ten comment-line tags, the tag spacing and the name padding.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace descriptions {
+
+inline constexpr std::string_view kTagFile = "QORMGR.TAG";
+
+struct TagList {
+  std::array<std::string, 10> slots;  // a slot whose line was missing is empty
+  int spacing = 0;
+  int padding = 0;
+};
+
+// Creates the file empty when missing. The two numbers are read only when all
+// ten tag lines were there and the file goes on; a line without a number gives 0.
+TagList load_tags(const std::string& host_path);
+
+}  // namespace descriptions

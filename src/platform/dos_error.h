@@ -1,0 +1,41 @@
+#pragma once
+// Failures of file, directory and program steps, reported as DOS error codes.
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+namespace code {
+inline constexpr int kBadValue = 5;
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kOtherFailure = 51;
+inline constexpr int kBadFileNumber = 52;
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kDeviceIo = 57;
+inline constexpr int kDiskFull = 61;
+inline constexpr int kBadFileName = 64;
+inline constexpr int kTooManyFiles = 67;
+inline constexpr int kWriteProtected = 70;
+inline constexpr int kDiskNotReady = 71;
+inline constexpr int kMediaError = 72;
+inline constexpr int kAccessError = 75;
+inline constexpr int kPathNotFound = 76;
+}  // namespace code
+
+class DosError : public std::runtime_error {
+ public:
+  DosError(int code, const std::string& detail);
+  int code() const { return code_; }
+
+ private:
+  int code_;
+};
+
+// The one table from errno to DOS codes. ENOENT is 76 when a directory of
+// host_path is missing and 53 when only the last component is.
+int code_for_errno(int err, const std::string& host_path);
+
+[[noreturn]] void throw_errno(int err, const std::string& host_path);
+
+}  // namespace platform

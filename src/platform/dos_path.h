@@ -1,0 +1,43 @@
+#pragma once
+// DOS paths ("C:\BBS\FILES\FOO.ZIP", "\BBS\GAMES\", "FILES.BBS") on the host
+// file system. Drive letters map through QORMGR_DRIVES ("C=/srv/bbs;A=/media/floppy");
+// C: is "/" unless mapped. A path without a drive is relative to the current
+// directory, or to the root of C: when it begins with a separator.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DriveMap {
+ public:
+  static DriveMap from_environment();
+  static DriveMap parse(std::string_view spec);
+
+  // Host directory of a drive letter, or empty when the letter has no mapping.
+  std::string root(char letter) const;
+
+ private:
+  std::map<char, std::string> roots_;
+};
+
+// Sets the drive map every later resolve() uses (tests and start-up).
+void set_drive_map(DriveMap map);
+const DriveMap& drive_map();
+
+// Host path of a DOS path. Each component that exists under another case, or
+// under its DOS alias, resolves to the existing host name; components that do
+// not exist are kept as written. A drive without a mapping throws 53, a drive
+// mapped to a missing directory throws 71. A trailing separator is dropped.
+std::string resolve(std::string_view dos_path);
+
+// Joins a DOS directory ("C:\BBS\" or "C:\BBS") and a name into a DOS path.
+std::string dos_join(std::string_view dir, std::string_view name);
+
+// Directory part of a DOS path: up to and including its last separator.
+std::string dos_directory_part(std::string_view dos_path);
+
+bool is_separator(char c);
+
+}  // namespace platform

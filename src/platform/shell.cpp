@@ -1,0 +1,27 @@
+#include "platform/shell.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+
+#include "platform/program.h"
+
+namespace platform {
+
+int run_shell_command(const std::string& line) {
+  if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
+    return run_inheriting_terminal({comspec, "/C", line});
+  }
+  std::string word = line;
+  while (!word.empty() && word.back() == ' ') word.pop_back();
+  std::size_t start = word.find_first_not_of(' ');
+  if (start == std::string::npos) return 0;
+  word = word.substr(start);
+  if (::strcasecmp(word.c_str(), "COMMAND") == 0 || ::strcasecmp(word.c_str(), "COMMAND.COM") == 0) {
+    const char* shell = std::getenv("SHELL");
+    return run_inheriting_terminal({shell && *shell ? shell : "/bin/sh", "-i"});
+  }
+  return run_inheriting_terminal({"/bin/sh", "-c", line});
+}
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kCtrlZ = 26;
+constexpr int kCr = 13;
+constexpr int kLf = 10;
+constexpr std::size_t kBufferSize = 1 << 16;
+
+void write_all(int fd, const char* data, std::size_t size, const std::string& path) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw_errno(errno, path);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+}
+
+// The file a write really changes: the target of a symbolic link, followed
+// however deep, or the path itself.
+std::string write_target(const std::string& host_path) {
+  std::string path = host_path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+    if (n < 0) return path;
+    std::string link(buf, static_cast<std::size_t>(n));
+    if (link.empty() || link.front() != '/') {
+      auto slash = path.find_last_of('/');
+      link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+    }
+    path = link;
+  }
+  return path;
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& host_path) : path_(host_path), buffer_(kBufferSize) {
+  fd_ = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw_errno(errno, host_path);
+  struct stat st;
+  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw DosError(code::kAccessError, host_path + ": is a directory");
+  }
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+  if (eof_) return false;
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw_errno(errno, path_);
+    }
+    if (n == 0) {
+      eof_ = true;
+      return false;
+    }
+    pos_ = 0;
+    len_ = static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+int LineReader::peek() {
+  if (pos_ >= len_ && !fill()) return EOF;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int LineReader::get() {
+  int c = peek();
+  if (c != EOF) ++pos_;
+  return c;
+}
+
+bool LineReader::at_end() {
+  int c = peek();
+  if (c == kCtrlZ) eof_ = true, pos_ = len_;
+  return c == EOF || c == kCtrlZ;
+}
+
+bool LineReader::next(std::string& line) {
+  line.clear();
+  if (at_end()) return false;
+  bool after_bare_lf = false;
+  for (;;) {
+    int c = peek();
+    if (c == EOF) break;
+    if (c == kCtrlZ) {
+      at_end();
+      break;
+    }
+    ++pos_;
+    if (c == kCr && !after_bare_lf) {
+      saw_cr_ = true;
+      while (peek() == kLf) ++pos_;
+      break;
+    }
+    if (c == kLf) {
+      bare_lf_ = true;
+      after_bare_lf = true;
+    } else {
+      if (c == kCr) saw_cr_ = true;
+      after_bare_lf = false;
+    }
+    line += static_cast<char>(c);
+  }
+  return true;
+}
+
+std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines) {
+  LineReader reader(host_path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < max_lines && reader.next(line)) lines.push_back(line);
+  return lines;
+}
+
+bool file_exists(const std::string& host_path) {
+  struct stat st;
+  return ::stat(host_path.c_str(), &st) == 0;
+}
+
+void create_if_missing(const std::string& host_path) {
+  int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    int err = errno;
+    // An existing read-only file is left as it is.
+    if ((err == EACCES || err == EROFS || err == EPERM) && file_exists(host_path)) return;
+    throw_errno(err, host_path);
+  }
+  ::close(fd);
+}
+
+SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_target(host_path)) {
+  struct stat st;
+  mode_t mode = 0666;
+  bool existed = ::stat(target_.c_str(), &st) == 0;
+  if (existed) {
+    if (S_ISDIR(st.st_mode)) throw DosError(code::kAccessError, target_ + ": is a directory");
+    if ((st.st_mode & 0222) == 0) throw DosError(code::kAccessError, target_ + ": read-only");
+    mode = st.st_mode & 07777;
+  }
+  auto slash = target_.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+  std::string pattern = dir + "." + name + ".XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd_ < 0) throw_errno(errno, target_);
+  temp_ = buf.data();
+  if (existed) {
+    ::fchmod(fd_, mode);
+    if (::geteuid() == 0) (void)!::fchown(fd_, st.st_uid, st.st_gid);
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+  }
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void SafeFileWriter::flush() {
+  if (pending_.empty()) return;
+  write_all(fd_, pending_.data(), pending_.size(), target_);
+  pending_.clear();
+}
+
+void SafeFileWriter::write(const std::string& bytes) {
+  pending_ += bytes;
+  if (pending_.size() >= kBufferSize) flush();
+}
+
+void SafeFileWriter::write_line(const std::string& line) {
+  pending_ += line;
+  pending_ += "\r\n";
+  if (pending_.size() >= kBufferSize) flush();
+}
+
+void SafeFileWriter::commit() {
+  flush();
+  if (::fsync(fd_) != 0 && errno != EINVAL) throw_errno(errno, target_);
+  if (::close(fd_) != 0) {
+    fd_ = -1;
+    throw_errno(errno, target_);
+  }
+  fd_ = -1;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
+  committed_ = true;
+}
+
+void write_lines(const std::string& host_path, const std::vector<std::string>& lines) {
+  SafeFileWriter writer(host_path);
+  for (const std::string& line : lines) writer.write_line(line);
+  writer.commit();
+}
+
+}  // namespace platform

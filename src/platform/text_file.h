@@ -1,0 +1,78 @@
+#pragma once
+// Text files as the manager reads and writes them: a line ends at a carriage
+// return, line feeds right after it are skipped however many there are, any
+// other line feed is an ordinary character, and Ctrl-Z ends the file. Lines are
+// written followed by CR LF.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class LineReader {
+ public:
+  // Opens host_path for reading; throws DosError when it cannot be opened.
+  explicit LineReader(const std::string& host_path);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Reads the next line without its line end; false at the end of the file.
+  bool next(std::string& line);
+  bool at_end();
+  // True once a line feed that was not right after a carriage return was read.
+  bool saw_bare_line_feed() const { return bare_lf_; }
+  // True once any carriage return was read.
+  bool saw_carriage_return() const { return saw_cr_; }
+
+ private:
+  int peek();
+  int get();
+  bool fill();
+
+  int fd_ = -1;
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0, len_ = 0;
+  bool eof_ = false;
+  bool bare_lf_ = false;
+  bool saw_cr_ = false;
+};
+
+// Reads at most max_lines lines.
+std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines = SIZE_MAX);
+
+// Creates host_path with zero length when it does not exist; an existing file is left alone.
+void create_if_missing(const std::string& host_path);
+
+bool file_exists(const std::string& host_path);
+
+// Replaces a file safely: the new contents go to a temporary file in the same
+// directory, which is renamed over the old file only when it is complete. The
+// old file's permissions are kept; a symbolic link is written through to its
+// target. A file without write-permission bits is read-only (code 75).
+class SafeFileWriter {
+ public:
+  explicit SafeFileWriter(const std::string& host_path);
+  ~SafeFileWriter();
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  void write(const std::string& bytes);
+  void write_line(const std::string& line);  // the line and CR LF
+  void commit();
+
+ private:
+  void flush();
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  std::string pending_;
+  bool committed_ = false;
+};
+
+void write_lines(const std::string& host_path, const std::vector<std::string>& lines);
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "screen/scripted_terminal.h"
+
+namespace screen {
+
+ScriptedTerminal::ScriptedTerminal(std::string_view script, bool colours) : colours_(colours) { add(script); }
+
+void ScriptedTerminal::add(std::string_view script) {
+  static const struct {
+    std::string_view name;
+    KeyKind kind;
+  } kNamed[] = {{"{F1}", KeyKind::F1},         {"{F2}", KeyKind::F2},   {"{F3}", KeyKind::F3},
+                {"{ESC}", KeyKind::Escape},    {"{BS}", KeyKind::Backspace}, {"{LEFT}", KeyKind::Left}};
+  while (!script.empty()) {
+    bool named = false;
+    for (const auto& k : kNamed) {
+      if (script.substr(0, k.name.size()) == k.name) {
+        keys_.push_back(Key{k.kind, 0});
+        script.remove_prefix(k.name.size());
+        named = true;
+        break;
+      }
+    }
+    if (named) continue;
+    char c = script.front();
+    script.remove_prefix(1);
+    if (c == '\n')
+      keys_.push_back(Key{KeyKind::Enter, 0});
+    else
+      keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+  }
+}
+
+void ScriptedTerminal::at_prompt(const Screen& s, bool) {
+  last_ = s;
+  prompts_.push_back(s);
+}
+
+Key ScriptedTerminal::read_key() {
+  if (keys_.empty()) throw ScriptExhausted();
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+}  // namespace screen

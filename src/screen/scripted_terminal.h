@@ -1,0 +1,56 @@
+#pragma once
+// A terminal for tests: keys come from a script, and the screen is captured
+// every time a reply prompt starts waiting.
+
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "screen/terminal.h"
+
+namespace screen {
+
+// Thrown when a prompt waits for a key after the script has run out.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the key script has run out") {}
+};
+
+class ScriptedTerminal : public Terminal {
+ public:
+  // The script is typed text in which "\n" is Enter and {F1} {F2} {F3}
+  // {ESC} {BS} {LEFT} stand for those keys.
+  explicit ScriptedTerminal(std::string_view script = {}, bool colours = true);
+
+  void add(std::string_view script);
+
+  bool has_colours() const override { return colours_; }
+  void show(const Screen& s, bool) override { last_ = s; }
+  void at_prompt(const Screen& s, bool) override;
+  Key read_key() override;
+  void suspend(const Screen& s) override { last_ = s, ++suspensions_; }
+  void hand_over() override { ++hand_overs_; }
+  void resume() override {}
+  void close(const Screen& s, bool keep_screen) override { last_ = s, closed_ = true, kept_ = keep_screen; }
+
+  // The screen at every prompt, in order, and the last screen shown.
+  const std::vector<Screen>& prompts() const { return prompts_; }
+  const Screen& last() const { return last_; }
+  bool keys_left() const { return !keys_.empty(); }
+  int suspensions() const { return suspensions_; }
+  int hand_overs() const { return hand_overs_; }
+  bool closed() const { return closed_; }
+  bool kept_screen() const { return kept_; }
+
+ private:
+  std::deque<Key> keys_;
+  std::vector<Screen> prompts_;
+  Screen last_;
+  bool colours_;
+  int suspensions_ = 0;
+  int hand_overs_ = 0;
+  bool closed_ = false;
+  bool kept_ = false;
+};
+
+}  // namespace screen

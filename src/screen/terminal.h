@@ -1,0 +1,39 @@
+#pragma once
+// The display and keyboard behind the screen model.
+
+#include <cstdint>
+#include <string>
+
+#include "screen/screen.h"
+
+namespace screen {
+
+enum class KeyKind { Character, Enter, Backspace, Left, Escape, F1, F2, F3 };
+
+struct Key {
+  KeyKind kind = KeyKind::Enter;
+  std::uint8_t byte = 0;  // the typed character (CP437) for KeyKind::Character
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  virtual bool has_colours() const = 0;
+  // Shows the screen as it stands (cells and cursor).
+  virtual void show(const Screen& s, bool colour_mode) = 0;
+  // Called when a reply prompt starts waiting, before the first key.
+  virtual void at_prompt(const Screen& s, bool colour_mode) { show(s, colour_mode); }
+  virtual Key read_key() = 0;
+  // Hands the real terminal over to another program, and takes it back.
+  // suspend() leaves the screen's text readable for the other program's user;
+  // hand_over() is for a program that replaces the manager.
+  virtual void suspend(const Screen& s) = 0;
+  virtual void hand_over() = 0;
+  virtual void resume() = 0;
+  // Ends the display for good. With keep_screen the last screen stays readable
+  // in the terminal after the program has ended.
+  virtual void close(const Screen& s, bool keep_screen) = 0;
+};
+
+}  // namespace screen
