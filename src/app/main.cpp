@@ -10,7 +10,8 @@
 
 int main(int argc, char**) {
   if (argc > 1) {
-    std::fprintf(stderr, "qormgr takes no arguments; start it in the directory that holds QORMGR.DAT.\n");
+    std::fprintf(stderr,
+                 "qormgr takes no arguments; start it in the directory that holds QORMGR.DAT.\n");
     return 2;
   }
   std::setlocale(LC_ALL, "");

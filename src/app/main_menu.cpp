@@ -22,14 +22,10 @@ void draw_main_menu(State& st) {
   con.line_end();
   con.text_colour();
   const std::string lines[] = {
-      "1    CHOOSE The ACTIVE BBS Files Area",
-      "2    DELETE A File Or Description ",
-      "3    EDIT/VIEW The Descriptions File",
-      "4    MERGE NEW Files & " + st.cfg.menu_file_name,
-      "5    MOVE A File To Another File Area",
-      "6    PREPARE All Files List For BBS",
-      "7    SET The Uploaded Files Area",
-      "8    SETUP The QOR File Area Manager",
+      "1    CHOOSE The ACTIVE BBS Files Area", "2    DELETE A File Or Description ",
+      "3    EDIT/VIEW The Descriptions File",  "4    MERGE NEW Files & " + st.cfg.menu_file_name,
+      "5    MOVE A File To Another File Area", "6    PREPARE All Files List For BBS",
+      "7    SET The Uploaded Files Area",      "8    SETUP The QOR File Area Manager",
       "9    SHELL To DOS Command Level",
   };
   for (const std::string& line : lines) {

@@ -31,7 +31,9 @@ Step hand_over(State& st, const std::string& path) {
 
 Step start_setup_program(State& st) {
   auto path = platform::find_program(kSetupProgram, "qormgrsu");
-  if (!path) throw platform::DosError(platform::code::kFileNotFound, std::string(kSetupProgram) + ": not found");
+  if (!path)
+    throw platform::DosError(platform::code::kFileNotFound,
+                             std::string(kSetupProgram) + ": not found");
   return hand_over(st, *path);
 }
 
@@ -47,8 +49,10 @@ Step start_companion_program(State& st) {
     ::closedir(d);
   }
   struct stat sb;
-  if (found.empty() || ::stat(found.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode) || ::access(found.c_str(), X_OK) != 0)
-    throw platform::DosError(platform::code::kFileNotFound, std::string(kCompanionProgram) + ": not found");
+  if (found.empty() || ::stat(found.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode) ||
+      ::access(found.c_str(), X_OK) != 0)
+    throw platform::DosError(platform::code::kFileNotFound,
+                             std::string(kCompanionProgram) + ": not found");
   return hand_over(st, found);
 }
 

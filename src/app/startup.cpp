@@ -37,7 +37,8 @@ Step start_up(State& st) {
   st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile));
 
   // A stored number that names no area in the list is no area.
-  if (st.active_area >= 1 && st.active_area <= config::kMaxAreas && st.active_area <= st.areas.count())
+  if (st.active_area >= 1 && st.active_area <= config::kMaxAreas &&
+      st.active_area <= st.areas.count())
     return Step::ReadActive;
   st.active_area = 0;
   return Step::MainMenu;

@@ -51,7 +51,8 @@ struct State {
 
   // Starts another program in place of the manager; returns only when the
   // program could not be started (by throwing) or, in tests, after running it.
-  std::function<void(const std::string&, const std::vector<std::string>&)> start_program = platform::exec_program;
+  std::function<void(const std::string&, const std::vector<std::string>&)> start_program =
+      platform::exec_program;
 };
 
 }  // namespace app

@@ -12,7 +12,8 @@ std::string full_path(const std::string& directory, const std::string& base_path
 void compact_and_order(AreaList& areas, int record_count, char area_order) {
   int kept = 0;
   for (int place = 1; place <= record_count; ++place) {
-    if (area_order == 'Y' && !areas[place].files_directory.empty() && areas[place].files_directory[0] == '*')
+    if (area_order == 'Y' && !areas[place].files_directory.empty() &&
+        areas[place].files_directory[0] == '*')
       continue;
     ++kept;
     if (kept != place) areas[kept] = areas[place];
@@ -24,8 +25,10 @@ void compact_and_order(AreaList& areas, int record_count, char area_order) {
   sorted.reserve(static_cast<std::size_t>(kept));
   for (int place = 1; place <= kept; ++place) sorted.push_back(std::move(areas[place]));
   // std::string compares through char_traits<char>, which orders bytes as unsigned.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Area& a, const Area& b) { return a.name < b.name; });
-  for (int place = 1; place <= kept; ++place) areas[place] = std::move(sorted[static_cast<std::size_t>(place - 1)]);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Area& a, const Area& b) { return a.name < b.name; });
+  for (int place = 1; place <= kept; ++place)
+    areas[place] = std::move(sorted[static_cast<std::size_t>(place - 1)]);
 }
 
 }  // namespace config

@@ -41,13 +41,15 @@ std::string list_file_name_field(std::string_view f) {
 int integer_at(const platform::Record& record, int first_byte) {
   const std::uint8_t* p = record.data() + first_byte - 1;
   std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                    (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+                    (static_cast<std::uint32_t>(p[2]) << 16) |
+                    (static_cast<std::uint32_t>(p[3]) << 24);
   return static_cast<int>(v);
 }
 
 void put_integer(platform::Record& record, int first_byte, int value) {
   std::uint32_t v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(first_byte - 1 + i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    record[static_cast<std::size_t>(first_byte - 1 + i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 namespace {
@@ -144,9 +146,15 @@ LoadResult load_configuration(const std::string& host_path) {
   return result;
 }
 
-void save_last_active_area(const std::string& host_path, int area) { save_area_number(host_path, 25, area); }
-void save_uploads_area(const std::string& host_path, int area) { save_area_number(host_path, 29, area); }
+void save_last_active_area(const std::string& host_path, int area) {
+  save_area_number(host_path, 25, area);
+}
+void save_uploads_area(const std::string& host_path, int area) {
+  save_area_number(host_path, 29, area);
+}
 
-std::string configuration_path() { return platform::resolve(kConfigurationFile); }
+std::string configuration_path() {
+  return platform::resolve(kConfigurationFile);
+}
 
 }  // namespace config

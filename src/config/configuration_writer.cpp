@@ -9,7 +9,9 @@ namespace config {
 void put_text(platform::Record& record, int first_byte, int width, const std::string& text) {
   for (int i = 0; i < width; ++i) {
     std::size_t at = static_cast<std::size_t>(first_byte - 1 + i);
-    record[at] = i < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]) : ' ';
+    record[at] = i < static_cast<int>(text.size())
+                     ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])
+                     : ' ';
   }
 }
 
@@ -64,7 +66,8 @@ platform::Record area_record(const AreaRecord& a) {
   return r;
 }
 
-void write_configuration(const std::string& host_path, Configuration c, const std::vector<AreaRecord>& areas) {
+void write_configuration(const std::string& host_path, Configuration c,
+                         const std::vector<AreaRecord>& areas) {
   c.area_record_count = static_cast<int>(std::min<std::size_t>(areas.size(), kMaxAreas));
   platform::RecordFile file(host_path);
   file.write(1, program_settings_record(c));
@@ -72,7 +75,8 @@ void write_configuration(const std::string& host_path, Configuration c, const st
   platform::Record blank;
   blank.fill(' ');
   file.write(3, working_settings_record(c, blank));
-  for (int k = 1; k <= c.area_record_count; ++k) file.write(3 + k, area_record(areas[static_cast<std::size_t>(k - 1)]));
+  for (int k = 1; k <= c.area_record_count; ++k)
+    file.write(3 + k, area_record(areas[static_cast<std::size_t>(k - 1)]));
 }
 
 }  // namespace config

@@ -32,6 +32,7 @@ platform::Record working_settings_record(const Configuration& c, platform::Recor
 platform::Record area_record(const AreaRecord& a);
 
 // Writes records 1 to 3 + the number of areas; the area record count is theirs.
-void write_configuration(const std::string& host_path, Configuration c, const std::vector<AreaRecord>& areas);
+void write_configuration(const std::string& host_path, Configuration c,
+                         const std::vector<AreaRecord>& areas);
 
 }  // namespace config

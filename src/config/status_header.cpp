@@ -2,7 +2,8 @@
 
 namespace config {
 
-void status_header(screen::Console& con, AreaList& areas, int& active_area, int uploads_area, int menu_selection) {
+void status_header(screen::Console& con, AreaList& areas, int& active_area, int uploads_area,
+                   int menu_selection) {
   con.highlight_colour();
   if (areas.count() < 1) {
     active_area = 0;
@@ -12,7 +13,8 @@ void status_header(screen::Console& con, AreaList& areas, int& active_area, int 
   int named = uploads ? uploads_area : active_area;
   std::string_view label = uploads ? "Uploaded File Area is: " : "The ACTIVE File Area is: ";
   // A stored number that names no area in the list is shown as area 0.
-  std::string_view name = (named >= 1 && named <= areas.count()) ? areas[named].name : areas[0].name;
+  std::string_view name =
+      (named >= 1 && named <= areas.count()) ? areas[named].name : areas[0].name;
   std::string_view hint;
   if (active_area == 0) hint = areas.count() >= 1 ? " - Use Menu Option 1" : " - Use Menu Option 7";
   con.status_header(label, name, hint);

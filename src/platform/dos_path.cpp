@@ -20,7 +20,9 @@ DriveMap& current_map() {
   return map;
 }
 
-char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper_letter(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -64,7 +66,9 @@ std::string match_component(const std::string& dir, const std::string& component
 
 }  // namespace
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+  return c == '\\' || c == '/';
+}
 
 DriveMap DriveMap::parse(std::string_view spec) {
   DriveMap map;
@@ -93,8 +97,12 @@ std::string DriveMap::root(char letter) const {
   return {};
 }
 
-void set_drive_map(DriveMap map) { current_map() = std::move(map); }
-const DriveMap& drive_map() { return current_map(); }
+void set_drive_map(DriveMap map) {
+  current_map() = std::move(map);
+}
+const DriveMap& drive_map() {
+  return current_map();
+}
 
 std::string resolve(std::string_view dos_path) {
   std::string base;
@@ -103,7 +111,8 @@ std::string resolve(std::string_view dos_path) {
     char letter = upper_letter(rest[0]);
     std::string root = (letter >= 'A' && letter <= 'Z') ? current_map().root(letter) : "";
     if (root.empty()) throw DosError(code::kFileNotFound, "no drive " + std::string(1, rest[0]));
-    if (!is_directory(root)) throw DosError(code::kDiskNotReady, "drive " + std::string(1, letter) + ": " + root);
+    if (!is_directory(root))
+      throw DosError(code::kDiskNotReady, "drive " + std::string(1, letter) + ": " + root);
     base = root;
     rest.remove_prefix(2);
   } else if (!rest.empty() && is_separator(rest.front())) {

@@ -91,7 +91,8 @@ std::string own_directory() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::optional<std::string> find_program(const std::string& dos_name, const std::string& fallback_name) {
+std::optional<std::string> find_program(const std::string& dos_name,
+                                        const std::string& fallback_name) {
   if (DIR* d = ::opendir(".")) {
     std::optional<std::string> found;
     while (dirent* e = ::readdir(d)) {
@@ -110,7 +111,8 @@ std::optional<std::string> find_program(const std::string& dos_name, const std::
     std::size_t start = 0;
     while (start <= p.size()) {
       auto colon = p.find(':', start);
-      std::string dir = p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      std::string dir =
+          p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
       if (dir.empty()) dir = ".";
       if (is_executable_file(dir + "/" + fallback_name)) return dir + "/" + fallback_name;
       if (colon == std::string::npos) break;
@@ -130,7 +132,8 @@ void exec_program(const std::string& path, const std::vector<std::string>& args)
 
 int run_inheriting_terminal(const std::vector<std::string>& argv) {
   // The child owns the terminal while it runs; the manager ignores the keyboard signals.
-  struct sigaction ignore {}, old_int{}, old_quit{};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);

@@ -15,7 +15,8 @@ std::string own_directory();
 // Looks a program up the way the manager starts its setup program: a file of
 // that name in the current directory (any case, executable), then
 // fallback_name beside the running executable, then fallback_name on PATH.
-std::optional<std::string> find_program(const std::string& dos_name, const std::string& fallback_name);
+std::optional<std::string> find_program(const std::string& dos_name,
+                                        const std::string& fallback_name);
 
 // Replaces the running program. Returns only by throwing DosError.
 [[noreturn]] void exec_program(const std::string& path, const std::vector<std::string>& args);

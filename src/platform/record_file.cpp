@@ -35,7 +35,8 @@ Record RecordFile::read(int number) const {
   off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(kRecordSize);
   std::size_t done = 0;
   while (done < kRecordSize) {
-    ssize_t n = ::pread(fd_, record.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
+    ssize_t n =
+        ::pread(fd_, record.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw_errno(errno, path_);
@@ -52,7 +53,8 @@ void RecordFile::write(int number, const Record& record) {
   off_t offset = static_cast<off_t>(number - 1) * static_cast<off_t>(kRecordSize);
   std::size_t done = 0;
   while (done < kRecordSize) {
-    ssize_t n = ::pwrite(fd_, record.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
+    ssize_t n =
+        ::pwrite(fd_, record.data() + done, kRecordSize - done, offset + static_cast<off_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       throw_errno(errno, path_);
@@ -64,7 +66,8 @@ void RecordFile::write(int number, const Record& record) {
 int RecordFile::record_count() const {
   struct stat st;
   if (::fstat(fd_, &st) != 0) throw_errno(errno, path_);
-  return static_cast<int>((st.st_size + static_cast<off_t>(kRecordSize) - 1) / static_cast<off_t>(kRecordSize));
+  return static_cast<int>((st.st_size + static_cast<off_t>(kRecordSize) - 1) /
+                          static_cast<off_t>(kRecordSize));
 }
 
 }  // namespace platform

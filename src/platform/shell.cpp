@@ -17,7 +17,8 @@ int run_shell_command(const std::string& line) {
   std::size_t start = word.find_first_not_of(' ');
   if (start == std::string::npos) return 0;
   word = word.substr(start);
-  if (::strcasecmp(word.c_str(), "COMMAND") == 0 || ::strcasecmp(word.c_str(), "COMMAND.COM") == 0) {
+  if (::strcasecmp(word.c_str(), "COMMAND") == 0 ||
+      ::strcasecmp(word.c_str(), "COMMAND.COM") == 0) {
     const char* shell = std::getenv("SHELL");
     return run_inheriting_terminal({shell && *shell ? shell : "/bin/sh", "-i"});
   }

@@ -94,7 +94,8 @@ std::string Console::read_typed() {
     bool done = false;
     switch (key.kind) {
       case KeyKind::Character:
-        if (typed.size() < kMaxReply) append(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
+        if (typed.size() < kMaxReply)
+          append(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
         break;
       case KeyKind::Backspace:
       case KeyKind::Left:
@@ -123,7 +124,9 @@ std::string Console::read_typed() {
   return typed;
 }
 
-std::string Console::read_field() { return field_reply(read_typed()); }
+std::string Console::read_field() {
+  return field_reply(read_typed());
+}
 
 void Console::screen_reset() {
   banner_colour();

@@ -6,8 +6,8 @@
 #include <curses.h>
 #undef screen
 
-#include "screen/ncurses_terminal.h"
 #include <unistd.h>
+#include "screen/ncurses_terminal.h"
 
 #include <csignal>
 #include <cstdio>
@@ -44,7 +44,7 @@ void install_restore_handlers() {
 }
 
 // PC palette order (black, blue, green, cyan, red, magenta, brown, white) to curses colours.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                     COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // The text rows of a screen down to its last non-empty row, as UTF-8.
@@ -91,7 +91,9 @@ NcursesTerminal::~NcursesTerminal() {
   if (open_) restore_terminal();
 }
 
-bool NcursesTerminal::big_enough() const { return LINES >= kRows && COLS >= kColumns; }
+bool NcursesTerminal::big_enough() const {
+  return LINES >= kRows && COLS >= kColumns;
+}
 
 void NcursesTerminal::draw() {
   erase();
@@ -178,7 +180,8 @@ Key NcursesTerminal::read_key() {
         break;
     }
     if (ch < 32) continue;
-    if (auto byte = code_page_.from_unicode(static_cast<char32_t>(ch))) return Key{KeyKind::Character, *byte};
+    if (auto byte = code_page_.from_unicode(static_cast<char32_t>(ch)))
+      return Key{KeyKind::Character, *byte};
   }
 }
 

@@ -8,8 +8,12 @@ namespace screen {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view skip_blanks(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
@@ -48,7 +52,8 @@ double numeric_value(std::string_view reply) {
     if (exp_digits > 0) number += exponent;
   }
   double value = std::strtod(number.c_str(), nullptr);
-  if (!std::isfinite(value)) return value < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+  if (!std::isfinite(value))
+    return value < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   return value;
 }
 
@@ -64,9 +69,13 @@ long long whole_number(double value) {
   return (base % 2 == 0) ? base : base + 1;
 }
 
-long long whole_number_reply(std::string_view reply) { return whole_number(numeric_value(reply)); }
+long long whole_number_reply(std::string_view reply) {
+  return whole_number(numeric_value(reply));
+}
 
-bool is_exact_yes(std::string_view reply) { return reply == "Y" || reply == "y"; }
+bool is_exact_yes(std::string_view reply) {
+  return reply == "Y" || reply == "y";
+}
 
 bool starts_with_yes(std::string_view reply) {
   return !reply.empty() && (reply.front() == 'Y' || reply.front() == 'y');

@@ -7,11 +7,19 @@ Attribute make_attribute(int foreground, int background) {
   return static_cast<Attribute>(blink | ((background & 7) << 4) | (foreground & 15));
 }
 
-int foreground_of(Attribute a) { return a & 15; }
-int background_of(Attribute a) { return (a >> 4) & 7; }
-bool blinks(Attribute a) { return (a & 0x80) != 0; }
+int foreground_of(Attribute a) {
+  return a & 15;
+}
+int background_of(Attribute a) {
+  return (a >> 4) & 7;
+}
+bool blinks(Attribute a) {
+  return (a & 0x80) != 0;
+}
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+  clear();
+}
 
 void Screen::clear() {
   for (auto& row : cells_)
@@ -42,7 +50,9 @@ void Screen::print(std::string_view text) {
   for (char c : text) put(static_cast<std::uint8_t>(c));
 }
 
-void Screen::line_end() { advance_row(); }
+void Screen::line_end() {
+  advance_row();
+}
 
 void Screen::tab(int column) {
   if (column < 1) column = 1;
@@ -53,8 +63,8 @@ void Screen::tab(int column) {
 
 void Screen::number(long long value) {
   std::string text = value < 0 ? "-" : " ";
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   text += std::to_string(magnitude);
   text += ' ';
   print(text);

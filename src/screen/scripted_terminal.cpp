@@ -2,14 +2,17 @@
 
 namespace screen {
 
-ScriptedTerminal::ScriptedTerminal(std::string_view script, bool colours) : colours_(colours) { add(script); }
+ScriptedTerminal::ScriptedTerminal(std::string_view script, bool colours) : colours_(colours) {
+  add(script);
+}
 
 void ScriptedTerminal::add(std::string_view script) {
   static const struct {
     std::string_view name;
     KeyKind kind;
-  } kNamed[] = {{"{F1}", KeyKind::F1},         {"{F2}", KeyKind::F2},   {"{F3}", KeyKind::F3},
-                {"{ESC}", KeyKind::Escape},    {"{BS}", KeyKind::Backspace}, {"{LEFT}", KeyKind::Left}};
+  } kNamed[] = {{"{F1}", KeyKind::F1},        {"{F2}", KeyKind::F2},
+                {"{F3}", KeyKind::F3},        {"{ESC}", KeyKind::Escape},
+                {"{BS}", KeyKind::Backspace}, {"{LEFT}", KeyKind::Left}};
   while (!script.empty()) {
     bool named = false;
     for (const auto& k : kNamed) {

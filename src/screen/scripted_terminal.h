@@ -28,16 +28,20 @@ class ScriptedTerminal : public Terminal {
   void show(const Screen& s, bool) override { last_ = s; }
   void at_prompt(const Screen& s, bool) override;
   Key read_key() override;
-  void suspend(const Screen& s) override { last_ = s, ++suspensions_; }
+  void suspend(const Screen& s) override { last_ = s, handed_ = s, ++suspensions_; }
   void hand_over() override { ++hand_overs_; }
   void resume() override {}
-  void close(const Screen& s, bool keep_screen) override { last_ = s, closed_ = true, kept_ = keep_screen; }
+  void close(const Screen& s, bool keep_screen) override {
+    last_ = s, closed_ = true, kept_ = keep_screen;
+  }
 
   // The screen at every prompt, in order, and the last screen shown.
   const std::vector<Screen>& prompts() const { return prompts_; }
   const Screen& last() const { return last_; }
   bool keys_left() const { return !keys_.empty(); }
   int suspensions() const { return suspensions_; }
+  // The screen as it was when the terminal was last handed to a child.
+  const Screen& handed_screen() const { return handed_; }
   int hand_overs() const { return hand_overs_; }
   bool closed() const { return closed_; }
   bool kept_screen() const { return kept_; }
@@ -46,6 +50,7 @@ class ScriptedTerminal : public Terminal {
   std::deque<Key> keys_;
   std::vector<Screen> prompts_;
   Screen last_;
+  Screen handed_;
   bool colours_;
   int suspensions_ = 0;
   int hand_overs_ = 0;

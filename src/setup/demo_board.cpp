@@ -1,7 +1,7 @@
 #include "setup/demo_board.h"
 
-#include <strings.h>
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -34,16 +34,21 @@ std::vector<DemoArea> demo_areas() {
        {"--- Games for DOS ---", "DOOM1.ZIP  Shareware episode of the classic 3-D shooter",
         "           Needs a 386 and 4 MB of memory", "TETRIS.ZIP Falling blocks, the original",
         "== Adventure ==", "ZORK1.ZIP  The Great Underground Empire", "ADVENT.ZIP Colossal Cave"},
-       {{"DOOM1.ZIP", 2402}, {"TETRIS.ZIP", 812}, {"ZORK1.ZIP", 1530}, {"ADVENT.ZIP", 640}, {"CHESS.ARJ", 910},
+       {{"DOOM1.ZIP", 2402},
+        {"TETRIS.ZIP", 812},
+        {"ZORK1.ZIP", 1530},
+        {"ADVENT.ZIP", 640},
+        {"CHESS.ARJ", 910},
         {"NEWGAME.ZIP", 77}}},
       {{"AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utilities", 'Y', 'E'},
        "AREAS/UTILS",
-       {"PKZ204G.EXE  PKZIP 2.04g archiver", "LIST90.ZIP   Text file viewer", " continued: views files of any size",
-        "4DOS.ZIP     Command interpreter replacement"},
+       {"PKZ204G.EXE  PKZIP 2.04g archiver", "LIST90.ZIP   Text file viewer",
+        " continued: views files of any size", "4DOS.ZIP     Command interpreter replacement"},
        {{"PKZ204G.EXE", 202574}, {"LIST90.ZIP", 4021}, {"4DOS.ZIP", 1200}, {"ARJ241.EXE", 3100}}},
       {{"AREAS\\TEXTS\\", "AREAS\\TEXTS\\", "FILES.BBS", "Text Files and Documents", 'N', 'B'},
        "AREAS/TEXTS",
-       {"--- Texts ---", "FAQ.TXT Frequently asked questions", "README. Read this first", "RULES.TXT Board rules"},
+       {"--- Texts ---", "FAQ.TXT Frequently asked questions", "README. Read this first",
+        "RULES.TXT Board rules"},
        {{"FAQ.TXT", 5100}, {"README", 300}, {"RULES.TXT", 450}, {"HISTORY.TXT", 900}}},
       {{"", "", "", "", 'N', 'A', true}, "", {}, {}},
       {{"AREAS\\UPLOADS\\", "AREAS\\UPLOADS\\", "FILES.BBS", "Uploads", 'Y', ' '},
@@ -52,7 +57,8 @@ std::vector<DemoArea> demo_areas() {
        {{"FRESH.ZIP", 1000}, {"UNKNOWN.ZIP", 500}}},
       {{"AREAS\\PROG\\", "AREAS\\PROG\\", "FILES.BBS", "Programming", 'Y', 'A'},
        "AREAS/PROG",
-       {"QB45.ZIP  QuickBASIC examples", "TC201.ZIP Turbo C 2.01", "== Assembler ==", "NASM.ZIP  The netwide assembler"},
+       {"QB45.ZIP  QuickBASIC examples", "TC201.ZIP Turbo C 2.01",
+        "== Assembler ==", "NASM.ZIP  The netwide assembler"},
        {{"QB45.ZIP", 3000}, {"TC201.ZIP", 9000}, {"NASM.ZIP", 4500}, {"PASCAL.ZIP", 800}}},
       {{"AREAS\\AMIGA\\", "AREAS\\AMIGA\\", "FILES.BBS", "Amiga Archive", 'N', 'E'},
        "AREAS/AMIGA",
@@ -99,12 +105,14 @@ bool create_demo_board(const std::string& directory, std::string& message) {
       platform::write_lines(board + area.directory + "/FILES.BBS", area.descriptions);
       for (const DemoFile& f : area.files) make_file(board + area.directory + "/" + f.name, f.size);
     }
-    platform::write_lines(board + "QORMGR.TAG", {"---", "==", "*** NOT USED ***", "*** NOT USED ***",
-                                                 "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                                                 "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "1", "3"});
-    platform::write_lines(board + "QORMGR.TRP", {"FILES.BAK", "DESCRIPT.ION", "*** NOT USED ***", "*** NOT USED ***",
-                                                 "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                                                 "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***"});
+    platform::write_lines(board + "QORMGR.TAG",
+                          {"---", "==", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                           "*** NOT USED ***", "*** NOT USED ***", "1", "3"});
+    platform::write_lines(board + "QORMGR.TRP",
+                          {"FILES.BAK", "DESCRIPT.ION", "*** NOT USED ***", "*** NOT USED ***",
+                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***"});
     config::Configuration c;
     c.setup_done = 'Y';
     c.area_order = 'Y';

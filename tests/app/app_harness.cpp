@@ -1,0 +1,43 @@
+#include "app/app_harness.h"
+
+#include <sys/stat.h>
+
+#include "platform/program.h"
+
+namespace testing_support {
+
+Harness::Harness(const std::string& script, bool colours) : terminal(script, colours) {
+  state.start_program = [this](const std::string& path, const std::vector<std::string>& args) {
+    started.push_back(path);
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    platform::run_inheriting_terminal(argv);
+  };
+}
+
+void Harness::stand_in(const std::string& name, const std::string& body) {
+  write_file(board / name, "#!/bin/sh\n" + body + "\n");
+  ::chmod((board / name).c_str(), 0755);
+}
+
+int Harness::run(app::Step first) {
+  try {
+    return app::run_manager(state, first);
+  } catch (const screen::ScriptExhausted&) {
+    exhausted = true;
+    return -1;
+  }
+}
+
+ConfigBytes two_area_board() {
+  ConfigBytes b;
+  b.byte(1, 2, 'N');
+  b.text(1, 113, "               ");
+  b.text(2, 1, "Night Owl BBS").text(2, 81, "Jo Sysop");
+  b.text(3, 9, "FILES.BBS");
+  b.area("AREAS\\GAMES\\", "AREAS\\GAMES\\", "FILES.BBS", "Games");
+  b.area("AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utils");
+  return b;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+#pragma once
+// Runs the manager headless: a board in a temporary directory, keys from a
+// script, the screen captured at every prompt.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/manager.h"
+#include "screen/scripted_terminal.h"
+#include "support/config_bytes.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct Harness {
+  explicit Harness(const std::string& script = "", bool colours = true);
+
+  // Writes an executable stand-in script (a #!/bin/sh body) into the board.
+  void stand_in(const std::string& name, const std::string& body);
+  // Runs the manager from start-up (or `first`); returns its exit status.
+  // Stops quietly when the key script runs out; `exhausted` tells.
+  int run(app::Step first = app::Step::StartUp);
+
+  const screen::Screen& prompt(std::size_t i) const { return terminal.prompts().at(i); }
+  std::size_t prompt_count() const { return terminal.prompts().size(); }
+  const screen::Screen& last_prompt() const { return terminal.prompts().back(); }
+
+  TempDir board;
+  ScopedEnv path{"PATH", "/usr/bin:/bin"};
+  screen::ScriptedTerminal terminal;
+  screen::Console console{terminal};
+  app::State state{console};
+  std::vector<std::string> started;  // programs handed over to
+  bool exhausted = false;
+};
+
+// A board with areas "Games" (with its directory and FILES.BBS) and "Utils".
+ConfigBytes two_area_board();
+
+}  // namespace testing_support

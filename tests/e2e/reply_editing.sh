@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Typed replies are echoed, Backspace and Esc edit them, and a reply that
+# selects nothing shows the main menu again.
+source "$(dirname "$0")/lib.sh"
+
+(cd "$WORK" && "$BIN/qormgrsu" --demo >/dev/null)
+start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+wait_for "Enter Selection or press Function Key F1 to EXIT....."
+keys "abc"
+wait_for "EXIT..... abc"
+keys BSpace
+wait_for "EXIT..... ab"
+screen_text | grep -qF "EXIT..... abc" && fail "Backspace did not erase"
+keys Escape
+sleep 0.3
+screen_text | grep -qF "EXIT..... ab" && fail "Esc did not erase the reply"
+keys "12" Enter
+wait_for "Enter Selection or press Function Key F1 to EXIT....."
+# F1 after other characters is not "*": the menu comes again instead of the end.
+keys "x" F1
+sleep 0.3
+wait_for "Enter Selection or press Function Key F1 to EXIT....."
+screen_text | grep -q "EXIT=" && fail "F1 after a character ended the manager"
+keys F1
+wait_for "EXIT=0"
+echo "reply editing: passed"

@@ -1,0 +1,134 @@
+#include "platform/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include "platform/dos_error.h"
+
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+TEST(LineRules, LinesEndAtCarriageReturns) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR alone", "a\rb\r", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"CR LF LF skips every line feed", "a\r\n\n\nb\r\n", {"a", "b"}},
+      {"LF alone is an ordinary character", "a\nb\nc", {"a\nb\nc"}},
+      {"LF CR: the CR after a bare LF is ordinary too", "a\n\rb\r\nc", {"a\n\rb", "c"}},
+      {"Ctrl-Z ends the file",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"}},
+      {"Ctrl-Z at the start of a line", "a\r\n\x1A", {"a"}},
+      {"no final line end", "a\r\nlast", {"a", "last"}},
+      {"empty lines are lines", "\r\n\r\na\r\n", {"", "", "a"}},
+      {"empty file", "", {}},
+      {"a line of 300 characters is kept whole",
+       std::string(300, 'x') + "\r\n",
+       {std::string(300, 'x')}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "f", c.bytes);
+    EXPECT_EQ(read_lines(dir / "f"), c.lines) << c.what;
+  }
+}
+
+TEST(LineRules, TellsWhetherAFileHasNoCarriageReturnAtAll) {
+  TempDir dir;
+  write_file(dir / "lf", "a\nb\n");
+  LineReader r(dir / "lf");
+  std::string line;
+  while (r.next(line)) {
+  }
+  EXPECT_TRUE(r.saw_bare_line_feed());
+  EXPECT_FALSE(r.saw_carriage_return());
+}
+
+TEST(LineRules, ReadingAtMostNLines) {
+  TempDir dir;
+  write_file(dir / "f", "1\r\n2\r\n3\r\n");
+  EXPECT_EQ(read_lines(dir / "f", 2), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST(WritingLines, EveryLineEndsWithCrLfAndAnEmptyListGivesZeroBytes) {
+  TempDir dir;
+  write_lines(dir / "f", {"a", "", "b"});
+  EXPECT_EQ(read_file(dir / "f"), "a\r\n\r\nb\r\n");
+  write_lines(dir / "f", {});
+  EXPECT_EQ(read_file(dir / "f"), "");
+}
+
+TEST(WritingLines, KeepsPermissionsAndWritesThroughASymbolicLink) {
+  TempDir dir;
+  write_file(dir / "real.bbs", "old\r\n");
+  ::chmod((dir / "real.bbs").c_str(), 0640);
+  ASSERT_EQ(::symlink("real.bbs", (dir / "link.bbs").c_str()), 0);
+  write_lines(dir / "link.bbs", {"new"});
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "link.bbs").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_file(dir / "real.bbs"), "new\r\n");
+  ASSERT_EQ(::stat((dir / "real.bbs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(WritingLines, AFileWithoutWriteBitsIsReadOnlyEvenForRoot) {
+  TempDir dir;
+  write_file(dir / "ro.bbs", "keep\r\n");
+  ::chmod((dir / "ro.bbs").c_str(), 0444);
+  try {
+    write_lines(dir / "ro.bbs", {"x"});
+    FAIL();
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), 75);
+  }
+  EXPECT_EQ(read_file(dir / "ro.bbs"), "keep\r\n");
+}
+
+TEST(WritingLines, AMissingDirectoryIs76AndNothingIsLeftBehind) {
+  TempDir dir;
+  try {
+    write_lines(dir / "none/f.bbs", {"x"});
+    FAIL();
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.code(), 76);
+  }
+}
+
+TEST(WritingLines, AnUncommittedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  write_file(dir / "f.bbs", "old\r\n");
+  {
+    SafeFileWriter w(dir / "f.bbs");
+    w.write_line("half");
+  }
+  EXPECT_EQ(read_file(dir / "f.bbs"), "old\r\n");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(CreateIfMissing, CreatesEmptyAndLeavesAnExistingFileAlone) {
+  TempDir dir;
+  create_if_missing(dir / "new");
+  EXPECT_EQ(read_file(dir / "new"), "");
+  write_file(dir / "old", "data");
+  create_if_missing(dir / "old");
+  EXPECT_EQ(read_file(dir / "old"), "data");
+}
+
+}  // namespace
+}  // namespace platform
