@@ -175,3 +175,22 @@ TEST(Notices, DestinationAndFileNameNotices) {
 
 }  // namespace
 }  // namespace screen
+
+#include "screen/command_output.h"
+
+namespace screen {
+namespace {
+
+TEST(CommandOutput, LinesOfCommandOutputFollowThePrintingRules) {
+  ScriptedTerminal terminal;
+  Console con(terminal);
+  con.print("x");
+  print_command_output(con, "\r\nFile not found\r\nnext\nover\rO\x07");
+  EXPECT_EQ(con.screen().row_trimmed(1), "x");
+  EXPECT_EQ(con.screen().row_trimmed(2), "File not found");
+  EXPECT_EQ(con.screen().row_trimmed(3), "next");
+  EXPECT_EQ(con.screen().row_trimmed(4), "O\aer");  // a lone CR goes back to column 1
+}
+
+}  // namespace
+}  // namespace screen

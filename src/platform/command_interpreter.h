@@ -1,0 +1,26 @@
+#pragma once
+// Our DOS-style command interpreter: DIR, DEL/ERASE, COPY, RENAME/REN and
+// MD/MKDIR with "> file" redirection, on the host file system under the DOS
+// path rules. It parses every line itself; no host shell ever sees a command
+// that carries a path or a file name.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Receives output as it is produced; lines end with CR LF as DOS writes them.
+using OutputSink = std::function<void(std::string_view)>;
+
+// Runs one command line with the built-in interpreter. Normal output goes to
+// `out` (or to the redirection file), messages to `err`. True when the
+// command succeeded.
+bool run_builtin_command(std::string_view line, const OutputSink& out, const OutputSink& err);
+
+// Runs one command line the way the manager gives commands: through $COMSPEC
+// (with "/C" and the line as one argument) when COMSPEC is set, otherwise
+// with the built-in interpreter. All output goes to `out`.
+bool run_command(std::string_view line, const OutputSink& out);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include "screen/command_output.h"
+
+#include "platform/command_interpreter.h"
+
+namespace screen {
+
+void print_command_output(Console& con, std::string_view output) {
+  Screen& s = con.screen();
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    char c = output[i];
+    if (c == '\r') {
+      if (i + 1 < output.size() && output[i + 1] == '\n') continue;
+      s.locate(s.row(), 1);
+    } else if (c == '\n') {
+      s.line_end();
+    } else {
+      s.put(static_cast<std::uint8_t>(c));
+    }
+  }
+}
+
+bool run_command(Console& con, std::string_view line) {
+  bool ok =
+      platform::run_command(line, [&](std::string_view out) { print_command_output(con, out); });
+  con.present();
+  return ok;
+}
+
+}  // namespace screen
