@@ -72,11 +72,17 @@ Step main_menu(State& st) {
     con.notice_screen("You MUST ENTER some File Area PATH'S and File Area NAMES - Menu Option 7");
     return Step::MainMenu;
   }
-  if (st.active_area < 1 && selection >= 2 && selection <= 5) {
+  // Options 2, 3 and 5 work on the lines in memory, which must be the active area's.
+  bool no_lines = st.lines_unread && selection != 4;
+  if ((st.active_area < 1 || no_lines) && selection >= 2 && selection <= 5) {
     con.notice_screen("You MUST select a File Area - Menu Option 1");
     return Step::MainMenu;
   }
   switch (selection) {
+    case 1:
+      return Step::ChooseActiveArea;
+    case 7:
+      return Step::ChooseUploadsArea;
     default:
       // The remaining options come with their own modules.
       return Step::MainMenu;

@@ -1,5 +1,7 @@
 #include "app/manager.h"
 
+#include "app/area_options.h"
+#include "app/descriptions_steps.h"
 #include "app/programs.h"
 #include "app/traps.h"
 #include "platform/dos_error.h"
@@ -13,9 +15,16 @@ Step dispatch(Step step, State& st) {
     case Step::StartUp:
       return start_up(st);
     case Step::ReadActive:
-      return Step::MainMenu;
+      return read_active(st);
+    case Step::WriteBack:
+      return write_back(st);
     case Step::MainMenu:
+      st.starting_up = false;
       return main_menu(st);
+    case Step::ChooseActiveArea:
+      return choose_active_area(st);
+    case Step::ChooseUploadsArea:
+      return choose_uploads_area(st);
     case Step::SetupProgram:
       return start_setup_program(st);
     case Step::Quit:

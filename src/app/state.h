@@ -9,6 +9,7 @@
 #include "config/area_list.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
+#include "descriptions/line_list.h"
 #include "descriptions/tags.h"
 #include "platform/program.h"
 #include "screen/console.h"
@@ -39,6 +40,7 @@ struct State {
   config::AreaList areas;
   descriptions::TagList tags;
   config::TrapLines trap_lines;
+  descriptions::LineList lines;  // the active area's descriptions file
 
   int active_area = 0;
   int uploads_area = 0;
@@ -46,6 +48,13 @@ struct State {
   int previous_active_area = 0;
   int move_source_area = 0;
   Trap trap = Trap::None;
+
+  // Start-up asks no reply, so the read's notices are left out then.
+  bool starting_up = true;
+  // Set when the active area's file could not be read (a drive that stayed
+  // not ready): the lines in memory are not that area's, so nothing may edit
+  // or write them until the area is read.
+  bool lines_unread = false;
 
   int exit_status = 0;
 

@@ -1,6 +1,11 @@
 #include "app/traps.h"
 
+#include <optional>
+
+#include <cstdio>
+
 #include "app/programs.h"
+#include "app/recovery.h"
 
 namespace app::traps {
 
@@ -40,14 +45,62 @@ Step general_trap(State& st, int code) {
   return report_trap(st, code);
 }
 
+// What a recovery trap does: the directory it shows, where control goes once
+// the directory was created or the drive is ready again, and what giving up means.
+struct Recovery {
+  std::string directory;
+  Step after_created;
+  Step after_declined;
+  bool restore_previous_area;
+  bool offers_not_ready;
+  Step after_not_ready_declined;
+};
+
+std::optional<Recovery> recovery_for(State& st) {
+  switch (st.trap) {
+    case Trap::DescriptionsRead:
+      return Recovery{st.areas[st.active_area].list_directory,
+                      Step::ReadActive,
+                      Step::MainMenu,
+                      true,
+                      true,
+                      Step::MainMenu};
+    default:
+      return std::nullopt;
+  }
+}
+
+Step recover(State& st, const platform::DosError& error) {
+  std::optional<Recovery> r = recovery_for(st);
+  if (!r) return general_trap(st, error.code());
+  if (error.code() == platform::code::kPathNotFound) {
+    if (missing_directory_screen(st, r->directory)) return r->after_created;
+    if (r->restore_previous_area) st.active_area = st.previous_active_area;
+    return r->after_declined;
+  }
+  if (error.code() == platform::code::kDiskNotReady && r->offers_not_ready) {
+    if (drive_not_ready_screen(st, r->directory)) return r->after_created;
+    if (st.trap == Trap::DescriptionsRead) st.lines_unread = true;
+    return r->after_not_ready_declined;
+  }
+  return general_trap(st, error.code());
+}
+
 }  // namespace
 
 Step handle(State& st, const platform::DosError& error) {
-  switch (st.trap) {
-    case Trap::Report:
-      return report_trap(st, error.code());
-    default:
-      return general_trap(st, error.code());
+  try {
+    if (st.trap == Trap::Report) return report_trap(st, error.code());
+    return recover(st, error);
+  } catch (const platform::DosError& again) {
+    // A failure on a recovery screen is not trapped again: the report of the new code.
+    try {
+      return general_trap(st, again.code());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "qormgr: %s\n", e.what());
+      st.exit_status = again.code() > 0 && again.code() < 256 ? again.code() : 1;
+      return Step::Quit;
+    }
   }
 }
 

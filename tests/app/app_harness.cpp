@@ -7,6 +7,9 @@
 namespace testing_support {
 
 Harness::Harness(const std::string& script, bool colours) : terminal(script, colours) {
+  // The directories of two_area_board(), so that its areas can be read.
+  make_dir(board / "AREAS/GAMES");
+  make_dir(board / "AREAS/UTILS");
   state.start_program = [this](const std::string& path, const std::vector<std::string>& args) {
     started.push_back(path);
     std::vector<std::string> argv{path};

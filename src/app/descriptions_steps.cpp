@@ -1,0 +1,61 @@
+#include "app/descriptions_steps.h"
+
+#include "config/configuration.h"
+#include "descriptions/descriptions_file.h"
+#include "platform/dos_path.h"
+
+namespace app {
+
+std::string descriptions_path(const State& st, int area) {
+  const config::Area& a = st.areas[area];
+  return config::full_path(a.list_directory, st.cfg.base_path) + a.list_file_name;
+}
+
+Step read_active(State& st) {
+  screen::Console& con = st.con;
+  con.screen_reset();
+  std::string path = descriptions_path(st, st.active_area);
+  con.print("Reading the file names and file descriptions from ");
+  con.print(path);
+  con.line_end();
+  con.present();
+  st.trap = Trap::DescriptionsRead;
+  // The new lines replace the list only once the whole file is read, so a
+  // read that is given up leaves the lines of the area that was active.
+  descriptions::LineList fresh;
+  descriptions::ReadReport report = descriptions::read_descriptions(platform::resolve(path), fresh);
+  st.lines = std::move(fresh);
+  st.lines.modified = false;
+  st.lines_unread = false;
+  config::save_last_active_area(config::configuration_path(), st.active_area);
+  if (!st.starting_up && (report.kept_lines > 0 || report.no_carriage_returns)) {
+    con.line_end();
+    if (report.kept_lines > 0) {
+      con.print_line("Only the first 500 lines can be edited; the other " +
+                     std::to_string(report.kept_lines) + " lines are kept as they are.");
+    }
+    if (report.no_carriage_returns) {
+      con.print_line(
+          "This file has no DOS line ends (CR LF), so its lines are not told apart; it is");
+      con.print_line("kept as it is.");
+    }
+    con.continue_prompt();
+  }
+  return Step::MainMenu;
+}
+
+Step write_back(State& st) {
+  if (!st.lines.modified) return Step::MainMenu;
+  screen::Console& con = st.con;
+  con.screen_reset();
+  std::string path = descriptions_path(st, st.active_area);
+  con.print("Writing the file names and file descriptions to ");
+  con.print(path);
+  con.line_end();
+  con.present();
+  descriptions::write_descriptions(platform::resolve(path), st.lines);
+  st.lines.modified = false;
+  return Step::MainMenu;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "descriptions/descriptions_file.h"
+
+#include "platform/text_file.h"
+
+namespace descriptions {
+
+namespace {
+
+bool droppable(const std::string& line) {
+  return line.empty() || line == " ";
+}
+
+}  // namespace
+
+ReadReport read_descriptions(const std::string& host_path, LineList& list) {
+  list.clear();
+  platform::create_if_missing(host_path);
+  platform::LineReader reader(host_path);
+  std::string line;
+  auto& lines = list.lines();
+  auto& kept = list.kept();
+  while (reader.next(line)) {
+    if (static_cast<int>(lines.size()) < kReadCapacity)
+      lines.push_back(line);
+    else
+      kept.push_back(line);
+  }
+  // Only the file's own last line is dropped, so no line in the middle of a
+  // long file is ever lost.
+  std::vector<std::string>& last = kept.empty() ? lines : kept;
+  if (!last.empty() && droppable(last.back())) last.pop_back();
+  ReadReport report;
+  report.kept_lines = static_cast<int>(kept.size());
+  report.no_carriage_returns = reader.saw_bare_line_feed() && !reader.saw_carriage_return();
+  return report;
+}
+
+void write_descriptions(const std::string& host_path, const LineList& list) {
+  platform::SafeFileWriter writer(host_path);
+  for (const std::string& line : list.lines()) writer.write_line(line);
+  for (const std::string& line : list.kept()) writer.write_line(line);
+  writer.commit();
+}
+
+}  // namespace descriptions

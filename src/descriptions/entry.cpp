@@ -1,0 +1,44 @@
+#include "descriptions/entry.h"
+
+namespace descriptions {
+
+int comment_tag(std::string_view line, const TagList& tags) {
+  for (std::size_t t = 0; t < tags.slots.size(); ++t) {
+    const std::string& tag = tags.slots[t];
+    if (tag.empty()) continue;
+    if (tag.size() <= line.size() && line.compare(0, tag.size(), tag) == 0)
+      return static_cast<int>(t + 1);
+  }
+  return 0;
+}
+
+std::string_view name_field(std::string_view line) {
+  return line.substr(0, line.find(' '));
+}
+
+std::string_view description_text(std::string_view line, bool aligned) {
+  auto space = line.find(' ');
+  if (space == std::string_view::npos) return {};
+  std::size_t start = space + 1;
+  if (aligned)
+    while (start < line.size() && line[start] == ' ') ++start;
+  return start < line.size() ? line.substr(start) : std::string_view();
+}
+
+bool typed_name_ok(std::string_view text) {
+  auto dot = text.find('.');
+  return dot != std::string_view::npos && dot < 9;
+}
+
+bool plain_file_name(std::string_view text) {
+  return !text.empty() && text.find_first_of(" \"*+,/:;<=>?[]\\|") == std::string_view::npos;
+}
+
+std::string upper_typed(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+}  // namespace descriptions

@@ -1,0 +1,51 @@
+#pragma once
+// The active area's descriptions file in memory: lines at positions 1 to the
+// line count. Lines past the 500 that can be edited are kept aside unchanged
+// and written back after the list.
+
+#include <string>
+#include <vector>
+
+namespace descriptions {
+
+inline constexpr int kReadCapacity = 500;
+// Lines added after the read (comment lines, hand entries, moved-in and
+// merged files) may grow the list up to this many lines.
+inline constexpr int kMaxLines = 32000;
+
+class LineList {
+ public:
+  int count() const { return static_cast<int>(lines_.size()); }
+  bool empty() const { return lines_.empty(); }
+  // Positions count from 1.
+  const std::string& at(int position) const {
+    return lines_.at(static_cast<std::size_t>(position - 1));
+  }
+  void set(int position, std::string line) {
+    lines_.at(static_cast<std::size_t>(position - 1)) = std::move(line);
+  }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  std::vector<std::string>& lines() { return lines_; }
+  // Lines of the file beyond the ones read into the list, kept as they are.
+  const std::vector<std::string>& kept() const { return kept_; }
+  std::vector<std::string>& kept() { return kept_; }
+
+  // False, and nothing changes, when the list is full.
+  bool append(std::string line);
+  bool can_add(int n = 1) const { return count() + n <= kMaxLines; }
+  void clear() { lines_.clear(), kept_.clear(); }
+
+  // Takes the line at p out and puts it last.
+  void move_to_end(int p);
+  // Takes the line at p out and puts it at q; the lines between shift by one.
+  void move_to_position(int p, int q);
+
+  bool modified = false;
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<std::string> kept_;
+};
+
+}  // namespace descriptions

@@ -1,0 +1,83 @@
+#include "descriptions/entry.h"
+
+#include <gtest/gtest.h>
+
+namespace descriptions {
+namespace {
+
+TagList tags_of(std::initializer_list<const char*> slots) {
+  TagList t;
+  std::size_t i = 0;
+  for (const char* s : slots) t.slots[i++] = s;
+  return t;
+}
+
+TEST(CommentLineTest, LowestMatchingSlotAtTheVeryStart) {
+  const TagList tags = tags_of({"---", "-", "*** NOT USED ***", "== ", "", "", "", "", "", ""});
+  const struct {
+    const char* line;
+    int tag;
+  } cases[] = {
+      {"--- Games ---", 1},
+      {"- x", 2},
+      {"-", 2},
+      {"---", 1},
+      {" --- x", 0},
+      {"FOO.ZIP x", 0},
+      {"", 0},
+      {"== Adventure", 4},
+      {"==Adventure", 0},
+      {"*** NOT USED ***", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(comment_tag(c.line, tags), c.tag) << c.line;
+}
+
+TEST(CommentLineTest, EmptySlotsMatchNothingAndCaseMatters) {
+  TagList none;
+  EXPECT_EQ(comment_tag("anything", none), 0);
+  EXPECT_EQ(comment_tag("", none), 0);
+  EXPECT_EQ(comment_tag("abc x", tags_of({"ABC"})), 0);
+  EXPECT_EQ(comment_tag(" x", tags_of({" "})), 1);
+}
+
+TEST(SplittingEntries, NameFieldAndDescriptionText) {
+  const struct {
+    const char* line;
+    bool aligned;
+    const char* name;
+    const char* description;
+  } cases[] = {
+      {"FOO.ZIP     A game", true, "FOO.ZIP", "A game"},
+      {"FOO.ZIP     A game", false, "FOO.ZIP", "    A game"},
+      {"FOO.ZIP", true, "FOO.ZIP", ""},
+      {"FOO.ZIP ", false, "FOO.ZIP", ""},
+      {"FOO.ZIP    ", true, "FOO.ZIP", ""},
+      {" continued text", false, "", "continued text"},
+      {" continued text", true, "", "continued text"},
+      {"", false, "", ""},
+      {"A B C", false, "A", "B C"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(name_field(c.line), c.name) << c.line;
+    EXPECT_EQ(description_text(c.line, c.aligned), c.description)
+        << c.line << " aligned " << c.aligned;
+  }
+}
+
+TEST(TypedNames, TheDotCheckThePlainNameTestAndUpperCasing) {
+  for (const char* ok : {"README.", "A.B", ".ZIP", "ABCDEFGH.ZIP", "X.Y.Z"})
+    EXPECT_TRUE(typed_name_ok(ok)) << ok;
+  for (const char* bad : {"README", "ABCDEFGHI.ZIP", ""}) EXPECT_FALSE(typed_name_ok(bad)) << bad;
+
+  for (const char* ok : {"FOO.ZIP", "README.", "A-B_C!.{}~", "\x80\xE1.TXT"})
+    EXPECT_TRUE(plain_file_name(ok)) << ok;
+  for (const char* bad : {"", "A B", "A\"B", "A*B", "A+B", "A,B", "A/B", "A:B", "A;B", "A<B", "A=B",
+                          "A>B", "A?B", "A[B", "A]B", "A\\B", "A|B"})
+    EXPECT_FALSE(plain_file_name(bad)) << bad;
+
+  EXPECT_EQ(upper_typed("readme.txt"), "README.TXT");
+  EXPECT_EQ(upper_typed("a1-{z}\xE1\x84"), "A1-{Z}\xE1\x84");
+}
+
+}  // namespace
+}  // namespace descriptions
