@@ -31,8 +31,9 @@ Step read_active(State& st) {
   if (!st.starting_up && (report.kept_lines > 0 || report.no_carriage_returns)) {
     con.line_end();
     if (report.kept_lines > 0) {
-      con.print_line("Only the first 500 lines can be edited; the other " +
-                     std::to_string(report.kept_lines) + " lines are kept as they are.");
+      con.print_line("Only the first 500 lines of this file can be edited; the other " +
+                     std::to_string(report.kept_lines) + " lines");
+      con.print_line("are kept as they are and written back unchanged.");
     }
     if (report.no_carriage_returns) {
       con.print_line(

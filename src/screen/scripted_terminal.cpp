@@ -36,6 +36,7 @@ void ScriptedTerminal::add(std::string_view script) {
 void ScriptedTerminal::at_prompt(const Screen& s, bool) {
   last_ = s;
   prompts_.push_back(s);
+  if (hook_) hook_(s, prompts_.size() - 1);
 }
 
 Key ScriptedTerminal::read_key() {

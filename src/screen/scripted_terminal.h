@@ -3,6 +3,7 @@
 // every time a reply prompt starts waiting.
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ class ScriptedTerminal : public Terminal {
   explicit ScriptedTerminal(std::string_view script = {}, bool colours = true);
 
   void add(std::string_view script);
+  // Called at every prompt with the screen and the prompt's number (from 0),
+  // for tests that change the world while the manager waits.
+  void on_prompt(std::function<void(const Screen&, std::size_t)> hook) { hook_ = std::move(hook); }
 
   bool has_colours() const override { return colours_; }
   void show(const Screen& s, bool) override { last_ = s; }
@@ -48,6 +52,7 @@ class ScriptedTerminal : public Terminal {
 
  private:
   std::deque<Key> keys_;
+  std::function<void(const Screen&, std::size_t)> hook_;
   std::vector<Screen> prompts_;
   Screen last_;
   Screen handed_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "config/configuration.h"
 #include "platform/program.h"
 
 namespace testing_support {
@@ -30,6 +31,14 @@ int Harness::run(app::Step first) {
     exhausted = true;
     return -1;
   }
+}
+
+void Harness::load_configuration() {
+  config::LoadResult r = config::load_configuration(board / "QORMGR.DAT");
+  state.cfg = r.configuration;
+  state.areas = r.areas;
+  state.trap = app::Trap::General;
+  state.starting_up = false;
 }
 
 ConfigBytes two_area_board() {

@@ -21,6 +21,8 @@ struct Harness {
   // Runs the manager from start-up (or `first`); returns its exit status.
   // Stops quietly when the key script runs out; `exhausted` tells.
   int run(app::Step first = app::Step::StartUp);
+  // Loads the board's QORMGR.DAT into the state, for tests that start past start-up.
+  void load_configuration();
 
   const screen::Screen& prompt(std::size_t i) const { return terminal.prompts().at(i); }
   std::size_t prompt_count() const { return terminal.prompts().size(); }

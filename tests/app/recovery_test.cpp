@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/app_harness.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+using testing_support::ConfigBytes;
+using testing_support::exists;
+using testing_support::Harness;
+using testing_support::make_dir;
+using testing_support::read_file;
+using testing_support::write_file;
+
+// Area 1 "Games" with its directory and two lines, area 2 "Missing" whose
+// list directory does not exist (its parent does), area 3 "Deep" whose parent is missing too.
+ConfigBytes recovery_board(Harness& h) {
+  make_dir(h.board / "GAMES");
+  write_file(h.board / "GAMES/FILES.BBS", "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
+  make_dir(h.board / "AREAS");
+  ConfigBytes b;
+  b.byte(1, 2, 'N');
+  b.text(2, 1, "Board").text(2, 81, "Sysop");
+  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
+  b.area("AREAS\\MISSING\\", "AREAS\\MISSING\\", "FILES.BBS", "Missing");
+  b.area("NONE\\DEEP\\", "NONE\\DEEP\\", "FILES.BBS", "Deep");
+  return b;
+}
+
+void expect_missing_directory_screen(const screen::Screen& s, const std::string& directory) {
+  EXPECT_EQ(s.row_trimmed(3),
+            " *****   Press Function Key F1 to EXIT - Press ENTER for more Areas   *****");
+  EXPECT_EQ(s.row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(s.row_trimmed(6), "");
+  EXPECT_EQ(s.row_trimmed(7), directory);
+  EXPECT_EQ(s.row_trimmed(8), "");
+  EXPECT_EQ(s.row_trimmed(9), "Enter Y to CREATE this subdirectory.....");
+}
+
+TEST(Recovery, ChoosingAnAreaWithAMissingListDirectoryAndCreatingIt) {
+  Harness h("1\n2\ny\n");
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 4u);
+  expect_missing_directory_screen(h.prompt(2), "AREAS\\MISSING\\");
+  EXPECT_TRUE(std::filesystem::is_directory(h.board / "AREAS/MISSING"));
+  EXPECT_EQ(read_file(h.board / "AREAS/MISSING/FILES.BBS"), "");
+  EXPECT_EQ(h.state.active_area, 2);
+  EXPECT_EQ(h.state.lines.count(), 0);
+  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Missing"), std::string::npos);
+}
+
+TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
+  Harness h("1\n2\n\n");
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  h.run();
+  EXPECT_EQ(h.state.active_area, 1);
+  ASSERT_EQ(h.state.lines.count(), 2);
+  EXPECT_EQ(h.state.lines.at(1), "DOOM.ZIP Shooter");
+  EXPECT_FALSE(exists(h.board / "AREAS/MISSING"));
+  EXPECT_NE(h.last_prompt().row_trimmed(15).find("is: Games"), std::string::npos);
+}
+
+TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
+  Harness h("\n");
+  recovery_board(h).integer(3, 25, 2).write(h.board / "QORMGR.DAT");
+  h.run();
+  expect_missing_directory_screen(h.prompt(0), "AREAS\\MISSING\\");
+  EXPECT_EQ(h.state.active_area, 0);
+  EXPECT_NE(h.last_prompt().row_trimmed(15).find(" - Use Menu Option 1"), std::string::npos);
+}
+
+TEST(Recovery, ADirectoryWhoseParentIsMissingComesBackAfterEachYes) {
+  Harness h("1\n3\ny\nY\n\n");
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 6u);
+  for (std::size_t p : {2u, 3u, 4u}) expect_missing_directory_screen(h.prompt(p), "NONE\\DEEP\\");
+  // The creation command's own message is shown on the screen before the step is repeated.
+  EXPECT_FALSE(exists(h.board / "NONE"));
+  EXPECT_EQ(h.state.active_area, 1);
+}
+
+TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
+  Harness h("Y\n");
+  std::string floppy = h.board / "floppy";
+  platform::set_drive_map(platform::DriveMap::parse("A=" + floppy + ";C=/"));
+  ConfigBytes b = recovery_board(h);
+  b.area("A:\\", "A:\\", "FILES.BBS", "Floppy");
+  b.integer(3, 25, 4).write(h.board / "QORMGR.DAT");
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t n) {
+    if (n == 0) {
+      make_dir(floppy);
+      write_file(floppy + "/FILES.BBS", "DISK.ZIP on the floppy\r\n");
+    }
+  });
+  h.run();
+  platform::set_drive_map(platform::DriveMap::from_environment());
+  const screen::Screen& s = h.prompt(0);
+  EXPECT_EQ(s.row_trimmed(5), "The Floppy Drive is NOT responding properly.");
+  EXPECT_EQ(s.row_trimmed(7), "A:\\");
+  EXPECT_EQ(s.row_trimmed(9), "Enter Y if you have corrected the problem or just press ENTER.....");
+  EXPECT_EQ(h.state.active_area, 4);
+  ASSERT_EQ(h.state.lines.count(), 1);
+  EXPECT_EQ(h.state.lines.at(1), "DISK.ZIP on the floppy");
+}
+
+TEST(Recovery, GivingUpOnANotReadyDriveKeepsTheAreaButNotItsLines) {
+  Harness h("1\n4\n\n3\n\n");
+  platform::set_drive_map(platform::DriveMap::parse("A=" + (h.board / "nofloppy") + ";C=/"));
+  ConfigBytes b = recovery_board(h);
+  b.area("A:\\", "A:\\", "FILES.BBS", "Floppy");
+  b.write(h.board / "QORMGR.DAT");
+  h.run();
+  platform::set_drive_map(platform::DriveMap::from_environment());
+  EXPECT_EQ(h.state.active_area, 4);
+  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Floppy"), std::string::npos);
+  // The lines in memory are Games', so option 3 must not edit them as the floppy's.
+  EXPECT_EQ(h.prompt(4).row_trimmed(3), "You MUST select a File Area - Menu Option 1");
+}
+
+TEST(Recovery, AReadOnlyDescriptionsFileStartsTheCompanionProgram) {
+  Harness h;
+  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  ::chmod((h.board / "GAMES/FILES.BBS").c_str(), 0444);
+  h.load_configuration();
+  h.state.active_area = 1;
+  h.state.lines.append("NEW.ZIP x");
+  h.state.lines.modified = true;
+  h.state.menu_selection = 3;
+  EXPECT_EQ(h.run(app::Step::WriteBack), 0);
+  EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
+}
+
+TEST(Recovery, AReadOnlyDescriptionsFileWithoutTheCompanionReportsCode75) {
+  Harness h;
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  ::chmod((h.board / "GAMES/FILES.BBS").c_str(), 0444);
+  h.load_configuration();
+  h.state.active_area = 1;
+  h.state.lines.append("NEW.ZIP x");
+  h.state.lines.modified = true;
+  EXPECT_EQ(h.run(app::Step::WriteBack), 75);
+  EXPECT_EQ(h.terminal.last().row_trimmed(7),
+            "Please record ERROR CODE  75  then MODEM or WRITE to Wendlow");
+}
+
+TEST(Recovery, ADiskFullWhileWritingReportsCode61AndKeepsTheOldFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  Harness h;
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  std::string small = h.board / "GAMES";
+  std::string old = read_file(small + "/FILES.BBS");
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount tmpfs here";
+  write_file(small + "/FILES.BBS", old);
+  h.load_configuration();
+  h.state.active_area = 1;
+  for (int i = 0; i < 2000; ++i)
+    h.state.lines.append("FILE" + std::to_string(i) + ".ZIP " + std::string(60, 'd'));
+  h.state.lines.modified = true;
+  int status = h.run(app::Step::WriteBack);
+  std::string after = read_file(small + "/FILES.BBS");
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(small)) ++entries;
+  ::umount(small.c_str());
+  EXPECT_EQ(status, 61);
+  EXPECT_EQ(h.terminal.last().row_trimmed(7),
+            "Please record ERROR CODE  61  then MODEM or WRITE to Wendlow");
+  EXPECT_EQ(after, old);
+  EXPECT_EQ(entries, 1) << "the temporary file is removed";
+}
+
+TEST(ReadStep, TheReadScreenAndTheNoticeForALongFileAfterOption1) {
+  Harness h("1\n1\n\n");
+  ConfigBytes b = recovery_board(h);
+  std::string many;
+  for (int i = 1; i <= 510; ++i) many += "F" + std::to_string(i) + ".ZIP x\r\n";
+  write_file(h.board / "GAMES/FILES.BBS", many);
+  b.integer(3, 25, 0).write(h.board / "QORMGR.DAT");
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 4u);
+  const screen::Screen& notice = h.prompt(2);
+  EXPECT_EQ(notice.row_trimmed(3),
+            "Reading the file names and file descriptions from GAMES\\FILES.BBS");
+  EXPECT_EQ(notice.row_trimmed(5),
+            "Only the first 500 lines of this file can be edited; the other 10 lines");
+  EXPECT_EQ(notice.row_trimmed(6), "are kept as they are and written back unchanged.");
+  EXPECT_EQ(notice.row_trimmed(8), "Press ENTER to continue.....");
+  EXPECT_EQ(h.state.lines.count(), 500);
+  EXPECT_EQ(h.state.lines.kept().size(), 10u);
+}
+
+TEST(ReadStep, AtStartUpNoNoticeIsShown) {
+  Harness h("");
+  ConfigBytes b = recovery_board(h);
+  write_file(h.board / "GAMES/FILES.BBS", "a.zip one\nb.zip two\n");
+  b.write(h.board / "QORMGR.DAT");
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 1u);
+  EXPECT_EQ(h.prompt(0).row_trimmed(20).find("Enter Selection"), 11u);
+}
+
+TEST(ReadStep, TheBasePathGoesInFrontOfAListDirectoryWithoutDrive) {
+  Harness h("");
+  make_dir(h.board / "BASE/GAMES");
+  write_file(h.board / "BASE/GAMES/FILES.BBS", "X.ZIP y\r\n");
+  ConfigBytes b;
+  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1).text(3, 57, "BASE\\");
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
+  b.write(h.board / "QORMGR.DAT");
+  h.run();
+  ASSERT_EQ(h.state.lines.count(), 1);
+  EXPECT_EQ(h.state.lines.at(1), "X.ZIP y");
+}
+
+TEST(WriteBackStep, NothingIsWrittenWhenUnmodifiedAndTheScreenOtherwise) {
+  Harness h;
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  h.load_configuration();
+  h.state.active_area = 1;
+  h.state.lines.append("ONLY.ZIP line");
+  EXPECT_EQ(app::run(app::Step::WriteBack, h.state), app::Step::MainMenu);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
+  h.state.lines.modified = true;
+  h.state.menu_selection = 3;
+  EXPECT_EQ(app::run(app::Step::WriteBack, h.state), app::Step::MainMenu);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "ONLY.ZIP line\r\n");
+  EXPECT_FALSE(h.state.lines.modified);
+  EXPECT_EQ(h.console.screen().row_trimmed(3),
+            "Writing the file names and file descriptions to GAMES\\FILES.BBS");
+}
+
+}  // namespace
