@@ -1,11 +1,13 @@
 # Top-level driver: `make demo` starts the manager on a demo board, `make test` runs every test.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 15
 JOBS       ?= $(shell nproc)
 PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
 
-.PHONY: all build asan test demo bench clean packages format
+.PHONY: all build asan fuzz test demo bench clean packages format
 
 all: build
 
@@ -32,6 +34,23 @@ test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
+	@$(MAKE) --no-print-directory fuzz
+
+# A short run of each fuzz target; a crash or a hang fails the run.
+FUZZERS := descriptions_reader configuration_loader
+fuzz: packages
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON $(WERROR) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
+	@mkdir -p $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZERS))
+	@if [ -d ../shared/corpus/files-bbs ]; then cp ../shared/corpus/files-bbs/* $(FUZZ_BUILD)/corpus/descriptions_reader/; fi
+	@for f in $(FUZZERS); do \
+	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/bin/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=65536 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ \
+	    $(FUZZ_BUILD)/corpus/$$f > $(FUZZ_BUILD)/fuzz_$$f.log 2>&1 \
+	    || { tail -n 40 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$f.log; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -45,4 +64,4 @@ format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

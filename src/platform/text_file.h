@@ -60,7 +60,8 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   void write(const std::string& bytes);
-  void write_line(const std::string& line);  // the line and CR LF
+  // The line and CR LF; a line that ends in LF is written without them.
+  void write_line(const std::string& line);
   void commit();
 
  private:

@@ -90,12 +90,20 @@ TEST(ReadingDescriptions, ALongFileLosesOnlyItsOwnEmptyLastLine) {
 
 TEST(ReadingDescriptions, TellsOfAFileWithoutCarriageReturnsAndWritesItBackWhole) {
   TempDir dir;
-  write_file(dir / "FILES.BBS", "a.zip one\nb.zip two");
-  LineList list;
-  ReadReport r = read_descriptions(dir / "FILES.BBS", list);
-  EXPECT_TRUE(r.no_carriage_returns);
-  write_descriptions(dir / "FILES.BBS", list);
-  EXPECT_EQ(read_file(dir / "FILES.BBS"), "a.zip one\nb.zip two\r\n");
+  for (const std::string bytes : {"a.zip one\nb.zip two\n", "a.zip one\nb.zip two"}) {
+    write_file(dir / "FILES.BBS", bytes);
+    LineList list;
+    ReadReport r = read_descriptions(dir / "FILES.BBS", list);
+    EXPECT_TRUE(r.no_carriage_returns);
+    // Written back and read again, twice: the bytes stay as they were (a last
+    // line without LF gets its CR LF once).
+    for (int round = 0; round < 2; ++round) {
+      write_descriptions(dir / "FILES.BBS", list);
+      read_descriptions(dir / "FILES.BBS", list);
+    }
+    std::string expected = bytes.back() == '\n' ? bytes : bytes + "\r\n";
+    EXPECT_EQ(read_file(dir / "FILES.BBS"), expected);
+  }
 }
 
 TEST(WritingDescriptions, CrLfAfterEveryLineAndAnEmptyListIsZeroBytes) {
@@ -115,16 +123,15 @@ TEST(WritingDescriptions, RealDescriptionsFilesComeBackByteForByte) {
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::string original = read_file(entry.path().string());
-    if (original.find('\r') == std::string::npos) continue;  // LF-only files gain a final CR LF
     TempDir dir;
     write_file(dir / "FILES.BBS", original);
     LineList list;
     read_descriptions(dir / "FILES.BBS", list);
     write_descriptions(dir / "FILES.BBS", list);
     std::string expected = original.substr(0, original.find('\x1A'));
-    // The reader drops a last empty or single-space line, and the writer ends the last line.
-    if (expected.size() >= 2 && expected.compare(expected.size() - 2, 2, "\r\n") != 0)
-      expected += "\r\n";
+    // The reader drops a last empty or single-space line, and the writer ends
+    // the last line, unless it ends in LF.
+    if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
     for (const char* tail : {"\r\n\r\n", "\r\n \r\n"}) {
       std::string t = tail;
       if (expected.size() >= t.size() &&
