@@ -56,6 +56,8 @@ Step write_back(State& st) {
   con.present();
   descriptions::write_descriptions(platform::resolve(path), st.lines);
   st.lines.modified = false;
+  // Under delete and move the sysop goes on in the browser.
+  if (st.menu_selection == 2 || st.menu_selection == 5) return Step::BrowserFirstPage;
   return Step::MainMenu;
 }
 

@@ -81,6 +81,10 @@ Step main_menu(State& st) {
   switch (selection) {
     case 1:
       return Step::ChooseActiveArea;
+    case 2:
+    case 3:
+    case 5:
+      return Step::BrowserFirstPage;
     case 7:
       return Step::ChooseUploadsArea;
     default:

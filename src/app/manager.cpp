@@ -4,6 +4,11 @@
 #include "app/descriptions_steps.h"
 #include "app/programs.h"
 #include "app/traps.h"
+#include "editview/browser.h"
+#include "editview/comment_lines.h"
+#include "editview/entry_editor.h"
+#include "editview/hand_entry.h"
+#include "editview/placement.h"
 #include "platform/dos_error.h"
 
 namespace app {
@@ -25,6 +30,27 @@ Step dispatch(Step step, State& st) {
       return choose_active_area(st);
     case Step::ChooseUploadsArea:
       return choose_uploads_area(st);
+    case Step::BrowserFirstPage:
+      return editview::browser_first_page(st);
+    case Step::BrowserPage:
+      return editview::browser_current_page(st);
+    case Step::JumpScreen:
+      return editview::jump_screen(st);
+    case Step::EditEntry:
+      return editview::edit_entry(st);
+    case Step::Review:
+      return editview::review_screen(st);
+    case Step::PlacementFirstPage:
+      return editview::place_then_browse(st);
+    case Step::EditCommentLine:
+      return editview::edit_comment_line(st);
+    case Step::AddCommentLine:
+      return editview::add_comment_line(st);
+    case Step::HandEntry:
+      return editview::hand_entry(st);
+    case Step::DeleteEntry:
+    case Step::MoveEntry:
+      return Step::BrowserPage;
     case Step::SetupProgram:
       return start_setup_program(st);
     case Step::Quit:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/step.h"
 #include "config/area_list.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
@@ -32,6 +33,15 @@ enum class Trap {
   AllFiles,
 };
 
+// The page of the browser and the placement screen, and the chosen line.
+struct BrowserPage {
+  int first = 1;
+  int last = 0;
+  int saved_first = 1;  // the page drawn last by the browser
+  int saved_last = 0;
+  int selected = 0;
+};
+
 struct State {
   explicit State(screen::Console& console) : con(console) {}
 
@@ -48,6 +58,7 @@ struct State {
   int previous_active_area = 0;
   int move_source_area = 0;
   Trap trap = Trap::None;
+  BrowserPage page;
 
   // Start-up asks no reply, so the read's notices are left out then.
   bool starting_up = true;

@@ -10,6 +10,17 @@ enum class Step {
   MainMenu,
   ChooseActiveArea,   // option 1
   ChooseUploadsArea,  // option 7
+  BrowserFirstPage,   // options 2, 3 and 5
+  BrowserPage,        // the browser at its current page
+  JumpScreen,
+  EditEntry,           // the entry editor on the selected line
+  Review,              // the review screen of the selected line
+  PlacementFirstPage,  // the placement screen for the selected line, then the browser
+  EditCommentLine,
+  AddCommentLine,
+  HandEntry,
+  DeleteEntry,  // option 2 on the selected line
+  MoveEntry,    // option 5 on the selected line
   SetupProgram,
   Quit,
 };

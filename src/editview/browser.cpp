@@ -1,0 +1,91 @@
+#include "editview/browser.h"
+
+#include "editview/line_pages.h"
+#include "screen/reply.h"
+
+namespace editview {
+
+namespace {
+
+std::string_view question_of(int option) {
+  switch (option) {
+    case 2:
+      return "   Enter the LINE # of File to DELETE or Press ENTER for more files ";
+    case 5:
+      return "Enter LINE # of File & Description to MOVE or Press ENTER for more files ";
+    default:
+      return "Enter LINE # of File Name & Description to EDIT or Press ENTER for more ";
+  }
+}
+
+app::Step dispatch_chosen_line(app::State& st) {
+  switch (st.menu_selection) {
+    case 2:
+      return app::Step::DeleteEntry;
+    case 5:
+      return app::Step::MoveEntry;
+    default:
+      return app::Step::EditEntry;
+  }
+}
+
+app::Step browse(app::State& st) {
+  screen::Console& con = st.con;
+  for (;;) {
+    screen_with_header(st, HeaderRow::Three);
+    con.prompt_bar(st.menu_selection == 2 ? screen::Bar::Exit : screen::Bar::AddLine);
+    st.page.saved_first = st.page.first;
+    st.page.saved_last = st.page.last;
+    draw_lines(st, LineStyle::Browser);
+    con.highlight_colour();
+    con.print(question_of(st.menu_selection));
+    std::string reply = con.read_field();
+
+    if (st.menu_selection == 3 && reply == screen::kF3Text) return app::Step::AddCommentLine;
+    if (reply == screen::kF1Text) return app::Step::JumpScreen;
+    if (reply.empty()) {
+      set_next_page(st.page, st.lines.count());
+      continue;
+    }
+    long long n = screen::whole_number_reply(reply);
+    if (n >= 1 && n <= st.lines.count()) {
+      st.page.selected = static_cast<int>(n);
+      return dispatch_chosen_line(st);
+    }
+  }
+}
+
+}  // namespace
+
+app::Step browser_first_page(app::State& st) {
+  set_first_page(st.page, st.lines.count());
+  return browse(st);
+}
+
+app::Step browser_current_page(app::State& st) {
+  return browse(st);
+}
+
+app::Step jump_screen(app::State& st) {
+  screen::Console& con = st.con;
+  screen_with_header(st, HeaderRow::Four);
+  con.prompt_bar(screen::Bar::Exit);
+  con.text_colour();
+  con.print("JUMP to LINE # 1 -");
+  con.number(st.lines.count());
+  con.line_end();
+  con.highlight_colour();
+  con.line_end();
+  con.print("Enter LINE # to JUMP to or press Function Key F1 to EXIT ");
+  std::string reply = con.read_field();
+  if (reply == screen::kF1Text) return app::Step::WriteBack;
+  long long v = screen::whole_number_reply(reply);
+  int count = st.lines.count();
+  if (v > count) return app::Step::JumpScreen;
+  if (v < 1) return app::Step::BrowserFirstPage;
+  st.page.first = static_cast<int>(v);
+  st.page.last = std::min(static_cast<int>(v) + kPageLines - 1, count);
+  return app::Step::BrowserPage;
+}
+
+}  // namespace editview

@@ -1,0 +1,127 @@
+#include "editview/entry_editor.h"
+
+#include "config/area_list.h"
+#include "descriptions/entry.h"
+#include "editview/line_pages.h"
+#include "screen/command_output.h"
+#include "screen/reply.h"
+
+namespace editview {
+
+namespace {
+
+bool aligned(const app::State& st) {
+  return st.cfg.aligned_descriptions == 'Y';
+}
+
+std::string rest_after_rename(const app::State& st, const std::string& line) {
+  if (line.find(' ') != std::string::npos)
+    return std::string(descriptions::description_text(line, aligned(st)));
+  return line.size() > 13 ? line.substr(13) : std::string();
+}
+
+enum class NameStep { Exit, Restart, Done };
+
+NameStep name_step(app::State& st) {
+  screen::Console& con = st.con;
+  const std::string& line = st.lines.at(st.page.selected);
+  std::string old_name(descriptions::name_field(line));
+  con.text_colour();
+  con.print_line(old_name);
+  con.highlight_colour();
+  con.line_end();
+  con.print("Enter NEW File NAME or press ENTER..... ? ");
+  std::string reply = con.read_field();
+  if (reply == screen::kF1Text) return NameStep::Exit;
+  if (reply.empty()) return NameStep::Done;
+  if (!descriptions::typed_name_ok(reply)) {
+    con.file_name_notice();
+    return NameStep::Restart;
+  }
+  st.lines.modified = true;
+  std::string new_name = descriptions::upper_typed(reply);
+  std::string rest = rest_after_rename(st, line);
+  std::string rebuilt =
+      (!rest.empty() || line.size() > new_name.size() + 1) ? new_name + " " + rest : new_name;
+  st.lines.set(st.page.selected, rebuilt);
+  if (descriptions::plain_file_name(old_name) && descriptions::plain_file_name(new_name))
+    screen::run_command(con, rename_command(st, old_name, new_name));
+  return NameStep::Done;
+}
+
+}  // namespace
+
+std::string rename_command(const app::State& st, const std::string& old_name,
+                           const std::string& new_name) {
+  const config::Area& area = st.areas[st.active_area];
+  return "RENAME " + config::full_path(area.files_directory, st.cfg.base_path) + old_name + " " +
+         new_name;
+}
+
+app::Step edit_entry(app::State& st) {
+  screen::Console& con = st.con;
+  for (;;) {
+    screen_with_header(st, HeaderRow::Four);
+    con.prompt_bar(screen::Bar::AcceptOrExit, screen::BarForm::Plain);
+    const std::string& line = st.lines.at(st.page.selected);
+    bool comment = descriptions::comment_tag(line, st.tags) != 0;
+    if (line.find('.') != std::string::npos && !comment) {
+      NameStep step = name_step(st);
+      if (step == NameStep::Exit) return app::Step::BrowserPage;
+      if (step == NameStep::Restart) continue;
+    }
+    break;
+  }
+
+  // The description step, on the same screen.
+  con.emphasis_colour();
+  if (descriptions::comment_tag(st.lines.at(st.page.selected), st.tags) != 0)
+    return app::Step::EditCommentLine;
+  std::string line = st.lines.at(st.page.selected);
+  con.line_end();
+  con.line_end();
+  if (line.find('.') == std::string::npos) con.print(std::string_view(line).substr(0, 12));
+  con.print(descriptions::description_text(line, aligned(st)));
+  con.line_end();
+  con.highlight_colour();
+  con.line_end();
+  con.print_line("Enter a new file description");
+  con.line_end();
+  con.emphasis_colour();
+  std::string reply = con.read_line();
+  if (reply == screen::kF1Text) return app::Step::BrowserPage;
+  if (!reply.empty()) {
+    st.lines.modified = true;
+    std::string changed = std::string(descriptions::name_field(line)) + " " + reply;
+    if (changed.size() > kMaxEditedLine) changed.resize(kMaxEditedLine);
+    st.lines.set(st.page.selected, changed);
+  }
+  return app::Step::Review;
+}
+
+app::Step review_screen(app::State& st) {
+  screen::Console& con = st.con;
+  int p = st.page.selected;
+  screen_with_header(st, HeaderRow::Four);
+  con.prompt_bar(screen::Bar::Accept);
+  con.emphasis_colour();
+  con.line_end();
+  con.print_line(std::string_view(st.lines.at(p)).substr(0, 79));
+  con.text_colour();
+  con.line_end();
+  con.print("The current placement of this entry is line #");
+  con.emphasis_colour();
+  con.number(p);
+  con.line_end();
+  con.highlight_colour();
+  con.line_end();
+  con.print("Press Function Key F2 to CHANGE the PLACEMENT of this entry..... ? ");
+  std::string reply = con.read_field();
+  if (reply != screen::kF2Text) return app::Step::BrowserPage;
+  st.lines.move_to_end(p);
+  st.lines.modified = true;
+  st.page.selected = st.lines.count();
+  return app::Step::PlacementFirstPage;
+}
+
+}  // namespace editview

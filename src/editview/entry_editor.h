@@ -1,0 +1,18 @@
+#pragma once
+// The entry editor of option 3: rename the file, give it a new description,
+// then the review screen, from which F2 leads to the placement screen.
+
+#include "app/state.h"
+
+namespace editview {
+
+inline constexpr std::size_t kMaxEditedLine = 230;
+
+app::Step edit_entry(app::State& st);
+app::Step review_screen(app::State& st);
+
+// The rename command for a file of the active area.
+std::string rename_command(const app::State& st, const std::string& old_name,
+                           const std::string& new_name);
+
+}  // namespace editview

@@ -1,0 +1,65 @@
+#include "editview/hand_entry.h"
+
+#include "descriptions/entry.h"
+#include "editview/comment_lines.h"
+#include "editview/entry_editor.h"
+#include "screen/reply.h"
+
+namespace editview {
+
+namespace {
+
+void truncation_notice(app::State& st, const std::string& stored) {
+  screen::Console& con = st.con;
+  con.screen_reset();
+  con.prompt_bar(screen::Bar::AddLine);
+  con.text_colour();
+  con.print_line("The Comment Line you entered exceeds the 230 character maximum and has been");
+  con.print_line("truncated as shown below:");
+  con.emphasis_colour();
+  con.line_end();
+  con.print_line(stored);
+  con.line_end();
+  con.continue_prompt();
+}
+
+}  // namespace
+
+app::Step hand_entry(app::State& st) {
+  if (refuse_when_full(st)) return app::Step::BrowserPage;
+  screen::Console& con = st.con;
+  for (;;) {
+    con.screen_reset();
+    con.prompt_bar(screen::Bar::AddLine);
+    con.text_colour();
+    con.print_line("You may use this mode to hand enter a NEW file name and description.  Don't");
+    con.print_line("forget to put a . in the file NAME even if it doesn't have an extension.");
+    con.line_end();
+    con.highlight_colour();
+    con.line_end();
+    con.print("Enter a NEW File NAME or press Function Key F1 to EXIT..... ");
+    con.emphasis_colour();
+    std::string name = con.read_field();
+    if (name == screen::kF1Text) return app::Step::BrowserPage;
+    if (name.empty() || name == screen::kF2Text || name == screen::kF3Text) continue;
+    st.lines.modified = true;
+    std::string line = descriptions::upper_typed(name);
+    if (st.tags.padding > 0) line += std::string(static_cast<std::size_t>(st.tags.padding), ' ');
+    con.highlight_colour();
+    con.line_end();
+    con.print_line("Enter a new file description or press ENTER");
+    con.line_end();
+    con.emphasis_colour();
+    std::string description = con.read_line();
+    if (description == screen::kF1Text) return app::Step::BrowserPage;
+    if (description == screen::kF2Text || description == screen::kF3Text) continue;
+    if (!description.empty()) line += " " + description;
+    if (line.size() > kMaxEditedLine) {
+      line.resize(kMaxEditedLine);
+      truncation_notice(st, line);
+    }
+    return accept_new_line(st, line);
+  }
+}
+
+}  // namespace editview

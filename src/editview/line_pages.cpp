@@ -1,0 +1,99 @@
+#include "editview/line_pages.h"
+
+#include <algorithm>
+
+#include "config/status_header.h"
+#include "descriptions/entry.h"
+
+namespace editview {
+
+namespace {
+
+constexpr int kNameColumn = 6;
+constexpr int kDescriptionColumn = 19;
+
+void draw_file_entry(app::State& st, const std::string& line, LineStyle style) {
+  screen::Console& con = st.con;
+  auto space = line.find(' ');
+  std::string_view name_part = line;
+  std::string_view description;
+  if (space != std::string::npos) {
+    name_part = std::string_view(line).substr(0, space + 1);
+    if (space + 1 < line.size()) {
+      std::size_t start = space + 1;
+      if (style == LineStyle::Browser) {
+        // From the last space of the run of spaces that begins at the first one.
+        start = space;
+        while (start + 1 < line.size() && line[start + 1] == ' ') ++start;
+      } else if (st.cfg.aligned_descriptions == 'Y') {
+        while (start < line.size() && line[start] == ' ') ++start;
+      }
+      if (start < line.size()) description = std::string_view(line).substr(start);
+    }
+  }
+  con.text_colour();
+  con.tab(kNameColumn);
+  con.print(name_part);
+  if (!description.empty()) {
+    con.emphasis_colour();
+    con.tab(kDescriptionColumn);
+    con.print(description.substr(0, 60));
+  }
+  con.line_end();
+}
+
+void draw_comment_line(app::State& st, const std::string& line, LineStyle style) {
+  screen::Console& con = st.con;
+  con.emphasis_colour();
+  // A display setting other than "D" shows comment lines as "F" does.
+  if (st.cfg.comment_display == 'D') {
+    bool browser = style == LineStyle::Browser;
+    con.tab(browser ? 20 : 19);
+    con.print(std::string_view(line).substr(0, browser ? 59 : 60));
+  } else {
+    con.tab(kNameColumn);
+    con.print(std::string_view(line).substr(0, 73));
+  }
+  con.line_end();
+}
+
+}  // namespace
+
+void set_first_page(app::BrowserPage& page, int line_count) {
+  page.first = 1;
+  page.last = std::min(kPageLines, line_count);
+}
+
+void set_next_page(app::BrowserPage& page, int line_count) {
+  page.first += kPageLines;
+  page.last += kPageLines;
+  if (page.last > line_count) page.last = line_count;
+  if (page.first > line_count) set_first_page(page, line_count);
+}
+
+void screen_with_header(app::State& st, HeaderRow row) {
+  st.con.screen_reset();
+  if (row == HeaderRow::Three) st.con.locate(2, 1);
+  config::status_header(st.con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+}
+
+void draw_lines(app::State& st, LineStyle style) {
+  screen::Console& con = st.con;
+  int group = 0;
+  for (int k = st.page.first; k <= st.page.last && k <= st.lines.count(); ++k) {
+    const std::string& line = st.lines.at(k);
+    con.highlight_colour();
+    con.number(k);
+    if (descriptions::comment_tag(line, st.tags) != 0)
+      draw_comment_line(st, line, style);
+    else
+      draw_file_entry(st, line, style);
+    if (++group == 3) {
+      con.line_end();
+      group = 0;
+    }
+  }
+  if (group != 0) con.line_end();
+}
+
+}  // namespace editview

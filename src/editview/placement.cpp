@@ -1,0 +1,37 @@
+#include "editview/placement.h"
+
+#include "editview/line_pages.h"
+#include "screen/reply.h"
+
+namespace editview {
+
+void placement_screen(app::State& st, bool from_first_page) {
+  screen::Console& con = st.con;
+  if (from_first_page) set_first_page(st.page, st.lines.count());
+  for (;;) {
+    screen_with_header(st, HeaderRow::Four);
+    con.prompt_bar(screen::Bar::AddLine);
+    draw_lines(st, LineStyle::Placement);
+    con.highlight_colour();
+    con.print("Enter NEW LINE # for the PLACEMENT of this entry or Press ENTER for more ");
+    std::string reply = con.read_field();
+    if (reply == screen::kF1Text) return;
+    if (reply.empty()) {
+      set_next_page(st.page, st.lines.count());
+      continue;
+    }
+    long long q = screen::whole_number_reply(reply);
+    if (q >= 1 && q <= st.lines.count()) {
+      st.lines.modified = true;
+      st.lines.move_to_position(st.page.selected, static_cast<int>(q));
+      return;
+    }
+  }
+}
+
+app::Step place_then_browse(app::State& st) {
+  placement_screen(st, true);
+  return app::Step::BrowserPage;
+}
+
+}  // namespace editview

@@ -1,0 +1,68 @@
+#pragma once
+// A board for the editing screens: one area "Games" whose FILES.BBS holds the
+// given lines, with the tags, spacing and padding given.
+
+#include <string>
+#include <vector>
+
+#include "app/app_harness.h"
+
+namespace testing_support {
+
+struct EditBoard {
+  std::vector<std::string> lines;
+  char aligned = 'Y';
+  char comment_display = 'F';
+  std::vector<std::string> tags = {"---",
+                                   "==",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "*** NOT USED ***",
+                                   "1",
+                                   "3"};
+
+  // Writes the board into the harness's directory; the manager then starts on it.
+  void write(Harness& h) const {
+    make_dir(h.board / "GAMES");
+    std::string bbs;
+    for (const std::string& l : lines) bbs += l + "\r\n";
+    write_file(h.board / "GAMES/FILES.BBS", bbs);
+    std::string tag_file;
+    for (const std::string& t : tags) tag_file += t + "\r\n";
+    write_file(h.board / "QORMGR.TAG", tag_file);
+    ConfigBytes b;
+    b.byte(1, 2, 'N').byte(1, 3, comment_display).byte(1, 4, aligned);
+    b.text(2, 1, "Board").text(2, 81, "Sysop");
+    b.integer(3, 25, 1).integer(3, 53, 1);
+    b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
+    b.write(h.board / "QORMGR.DAT");
+  }
+};
+
+inline std::vector<std::string> numbered_lines(int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i)
+    out.push_back("FILE" + std::to_string(i) + ".ZIP Description " + std::to_string(i));
+  return out;
+}
+
+inline std::string at(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+// Line numbers shown in column 1 to 5 of rows 7 to 22.
+inline std::vector<int> line_numbers(const screen::Screen& s) {
+  std::vector<int> out;
+  for (int r = 7; r <= 23; ++r) {
+    std::string row = s.row_text(r);
+    if (row[0] == ' ' && row[1] >= '0' && row[1] <= '9') out.push_back(std::stoi(row.substr(0, 5)));
+  }
+  return out;
+}
+
+}  // namespace testing_support
