@@ -7,8 +7,7 @@
 namespace app {
 
 std::string descriptions_path(const State& st, int area) {
-  const config::Area& a = st.areas[area];
-  return config::full_path(a.list_directory, st.cfg.base_path) + a.list_file_name;
+  return config::descriptions_file_path(st.areas[area], st.cfg.base_path);
 }
 
 Step read_active(State& st) {
@@ -26,7 +25,7 @@ Step read_active(State& st) {
   descriptions::ReadReport report = descriptions::read_descriptions(platform::resolve(path), fresh);
   st.lines = std::move(fresh);
   st.lines.modified = false;
-  st.lines_unread = false;
+  st.lines_area = st.active_area;
   config::save_last_active_area(config::configuration_path(), st.active_area);
   if (!st.starting_up && (report.kept_lines > 0 || report.no_carriage_returns)) {
     con.line_end();

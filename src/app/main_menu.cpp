@@ -72,8 +72,9 @@ Step main_menu(State& st) {
     con.notice_screen("You MUST ENTER some File Area PATH'S and File Area NAMES - Menu Option 7");
     return Step::MainMenu;
   }
-  // Options 2, 3 and 5 work on the lines in memory, which must be the active area's.
-  bool no_lines = st.lines_unread && selection != 4;
+  // Options 2, 3 and 5 work on the lines in memory, which must be the active
+  // area's: after a read that was given up they are another area's.
+  bool no_lines = st.lines_area != st.active_area && selection != 4;
   if ((st.active_area < 1 || no_lines) && selection >= 2 && selection <= 5) {
     con.notice_screen("You MUST select a File Area - Menu Option 1");
     return Step::MainMenu;
@@ -85,6 +86,8 @@ Step main_menu(State& st) {
     case 3:
     case 5:
       return Step::BrowserFirstPage;
+    case 4:
+      return Step::MergeStart;
     case 7:
       return Step::ChooseUploadsArea;
     default:

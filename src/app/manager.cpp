@@ -9,6 +9,10 @@
 #include "editview/entry_editor.h"
 #include "editview/hand_entry.h"
 #include "editview/placement.h"
+#include "fileops/capture.h"
+#include "fileops/delete.h"
+#include "fileops/merge.h"
+#include "fileops/move.h"
 #include "platform/dos_error.h"
 
 namespace app {
@@ -49,8 +53,27 @@ Step dispatch(Step step, State& st) {
     case Step::HandEntry:
       return editview::hand_entry(st);
     case Step::DeleteEntry:
+      return fileops::delete_entry(st);
     case Step::MoveEntry:
-      return Step::BrowserPage;
+      return fileops::move_entry(st);
+    case Step::MoveQuestions:
+      return fileops::move_questions(st);
+    case Step::MoveWriteSource:
+      return fileops::move_write_source(st);
+    case Step::SingleEntryMerge:
+      return fileops::single_entry_merge(st);
+    case Step::MergeStart:
+      return fileops::merge_start(st);
+    case Step::MergeCapture:
+      return fileops::capture_names(st);
+    case Step::MergeRead:
+      return fileops::merge_read(st);
+    case Step::MergeAndWrite:
+      return fileops::merge_and_write(st);
+    case Step::AllFiles:
+    case Step::AllFilesArea:
+    case Step::AllFilesNextArea:
+      return Step::MainMenu;
     case Step::SetupProgram:
       return start_setup_program(st);
     case Step::Quit:

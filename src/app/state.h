@@ -42,6 +42,16 @@ struct BrowserPage {
   int selected = 0;
 };
 
+// A move to another area while it runs.
+struct MoveInProgress {
+  std::string line;       // the moved line, word for word
+  bool comment = false;   // a comment line: only the line travels
+  std::string file_name;  // the file of an entry
+  bool delete_file = false;
+  bool delete_line = false;
+  bool file_was_there = false;  // the destination held a file of that name before
+};
+
 struct State {
   explicit State(screen::Console& console) : con(console) {}
 
@@ -51,6 +61,10 @@ struct State {
   descriptions::TagList tags;
   config::TrapLines trap_lines;
   descriptions::LineList lines;  // the active area's descriptions file
+  int lines_area = 0;            // the area whose file the lines are (0: none)
+  descriptions::LineList work;   // a merge's list while it is built
+  MoveInProgress move;
+  int all_files_area = 0;  // the area the all-files list is reading
 
   int active_area = 0;
   int uploads_area = 0;
@@ -62,10 +76,6 @@ struct State {
 
   // Start-up asks no reply, so the read's notices are left out then.
   bool starting_up = true;
-  // Set when the active area's file could not be read (a drive that stayed
-  // not ready): the lines in memory are not that area's, so nothing may edit
-  // or write them until the area is read.
-  bool lines_unread = false;
 
   int exit_status = 0;
 

@@ -19,8 +19,18 @@ enum class Step {
   EditCommentLine,
   AddCommentLine,
   HandEntry,
-  DeleteEntry,  // option 2 on the selected line
-  MoveEntry,    // option 5 on the selected line
+  DeleteEntry,       // option 2 on the selected line
+  MoveEntry,         // option 5 on the selected line
+  MoveQuestions,     // the move, once the destination's files directory is there
+  MoveWriteSource,   // the move's rewrite of the source's descriptions file
+  SingleEntryMerge,  // the moved line into the destination's descriptions file
+  MergeStart,        // option 4
+  MergeCapture,      // the directory listing, given again after a recovery
+  MergeRead,
+  MergeAndWrite,
+  AllFiles,      // option 6
+  AllFilesArea,  // one area into the all-files list
+  AllFilesNextArea,
   SetupProgram,
   Quit,
 };

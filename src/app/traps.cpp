@@ -1,11 +1,13 @@
 #include "app/traps.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <cstdio>
 
 #include "app/programs.h"
 #include "app/recovery.h"
+#include "config/configuration.h"
 
 namespace app::traps {
 
@@ -46,28 +48,66 @@ Step general_trap(State& st, int code) {
 }
 
 // What a recovery trap does: the directory it shows, where control goes once
-// the directory was created or the drive is ready again, and what giving up means.
+// the directory was created (or the drive is ready again), and what giving up means.
+enum class GivingUp {
+  PreviousArea,  // the previous active area becomes active; main menu
+  MoveSource,    // the move's source becomes active again; main menu
+  SkipArea,      // the all-files list goes on with its next area
+};
+
 struct Recovery {
-  std::string directory;
+  std::string directory;  // as held in the area list
   Step after_created;
-  Step after_declined;
-  bool restore_previous_area;
+  GivingUp giving_up;
   bool offers_not_ready;
-  Step after_not_ready_declined;
+  bool not_ready_gives_up_to_menu;  // the descriptions read: the main menu, area unchanged
 };
 
 std::optional<Recovery> recovery_for(State& st) {
+  const config::Area& active = st.areas[std::max(0, std::min(st.active_area, config::kMaxAreas))];
+  const config::Area& source =
+      st.areas[std::max(0, std::min(st.move_source_area, config::kMaxAreas))];
   switch (st.trap) {
     case Trap::DescriptionsRead:
-      return Recovery{st.areas[st.active_area].list_directory,
-                      Step::ReadActive,
-                      Step::MainMenu,
-                      true,
-                      true,
-                      Step::MainMenu};
+      return Recovery{active.list_directory, Step::ReadActive, GivingUp::PreviousArea, true, true};
+    case Trap::MoveDestinationFiles:
+      return Recovery{active.files_directory, Step::MoveQuestions, GivingUp::MoveSource, false,
+                      false};
+    case Trap::MoveSourceWrite:
+      return Recovery{source.list_directory, Step::MoveWriteSource, GivingUp::MoveSource, false,
+                      false};
+    case Trap::SingleEntryMerge:
+      return Recovery{active.list_directory, Step::SingleEntryMerge, GivingUp::MoveSource, false,
+                      false};
+    case Trap::Delete:
+      return Recovery{active.list_directory, Step::WriteBack, GivingUp::PreviousArea, false, false};
+    case Trap::DirectoryCapture:
+      return Recovery{active.files_directory, Step::MergeCapture, GivingUp::PreviousArea, false,
+                      false};
+    case Trap::DirectoryMerge:
+      return Recovery{active.list_directory, Step::MergeAndWrite, GivingUp::PreviousArea, false,
+                      false};
+    case Trap::AllFiles:
+      return Recovery{st.areas[st.all_files_area].list_directory, Step::AllFilesArea,
+                      GivingUp::SkipArea, true, false};
     default:
       return std::nullopt;
   }
+}
+
+Step give_up(State& st, GivingUp how) {
+  switch (how) {
+    case GivingUp::PreviousArea:
+      st.active_area = st.previous_active_area;
+      return Step::MainMenu;
+    case GivingUp::MoveSource:
+      st.active_area = st.move_source_area;
+      st.move_source_area = 0;
+      return Step::MainMenu;
+    case GivingUp::SkipArea:
+      return Step::AllFilesNextArea;
+  }
+  return Step::MainMenu;
 }
 
 Step recover(State& st, const platform::DosError& error) {
@@ -75,13 +115,12 @@ Step recover(State& st, const platform::DosError& error) {
   if (!r) return general_trap(st, error.code());
   if (error.code() == platform::code::kPathNotFound) {
     if (missing_directory_screen(st, r->directory)) return r->after_created;
-    if (r->restore_previous_area) st.active_area = st.previous_active_area;
-    return r->after_declined;
+    return give_up(st, r->giving_up);
   }
   if (error.code() == platform::code::kDiskNotReady && r->offers_not_ready) {
     if (drive_not_ready_screen(st, r->directory)) return r->after_created;
-    if (st.trap == Trap::DescriptionsRead) st.lines_unread = true;
-    return r->after_not_ready_declined;
+    if (r->not_ready_gives_up_to_menu) return Step::MainMenu;
+    return give_up(st, r->giving_up);
   }
   return general_trap(st, error.code());
 }

@@ -9,6 +9,14 @@ std::string full_path(const std::string& directory, const std::string& base_path
   return base_path + directory;
 }
 
+std::string files_directory_path(const Area& area, const std::string& base_path) {
+  return full_path(area.files_directory, base_path);
+}
+
+std::string descriptions_file_path(const Area& area, const std::string& base_path) {
+  return full_path(area.list_directory, base_path) + area.list_file_name;
+}
+
 void compact_and_order(AreaList& areas, int record_count, char area_order) {
   int kept = 0;
   for (int place = 1; place <= record_count; ++place) {

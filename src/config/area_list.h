@@ -35,6 +35,11 @@ class AreaList {
 // the base path in front; one with a drive is used unchanged.
 std::string full_path(const std::string& directory, const std::string& base_path);
 
+// Full DOS paths of an area's files directory (ends with a backslash) and of
+// its descriptions file.
+std::string files_directory_path(const Area& area, const std::string& base_path);
+std::string descriptions_file_path(const Area& area, const std::string& base_path);
+
 // The area list in the configured order: with flag "Y" unassigned areas are
 // left out; unless the flag is "N" the areas are sorted by name, byte by byte,
 // equal names keeping their order.

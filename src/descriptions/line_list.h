@@ -35,6 +35,8 @@ class LineList {
   bool append(std::string line);
   bool can_add(int n = 1) const { return count() + n <= kMaxLines; }
   void clear() { lines_.clear(), kept_.clear(); }
+  // Takes the line at p out; the lines after it move up.
+  void remove(int p) { lines_.erase(lines_.begin() + (p - 1)); }
 
   // Takes the line at p out and puts it last.
   void move_to_end(int p);

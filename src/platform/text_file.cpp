@@ -53,8 +53,9 @@ std::string write_target(const std::string& host_path) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& host_path) : path_(host_path), buffer_(kBufferSize) {
-  fd_ = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+LineReader::LineReader(const std::string& host_path, bool no_follow)
+    : path_(host_path), buffer_(kBufferSize) {
+  fd_ = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
   if (fd_ < 0) throw_errno(errno, host_path);
   struct stat st;
   if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -132,8 +133,9 @@ bool LineReader::next(std::string& line) {
   return true;
 }
 
-std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines) {
-  LineReader reader(host_path);
+std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines,
+                                    bool no_follow) {
+  LineReader reader(host_path, no_follow);
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < max_lines && reader.next(line)) lines.push_back(line);

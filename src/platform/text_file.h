@@ -13,7 +13,8 @@ namespace platform {
 class LineReader {
  public:
   // Opens host_path for reading; throws DosError when it cannot be opened.
-  explicit LineReader(const std::string& host_path);
+  // With no_follow a symbolic link is not followed (and fails to open).
+  explicit LineReader(const std::string& host_path, bool no_follow = false);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -41,7 +42,8 @@ class LineReader {
 };
 
 // Reads at most max_lines lines.
-std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines = SIZE_MAX);
+std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines = SIZE_MAX,
+                                    bool no_follow = false);
 
 // Creates host_path with zero length when it does not exist; an existing file is left alone.
 void create_if_missing(const std::string& host_path);

@@ -1,0 +1,55 @@
+#include "fileops/delete.h"
+
+#include "config/area_list.h"
+#include "descriptions/entry.h"
+#include "screen/command_output.h"
+#include "screen/reply.h"
+
+namespace fileops {
+
+std::string delete_file_name(const std::string& line) {
+  std::string name;
+  for (char c : std::string_view(line).substr(0, 12))
+    if (c != ' ') name += c;
+  return name;
+}
+
+app::Step delete_entry(app::State& st) {
+  screen::Console& con = st.con;
+  const config::Area& area = st.areas[st.active_area];
+  int n = st.page.selected;
+  std::string name = delete_file_name(st.lines.at(n));
+
+  con.screen_reset();
+  con.print("Do you want to DELETE the file ");
+  con.print(name);
+  con.line_end();
+  con.line_end();
+  con.print("from the BBS Filea Area ");
+  con.print(area.name);
+  con.print(" (Y or N). ");
+  std::string answer = con.read_field();
+  if (answer == screen::kF1Text) return app::Step::MainMenu;
+  bool delete_file = screen::is_exact_yes(answer);
+  bool delete_line = delete_file;
+  if (!delete_file) {
+    con.line_end();
+    con.print_line("Do you want to KEEP the file");
+    con.line_end();
+    con.print("and DELETE the ONLY the DESCRIPTION from ");
+    con.print(area.list_file_name);
+    con.print(" (Y or N). ");
+    answer = con.read_field();
+    if (answer == screen::kF1Text) return app::Step::MainMenu;
+    delete_line = screen::is_exact_yes(answer);
+  }
+
+  st.trap = app::Trap::Delete;
+  if (delete_file && descriptions::plain_file_name(name))
+    screen::run_command(con, "DEL " + config::files_directory_path(area, st.cfg.base_path) + name);
+  if (delete_line) st.lines.remove(n);
+  st.lines.modified = true;
+  return app::Step::WriteBack;
+}
+
+}  // namespace fileops

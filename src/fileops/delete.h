@@ -1,0 +1,15 @@
+#pragma once
+// Option 2: delete a file of the active area, or only its line.
+
+#include <string>
+
+#include "app/state.h"
+
+namespace fileops {
+
+// The file name a line stands for here: its first twelve characters without spaces.
+std::string delete_file_name(const std::string& line);
+
+app::Step delete_entry(app::State& st);
+
+}  // namespace fileops

@@ -1,0 +1,177 @@
+#include "fileops/move.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/area_list.h"
+#include "config/area_selection.h"
+#include "descriptions/descriptions_file.h"
+#include "descriptions/entry.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "screen/command_output.h"
+#include "screen/reply.h"
+
+namespace fileops {
+
+namespace {
+
+std::string files_path(const app::State& st, int area) {
+  return config::files_directory_path(st.areas[area], st.cfg.base_path);
+}
+
+// The move is given up: the source is the active area again and the browser
+// shows the page it showed when the line was chosen.
+app::Step cancel_move(app::State& st) {
+  st.active_area = st.move_source_area;
+  st.move_source_area = 0;
+  st.page.first = st.page.saved_first;
+  st.page.last = std::min(st.page.saved_last, st.lines.count());
+  return app::Step::BrowserPage;
+}
+
+struct HostFile {
+  bool exists = false;
+  off_t size = 0;
+};
+
+HostFile host_file(const std::string& dos_path) {
+  struct stat st;
+  std::string host = platform::resolve(dos_path);
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {true, st.st_size};
+}
+
+std::string ask(screen::Console& con, std::string_view question, std::string_view name,
+                std::string_view rest) {
+  con.print(question);
+  con.print(name);
+  con.print(rest);
+  return con.read_field();
+}
+
+}  // namespace
+
+std::string move_file_name(const std::string& line) {
+  std::string first12 = line.substr(0, 12);
+  auto dot = first12.find('.');
+  std::size_t p = dot == std::string::npos ? 0 : dot + 1;
+  if (p > 9) p = 8;
+  std::string name = first12.substr(0, p);
+  for (std::size_t position = p + 1; position <= p + 3 && position <= first12.size(); ++position) {
+    char c = first12[position - 1];
+    if (c == ' ') break;
+    name += c;
+  }
+  return name;
+}
+
+app::Step move_entry(app::State& st) {
+  screen::Console& con = st.con;
+  const std::string line = st.lines.at(st.page.selected);
+  st.move = app::MoveInProgress{};
+  st.move.line = line;
+  st.move.comment = descriptions::comment_tag(line, st.tags) != 0;
+  if (!st.move.comment) st.move.file_name = move_file_name(line);
+  st.move_source_area = st.active_area;
+
+  config::AreaChoice choice = config::select_area(st, config::AreaPurpose::Destination);
+  if (choice.exited) return cancel_move(st);
+  const config::Area& source = st.areas[st.move_source_area];
+
+  if (st.move.comment) {
+    con.screen_reset();
+    std::string answer = ask(con, "Do you want to DELETE the COMMENT LINE from ",
+                             source.list_file_name, " (Y or N). ");
+    if (answer == screen::kF1Text) return cancel_move(st);
+    st.move.delete_line = screen::is_exact_yes(answer);
+    if (st.move.delete_line) {
+      st.lines.remove(st.page.selected);
+      return app::Step::MoveWriteSource;
+    }
+    return app::Step::SingleEntryMerge;
+  }
+
+  const std::string& name = st.move.file_name;
+  bool plain = descriptions::plain_file_name(name);
+  std::string destination_file = files_path(st, st.active_area) + name;
+  st.trap = app::Trap::MoveDestinationFiles;
+  if (plain) {
+    st.move.file_was_there = host_file(destination_file).exists;
+    if (st.move.file_was_there) {
+      // A file of that name is replaced only with the sysop's consent.
+      con.screen_reset();
+      con.print_line("The file " + name + " is already in the DESTINATION File Area.");
+      con.line_end();
+      std::string answer =
+          ask(con, "Do you want to REPLACE it with the file being moved", "", " (Y or N). ");
+      if (!screen::is_exact_yes(answer)) return cancel_move(st);
+    } else {
+      // The check of the destination's files directory leaves an empty file there.
+      platform::RecordFile check(platform::resolve(destination_file));
+    }
+  }
+  return app::Step::MoveQuestions;
+}
+
+app::Step move_questions(app::State& st) {
+  screen::Console& con = st.con;
+  const config::Area& source = st.areas[st.move_source_area];
+  const std::string& name = st.move.file_name;
+  con.screen_reset();
+  con.print("Do you want to DELETE the file ");
+  con.print(name);
+  con.line_end();
+  con.line_end();
+  std::string answer = ask(con, "from the BBS File Area ", source.name, " (Y or N). ");
+  if (answer == screen::kF1Text) return cancel_move(st);
+  st.move.delete_file = screen::is_exact_yes(answer);
+  st.move.delete_line = st.move.delete_file;
+  if (!st.move.delete_file) {
+    con.line_end();
+    answer =
+        ask(con, "Do you want to KEEP the file and DELETE only the FILENAME & DESCRIPTION from ",
+            source.list_file_name, " (Y or N). ");
+    if (answer == screen::kF1Text) return cancel_move(st);
+    st.move.delete_line = screen::is_exact_yes(answer);
+  }
+
+  con.set_colours(10, con.palette().background);
+  if (descriptions::plain_file_name(name)) {
+    std::string from = files_path(st, st.move_source_area) + name;
+    std::string to = files_path(st, st.active_area) + name;
+    screen::run_command(con, "COPY " + from + " " + to);
+    HostFile original = host_file(from);
+    HostFile copy = host_file(to);
+    if (original.exists && (!copy.exists || copy.size != original.size)) {
+      // Nothing is deleted when the copy did not arrive whole.
+      if (!st.move.file_was_there && copy.exists && copy.size == 0)
+        ::unlink(platform::resolve(to).c_str());
+      con.text_colour();
+      con.line_end();
+      con.print_line(
+          "The file could not be copied to the DESTINATION File Area, so nothing has been");
+      con.print_line("moved: the file and its line stay where they are.");
+      con.continue_prompt();
+      return cancel_move(st);
+    }
+    if (st.move.delete_file) screen::run_command(con, "DEL " + from);
+  }
+  if (st.move.delete_line) {
+    st.lines.remove(st.page.selected);
+    return app::Step::MoveWriteSource;
+  }
+  con.text_colour();
+  return app::Step::SingleEntryMerge;
+}
+
+app::Step move_write_source(app::State& st) {
+  st.trap = app::Trap::MoveSourceWrite;
+  const config::Area& source = st.areas[st.move_source_area];
+  descriptions::write_descriptions(
+      platform::resolve(config::descriptions_file_path(source, st.cfg.base_path)), st.lines);
+  st.con.text_colour();
+  return app::Step::SingleEntryMerge;
+}
+
+}  // namespace fileops

@@ -1,0 +1,155 @@
+#include "fileops/merge_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fileops/literal_rules.h"
+
+namespace fileops {
+namespace {
+
+descriptions::TagList tags_of(std::vector<std::string> slots) {
+  descriptions::TagList t;
+  for (std::size_t i = 0; i < 10; ++i)
+    t.slots[i] = i < slots.size() ? slots[i] : "*** NOT USED ***";
+  return t;
+}
+
+config::TrapLines traps_of(std::vector<std::string> lines) {
+  config::TrapLines t;
+  for (std::size_t i = 0; i < 10; ++i) t[i] = i < lines.size() ? lines[i] : "*** NOT USED ***";
+  return t;
+}
+
+// Small lists in which names are prefixes of one another, identical lines,
+// comment lines, empty and space-led lines are common.
+std::vector<std::string> random_list(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "A",          "A.B",     "A.BAT",      "AB",     "FOO",   "FOO.ZIP", "FOO.ZIP x",
+      "FOOBAR.ZIP", "README.", "README.TXT", "README", "--- c", "---",     "-",
+      " cont",      "",        " ",          "a.b",    "Z.Z y", "A.B  d",  "."};
+  std::vector<std::string> out;
+  std::size_t n = rng() % 12;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string s = pieces[rng() % pieces.size()];
+    if (rng() % 4 == 0) s += static_cast<char>("xyz \x80"[rng() % 5]);
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST(MergeRules, DuplicateRemovalEqualsTheRestartingRuleOnRandomLists) {
+  std::mt19937 rng(20261222);
+  const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-", "---"}), tags_of({}),
+                                            tags_of({"", "A"})};
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<std::string> lines = random_list(rng);
+    const descriptions::TagList& tags = tag_sets[round % 4];
+    std::vector<std::string> fast = lines, slow = lines;
+    remove_described(fast, tags);
+    literal::remove_described(slow, tags);
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+TEST(MergeRules, BothSortsEqualTheExchangePassesOnRandomLists) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<std::string> lines = random_list(rng);
+    std::vector<std::string> fast = lines, slow = lines;
+    sort_by_name(fast);
+    literal::sort_by_name(slow);
+    ASSERT_EQ(fast, slow) << "round " << round;
+    fast = lines, slow = lines;
+    sort_whole_lines(fast);
+    literal::sort_whole_lines(slow);
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+TEST(MergeRules, TheCleaningPhases) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> traps;
+    std::string list_file;
+    std::vector<std::string> result;
+  } cases[] = {
+      {"a new name stays without description",
+       {"NEW.ZIP", "OLD.ZIP Old"},
+       {},
+       "FILES.BBS",
+       {"NEW.ZIP", "OLD.ZIP Old"}},
+      {"a described name goes", {"FOO.ZIP", "FOO.ZIP A game"}, {}, "FILES.BBS", {"FOO.ZIP A game"}},
+      {"small letters do not describe",
+       {"FOO.ZIP", "foo.zip a game"},
+       {},
+       "FILES.BBS",
+       {"FOO.ZIP", "foo.zip a game"}},
+      {"A.BAT describes A.B", {"A.B", "A.BAT batch"}, {}, "FILES.BBS", {"A.BAT batch"}},
+      {"identical continuation lines: the earlier goes",
+       {"X.ZIP x", " same", "Y.ZIP y", " same", "Z.ZIP z"},
+       {},
+       "FILES.BBS",
+       {"X.ZIP x", "Y.ZIP y", " same", "Z.ZIP z"}},
+      {"identical comment lines both stay",
+       {"--- c", "A.ZIP", "--- c"},
+       {},
+       "FILES.BBS",
+       {"--- c", "A.ZIP", "--- c"}},
+      {"empty lines anywhere, space-led at the end",
+       {"A.ZIP a", "", "B.ZIP b", " more", "", " tail"},
+       {},
+       "FILES.BBS",
+       {"A.ZIP a", "B.ZIP b"}},
+      {"a name that is the start of another entry goes",
+       {"README.", "README.TXT text"},
+       {},
+       "FILES.BBS",
+       {"README.TXT text"}},
+      {"the list file, the listing and own files",
+       {"FILES.BBS", "QORMGRTM.TMP", "QORMGR.DAT", "QORMGRSU.EXE", "K.ZIP"},
+       {},
+       "FILES.BBS",
+       {"K.ZIP"}},
+      {"trap lines in use",
+       {"DESCRIPT.ION", "FILES.BAK", "*** NOT USED ***x", "K.ZIP"},
+       {"DESCRIPT", "FILES.BAK"},
+       "FILES.BBS",
+       {"*** NOT USED ***x", "K.ZIP"}},
+      {"an empty trap line and list file name remove nothing",
+       {"A.ZIP", "B.ZIP"},
+       {"", ""},
+       "",
+       {"A.ZIP", "B.ZIP"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = c.lines;
+    clean(lines, traps_of(c.traps), c.list_file, tags_of({"---"}));
+    EXPECT_EQ(lines, c.result) << c.what;
+  }
+}
+
+TEST(MergeRules, SortingByName) {
+  std::vector<std::string> lines = {"README.TXT text", "FOOBAR.ZIP b", "README. first",
+                                    "FOO.ZIP a",       "A.B",          "AB"};
+  sort_by_name(lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A.B", "AB", "FOO.ZIP a", "FOOBAR.ZIP b",
+                                             "README. first", "README.TXT text"}));
+  EXPECT_EQ(name_key("FOO.ZIP game"), "FOO.ZIP");
+  EXPECT_EQ(name_key("NODOT"), "NOD");
+  EXPECT_EQ(name_key("AB"), "AB");
+  EXPECT_EQ(name_key("X.Y"), "X.Y");
+}
+
+TEST(MergeRules, CommentLinesInUse) {
+  descriptions::TagList tags = tags_of({"---"});
+  EXPECT_TRUE(holds_comment_line({"A.ZIP", "--- x"}, tags, false));
+  EXPECT_FALSE(holds_comment_line({"A.ZIP", "*** NOT USED *** x"}, tags, false));
+  EXPECT_TRUE(holds_comment_line({"A.ZIP", "*** NOT USED *** x"}, tags, true));
+  EXPECT_FALSE(holds_comment_line({"--"}, tags, false));
+}
+
+}  // namespace
+}  // namespace fileops
