@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/app_harness.h"
+#include "fileops/delete.h"
+#include "fileops/move.h"
+
+namespace {
+
+using testing_support::ConfigBytes;
+using testing_support::exists;
+using testing_support::Harness;
+using testing_support::make_dir;
+using testing_support::read_file;
+using testing_support::write_file;
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// Area 1 "Games" (GAMES\) and area 2 "Utils" (UTILS\) with placement `to`.
+struct TwoAreas {
+  std::vector<std::string> games = {"GAME.ZIP A game", "OTHER.ZIP Another"};
+  std::vector<std::string> utils = {"TOOL.ZIP A tool"};
+  std::vector<std::string> game_files = {"GAME.ZIP", "OTHER.ZIP"};
+  char to = ' ';
+
+  void write(Harness& h) const {
+    make_dir(h.board / "GAMES");
+    make_dir(h.board / "UTILS");
+    write_file(h.board / "GAMES/FILES.BBS", crlf(games));
+    write_file(h.board / "UTILS/FILES.BBS", crlf(utils));
+    for (const std::string& f : game_files)
+      write_file(h.board / ("GAMES/" + f), "contents of " + f);
+    write_file(h.board / "UTILS/TOOL.ZIP", "tool");
+    write_file(h.board / "QORMGR.TAG",
+               crlf({"---", "==", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                     "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                     "*** NOT USED ***", "1", "3"}));
+    ConfigBytes b;
+    b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+    b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+    b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', to);
+    b.write(h.board / "QORMGR.DAT");
+  }
+};
+
+TEST(Delete, TheQuestionsAsTheSysopSeesThem) {
+  Harness h("2\n1\nN\nY\n");
+  TwoAreas a;
+  a.games = {"GAME.ZIP     A game"};
+  a.write(h);
+  h.run();
+  const screen::Screen& s = h.prompt(3);
+  EXPECT_EQ(s.row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
+  EXPECT_EQ(s.row_trimmed(4), "");
+  EXPECT_EQ(s.row_trimmed(5), "from the BBS Filea Area Games  (Y or N). N");
+  EXPECT_EQ(s.row_trimmed(6), "");
+  EXPECT_EQ(s.row_trimmed(7), "Do you want to KEEP the file");
+  EXPECT_EQ(s.row_trimmed(8), "");
+  EXPECT_EQ(s.row_trimmed(9), "and DELETE the ONLY the DESCRIPTION from FILES.BBS (Y or N).");
+}
+
+TEST(Delete, AnswersAndTheirEffects) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string answers;
+    bool file_stays;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"yes: the file and its line go, no second question",
+       {"GAME.ZIP     A game", "OTHER.ZIP x"},
+       "Y\n",
+       false,
+       {"OTHER.ZIP x"}},
+      {"no and no: written back unchanged",
+       {"GAME.ZIP     A game", "OTHER.ZIP x"},
+       "N\nN\n",
+       true,
+       {"GAME.ZIP     A game", "OTHER.ZIP x"}},
+      {"no and yes: only the line goes",
+       {"GAME.ZIP     A game", "OTHER.ZIP x"},
+       "n\ny\n",
+       true,
+       {"OTHER.ZIP x"}},
+      {"the only line: an empty file", {"GAME.ZIP     A game"}, "N\nY\n", true, {}},
+      {"yes means Y alone", {"GAME.ZIP     A game"}, "yes\nno\n", true, {"GAME.ZIP     A game"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("2\n1\n" + c.answers);
+    TwoAreas a;
+    a.games = c.lines;
+    a.write(h);
+    h.run();
+    EXPECT_EQ(exists(h.board / "GAMES/GAME.ZIP"), c.file_stays) << c.what;
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.after)) << c.what;
+    // The browser again, from its first page, still for deleting.
+    EXPECT_NE(h.last_prompt()
+                  .row_trimmed(7 + static_cast<int>(c.after.size()) + (c.after.empty() ? 0 : 1))
+                  .find("to DELETE"),
+              std::string::npos)
+        << c.what;
+    EXPECT_EQ(h.state.menu_selection, 2);
+  }
+}
+
+TEST(Delete, F1AtEitherQuestionChangesNothing) {
+  for (const char* answers : {"{F1}", "N\n{F1}"}) {
+    Harness h(std::string("2\n1\n") + answers);
+    TwoAreas{}.write(h);
+    h.run();
+    EXPECT_TRUE(exists(h.board / "GAMES/GAME.ZIP"));
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
+    EXPECT_EQ(h.last_prompt().row_trimmed(3),
+              std::string(21, ' ') + "*****   QOR File Area Manager   *****");
+  }
+}
+
+TEST(Delete, TheFileNameIsTheFirstTwelveCharactersWithoutSpaces) {
+  EXPECT_EQ(fileops::delete_file_name("A.B C"), "A.BC");
+  EXPECT_EQ(fileops::delete_file_name("GAME.ZIP     A game"), "GAME.ZIP");
+  EXPECT_EQ(fileops::delete_file_name("--- Games ---"), "---Games--");
+  EXPECT_EQ(fileops::delete_file_name("X"), "X");
+  Harness h("2\n1\nY\n");
+  TwoAreas a;
+  a.games = {"A.B C"};
+  a.game_files = {"A.B", "A.BC"};
+  a.write(h);
+  h.run();
+  EXPECT_EQ(h.prompt(2).row_trimmed(3), "Do you want to DELETE the file A.BC");
+  EXPECT_TRUE(exists(h.board / "GAMES/A.B"));
+  EXPECT_FALSE(exists(h.board / "GAMES/A.BC"));
+}
+
+TEST(Delete, ANameThatIsNotPlainGivesNoCommand) {
+  Harness h("2\n1\nY\n");
+  TwoAreas a;
+  a.games = {"*.* everything"};
+  a.write(h);
+  h.run();
+  EXPECT_TRUE(exists(h.board / "GAMES/GAME.ZIP"));
+  EXPECT_TRUE(exists(h.board / "GAMES/OTHER.ZIP"));
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "");
+}
+
+TEST(Move, TheFileNameRule) {
+  const struct {
+    const char* line;
+    const char* name;
+  } cases[] = {
+      {"A.B C", "A.B"},
+      {"README.     x", "README."},
+      {"NODOTHERE x", "NOD"},
+      {"AB CD", "AB"},
+      {"GAME.ZIP desc", "GAME.ZIP"},
+      {"ABCDEFGH.ZIP x", "ABCDEFGH.ZIP"},
+      {"ABCDEFGHIJ.ZIP", "ABCDEFGHIJ."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileops::move_file_name(c.line), c.name) << c.line;
+}
+
+TEST(Move, AnswersAndWhereTheFileAndItsLineEndUp) {
+  const struct {
+    const char* what;
+    std::string answers;
+    bool source_file_stays;
+    std::vector<std::string> games_after;
+  } cases[] = {
+      {"yes: copied, deleted, the line moved", "Y\n", false, {"OTHER.ZIP Another"}},
+      {"no and yes: in both areas, only Utils lists it", "N\nY\n", true, {"OTHER.ZIP Another"}},
+      {"no and no: in both areas, both list it",
+       "N\nN\n",
+       true,
+       {"GAME.ZIP A game", "OTHER.ZIP Another"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("5\n1\n2\n" + c.answers);
+    TwoAreas{}.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "contents of GAME.ZIP") << c.what;
+    EXPECT_EQ(exists(h.board / "GAMES/GAME.ZIP"), c.source_file_stays) << c.what;
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.games_after)) << c.what;
+    EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}))
+        << c.what;
+    EXPECT_EQ(h.state.active_area, 1) << c.what;
+    EXPECT_EQ(h.state.move_source_area, 0);
+    EXPECT_EQ(h.state.lines.lines(), c.games_after) << c.what;
+    EXPECT_NE(h.last_prompt().row_trimmed(7).find("1"), std::string::npos);
+  }
+}
+
+TEST(Move, TheQuestionsOnTheScreen) {
+  Harness h("5\n1\n2\nN\nN\n");
+  TwoAreas{}.write(h);
+  h.run();
+  const screen::Screen& s = h.prompt(4);
+  EXPECT_EQ(s.row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
+  EXPECT_EQ(s.row_trimmed(5), "from the BBS File Area Games  (Y or N). N");
+  EXPECT_EQ(s.row_trimmed(7),
+            "Do you want to KEEP the file and DELETE only the FILENAME & DESCRIPTION from");
+  EXPECT_EQ(s.row_trimmed(8), "FILES.BBS (Y or N).");
+}
+
+TEST(Move, CommentLinesTravelAlone) {
+  for (const char* answer : {"Y\n", "N\n"}) {
+    Harness h(std::string("5\n1\n2\n") + answer);
+    TwoAreas a;
+    a.games = {"--- Shooters", "GAME.ZIP A game"};
+    a.write(h);
+    h.run();
+    EXPECT_EQ(h.prompt(3).row_trimmed(3),
+              "Do you want to DELETE the COMMENT LINE from FILES.BBS (Y or N).");
+    bool yes = answer[0] == 'Y';
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+              yes ? crlf({"GAME.ZIP A game"}) : crlf({"--- Shooters", "GAME.ZIP A game"}));
+    EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"--- Shooters", "TOOL.ZIP A tool"}));
+    EXPECT_FALSE(exists(h.board / "UTILS/---"));
+  }
+}
+
+TEST(Move, EachPlacementOfTheDestination) {
+  const struct {
+    char placement;
+    std::string extra_keys;
+    std::vector<std::string> utils_after;
+  } cases[] = {
+      {'E', "", {"TOOL.ZIP A tool", "ZAP.ZIP Aa", "GAME.ZIP A game"}},
+      {'A', "", {"GAME.ZIP A game", "TOOL.ZIP A tool", "ZAP.ZIP Aa"}},
+      {'B', "2\n", {"TOOL.ZIP A tool", "GAME.ZIP A game", "ZAP.ZIP Aa"}},
+      {'B', "{F1}", {"TOOL.ZIP A tool", "ZAP.ZIP Aa", "GAME.ZIP A game"}},
+      {'x', "", {"GAME.ZIP A game", "TOOL.ZIP A tool", "ZAP.ZIP Aa"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("5\n1\n2\nY\n" + c.extra_keys);
+    TwoAreas a;
+    a.to = c.placement;
+    a.utils = {"TOOL.ZIP A tool", "ZAP.ZIP Aa"};
+    a.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf(c.utils_after))
+        << c.placement << c.extra_keys;
+    EXPECT_EQ(h.state.active_area, 1);
+  }
+}
+
+TEST(Move, AnAlphabeticalDestinationWithACommentLineIsNotSorted) {
+  Harness h("5\n1\n2\nY\n\n");
+  TwoAreas a;
+  a.to = 'A';
+  a.utils = {"*** NOT USED *** odd", "TOOL.ZIP A tool"};
+  a.write(h);
+  h.run();
+  EXPECT_EQ(h.prompt(4).row_trimmed(5), "Alphabetizing by filename.");
+  EXPECT_EQ(h.prompt(4).row_trimmed(6),
+            "A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"),
+            crlf({"GAME.ZIP A game", "*** NOT USED *** odd", "TOOL.ZIP A tool"}));
+}
+
+TEST(Move, F1AfterTheCheckLeavesTheEmptyFileAndChangesNothingElse) {
+  Harness h("5\n1\n2\n{F1}");
+  TwoAreas{}.write(h);
+  h.run();
+  EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "");
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"TOOL.ZIP A tool"}));
+  EXPECT_EQ(h.state.active_area, 1);
+  EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
+}
+
+TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
+  Harness h("5\n1\n1\n\n1\n\n{F1}");
+  TwoAreas{}.write(h);
+  h.run();
+  EXPECT_EQ(h.prompt(3).row_trimmed(3),
+            "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
+  EXPECT_EQ(h.prompt(5).row_trimmed(3),
+            "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
+  EXPECT_EQ(h.state.active_area, 1);
+  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
+}
+
+TEST(Move, AFileOfThatNameInTheDestinationIsReplacedOnlyWithConsent) {
+  for (const char* consent : {"N\n", "Y\nY\n"}) {
+    Harness h(std::string("5\n1\n2\n") + consent);
+    TwoAreas{}.write(h);
+    write_file(h.board / "UTILS/GAME.ZIP", "a different game already here");
+    h.run();
+    EXPECT_EQ(h.prompt(3).row_trimmed(3),
+              "The file GAME.ZIP is already in the DESTINATION File Area.");
+    if (consent[0] == 'N') {
+      EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "a different game already here");
+      EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
+      EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"TOOL.ZIP A tool"}));
+    } else {
+      EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "contents of GAME.ZIP");
+      EXPECT_FALSE(exists(h.board / "GAMES/GAME.ZIP"));
+    }
+  }
+}
+
+TEST(Move, AFailedCopyDeletesNothing) {
+  Harness h("5\n1\n2\nY\n\n");
+  TwoAreas{}.write(h);
+  // An interpreter that copies nothing.
+  h.stand_in("noop", "exit 0");
+  testing_support::ScopedEnv comspec("COMSPEC", (h.board / "noop").c_str());
+  h.run();
+  EXPECT_EQ(h.prompt(4).row_trimmed(7),
+            "The file could not be copied to the DESTINATION File Area, so nothing has been");
+  EXPECT_TRUE(exists(h.board / "GAMES/GAME.ZIP"));
+  EXPECT_FALSE(exists(h.board / "UTILS/GAME.ZIP"));
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"TOOL.ZIP A tool"}));
+  EXPECT_EQ(h.state.active_area, 1);
+}
+
+TEST(Move, AMissingSourceFileStillMovesTheLine) {
+  Harness h("5\n1\n2\nY\n");
+  TwoAreas a;
+  a.game_files = {"OTHER.ZIP"};
+  a.write(h);
+  h.run();
+  EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}));
+}
+
+TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
+  Harness h("5\n1\n2\n\n");
+  TwoAreas{}.write(h);
+  std::filesystem::remove_all(h.board / "UTILS");
+  make_dir(h.board / "UTILS");  // keep the list directory, drop the files directory below
+  ConfigBytes b;
+  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.area("UTILS\\NOFILES\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', ' ');
+  b.write(h.board / "QORMGR.DAT");
+  write_file(h.board / "UTILS/FILES.BBS", crlf({"TOOL.ZIP A tool"}));
+  h.run();
+  EXPECT_EQ(h.prompt(3).row_trimmed(7), "UTILS\\NOFILES\\");
+  EXPECT_EQ(h.state.active_area, 1);
+  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
+  EXPECT_EQ(h.last_prompt().row_trimmed(3),
+            std::string(21, ' ') + "*****   QOR File Area Manager   *****");
+}
+
+}  // namespace
