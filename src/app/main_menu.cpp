@@ -88,6 +88,8 @@ Step main_menu(State& st) {
       return Step::BrowserFirstPage;
     case 4:
       return Step::MergeStart;
+    case 6:
+      return Step::AllFiles;
     case 7:
       return Step::ChooseUploadsArea;
     default:

@@ -1,5 +1,6 @@
 #include "app/manager.h"
 
+#include "allfiles/all_files_list.h"
 #include "app/area_options.h"
 #include "app/descriptions_steps.h"
 #include "app/programs.h"
@@ -71,9 +72,11 @@ Step dispatch(Step step, State& st) {
     case Step::MergeAndWrite:
       return fileops::merge_and_write(st);
     case Step::AllFiles:
+      return allfiles::all_files_start(st);
     case Step::AllFilesArea:
+      return allfiles::all_files_area(st);
     case Step::AllFilesNextArea:
-      return Step::MainMenu;
+      return allfiles::all_files_next_area(st);
     case Step::SetupProgram:
       return start_setup_program(st);
     case Step::Quit:

@@ -3,6 +3,7 @@
 // Each module owns the type of its own piece; this only brings them together.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "descriptions/line_list.h"
 #include "descriptions/tags.h"
 #include "platform/program.h"
+#include "platform/text_file.h"
 #include "screen/console.h"
 
 namespace app {
@@ -65,6 +67,7 @@ struct State {
   descriptions::LineList work;   // a merge's list while it is built
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
+  std::unique_ptr<platform::SafeFileWriter> all_files_writer;
 
   int active_area = 0;
   int uploads_area = 0;

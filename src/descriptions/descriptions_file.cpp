@@ -35,10 +35,24 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   return report;
 }
 
+namespace {
+
+// A CR right after a bare LF is an ordinary character to the reader, so no
+// line end can follow a line that ends in LF: such a line can only have been
+// the last of its file (one without CR at all, say), and is written back as it was.
+void write_kept_as_read(platform::SafeFileWriter& writer, const std::string& line) {
+  if (!line.empty() && line.back() == '\n')
+    writer.write(line);
+  else
+    writer.write_line(line);
+}
+
+}  // namespace
+
 void write_descriptions(const std::string& host_path, const LineList& list) {
   platform::SafeFileWriter writer(host_path);
-  for (const std::string& line : list.lines()) writer.write_line(line);
-  for (const std::string& line : list.kept()) writer.write_line(line);
+  for (const std::string& line : list.lines()) write_kept_as_read(writer, line);
+  for (const std::string& line : list.kept()) write_kept_as_read(writer, line);
   writer.commit();
 }
 

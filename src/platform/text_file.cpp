@@ -204,10 +204,7 @@ void SafeFileWriter::write(const std::string& bytes) {
 
 void SafeFileWriter::write_line(const std::string& line) {
   pending_ += line;
-  // A CR right after a bare LF is an ordinary character to the reader, so no
-  // line end can follow a line that ends in LF: such a line can only have been
-  // the last of its file (one without CR at all, say), and is written back as it was.
-  if (line.empty() || line.back() != '\n') pending_ += "\r\n";
+  pending_ += "\r\n";
   if (pending_.size() >= kBufferSize) flush();
 }
 

@@ -62,8 +62,7 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   void write(const std::string& bytes);
-  // The line and CR LF; a line that ends in LF is written without them.
-  void write_line(const std::string& line);
+  void write_line(const std::string& line);  // the line and CR LF
   void commit();
 
  private:

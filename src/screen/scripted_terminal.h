@@ -29,7 +29,7 @@ class ScriptedTerminal : public Terminal {
   void on_prompt(std::function<void(const Screen&, std::size_t)> hook) { hook_ = std::move(hook); }
 
   bool has_colours() const override { return colours_; }
-  void show(const Screen& s, bool) override { last_ = s; }
+  void show(const Screen& s, bool) override { last_ = s, shown_.push_back(s); }
   void at_prompt(const Screen& s, bool) override;
   Key read_key() override;
   void suspend(const Screen& s) override { last_ = s, handed_ = s, ++suspensions_; }
@@ -42,6 +42,8 @@ class ScriptedTerminal : public Terminal {
   // The screen at every prompt, in order, and the last screen shown.
   const std::vector<Screen>& prompts() const { return prompts_; }
   const Screen& last() const { return last_; }
+  // Every screen shown while no reply was awaited (steps that take a while).
+  const std::vector<Screen>& shown() const { return shown_; }
   bool keys_left() const { return !keys_.empty(); }
   int suspensions() const { return suspensions_; }
   // The screen as it was when the terminal was last handed to a child.
@@ -54,6 +56,7 @@ class ScriptedTerminal : public Terminal {
   std::deque<Key> keys_;
   std::function<void(const Screen&, std::size_t)> hook_;
   std::vector<Screen> prompts_;
+  std::vector<Screen> shown_;
   Screen last_;
   Screen handed_;
   bool colours_;

@@ -1,0 +1,228 @@
+#include "allfiles/all_files_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/app_harness.h"
+#include "platform/text_file.h"
+
+namespace {
+
+using testing_support::ConfigBytes;
+using testing_support::exists;
+using testing_support::Harness;
+using testing_support::make_dir;
+using testing_support::read_file;
+using testing_support::write_file;
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+descriptions::TagList dash_tags() {
+  descriptions::TagList t;
+  t.slots.fill("*** NOT USED ***");
+  t.slots[0] = "---";
+  return t;
+}
+
+const std::string kStars(79, '*');
+
+std::vector<std::string> section(const std::string& name, std::vector<std::string> lines) {
+  std::vector<std::string> out = {" ", kStars, "*************** " + name + " ***************",
+                                  kStars};
+  out.insert(out.end(), lines.begin(), lines.end());
+  return out;
+}
+
+TEST(AllFilesList, HowLinesAreReLaid) {
+  const struct {
+    std::string line;
+    std::string out;
+  } cases[] = {
+      {"FOO.ZIP A game", "FOO.ZIP" + std::string(9, ' ') + "A game"},
+      {"FOO.ZIP     A game", "FOO.ZIP" + std::string(9, ' ') + "    A game"},
+      {"README", std::string(16, ' ') + "README"},
+      {" continued", std::string(16, ' ') + "continued"},
+      {"FOO.ZIP ", "FOO.ZIP "},
+      {"", ""},
+      {"--- Games ---", "--- Games ---"},
+      {std::string(20, 'N') + " desc", std::string(20, 'N') + " desc"},
+      {"ABCDEFGHIJKLMNO x", "ABCDEFGHIJKLMNO x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(allfiles::relaid(c.line, dash_tags()), c.out) << c.line;
+}
+
+struct AreaSpec {
+  std::string dir;  // list directory under the board; created unless `missing`
+  std::string name;
+  char all_files;
+  std::vector<std::string> lines;
+  bool missing_file = false;
+  bool missing_dir = false;
+};
+
+void write_board(Harness& h, const std::vector<AreaSpec>& areas, int active = 0,
+                 const std::string& list = "ALLFILES.TXT") {
+  write_file(h.board / "QORMGR.TAG", crlf({"---"}));
+  ConfigBytes b;
+  b.byte(1, 2, 'N')
+      .text(1, 85, list)
+      .text(2, 1, "Night Owl")
+      .text(2, 81, "Sysop")
+      .integer(3, 25, active);
+  b.integer(3, 53, 1);
+  for (const AreaSpec& a : areas) {
+    b.area(a.dir + "\\", a.dir + "\\", "FILES.BBS", a.name, a.all_files, 'A');
+    if (a.missing_dir) continue;
+    make_dir(h.board / a.dir);
+    if (!a.missing_file) write_file(h.board / (a.dir + "/FILES.BBS"), crlf(a.lines));
+  }
+  b.write(h.board / "QORMGR.DAT");
+}
+
+TEST(AllFilesList, TheListByteForByte) {
+  const struct {
+    const char* what;
+    std::vector<AreaSpec> areas;
+    std::vector<std::string> list;
+  } cases[] = {
+      {"no area marked: the title alone",
+       {{"G", "Games", 'N', {"A.ZIP a"}}},
+       {"*** List of ALL Files on - Night Owl ***"}},
+      {"a small y leaves the area out",
+       {{"G", "Games", 'y', {"A.ZIP a"}}},
+       {"*** List of ALL Files on - Night Owl ***"}},
+      {"an area's section, the name with its trailing space",
+       {{"G", "Games", 'Y', {"--- Shooters ---", "FOO.ZIP A game", "README", " continued", ""}}},
+       [] {
+         std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
+         auto s = section(
+             "Games ", {"--- Shooters ---", "FOO.ZIP         A game",
+                        std::string(16, ' ') + "README", std::string(16, ' ') + "continued", ""});
+         l.insert(l.end(), s.begin(), s.end());
+         return l;
+       }()},
+      {"the first area empty, the second listed",
+       {{"E", "Empty", 'Y', {}}, {"U", "Utils", 'Y', {"X.ZIP x"}}},
+       [] {
+         std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
+         auto s = section("Utils ", {"X.ZIP           x"});
+         l.insert(l.end(), s.begin(), s.end());
+         return l;
+       }()},
+      {"a missing descriptions file gives no section",
+       {{"M", "Missing", 'Y', {}, true}},
+       {"*** List of ALL Files on - Night Owl ***"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("6\n");
+    write_board(h, c.areas);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), crlf(c.list)) << c.what;
+    for (const AreaSpec& a : c.areas)
+      if (a.all_files == 'Y') EXPECT_TRUE(exists(h.board / (a.dir + "/FILES.BBS"))) << c.what;
+    EXPECT_NE(h.last_prompt().row_trimmed(3).find("QOR File Area Manager"), std::string::npos)
+        << c.what;
+  }
+}
+
+TEST(AllFilesList, TheScreensAndTheActiveAreaReadAgain) {
+  Harness h("6\n");
+  write_board(h, {{"G", "Games", 'Y', {"A.ZIP a"}}}, 1);
+  h.run();
+  bool preparing = false, reading = false;
+  for (const screen::Screen& s : h.terminal.shown()) {
+    preparing =
+        preparing ||
+        s.row_trimmed(4) ==
+            "One moment please, QORManager is preparing a list of all the files on your BBS.";
+    reading = reading ||
+              s.row_trimmed(6) == "Reading the file names and file descriptions from G\\FILES.BBS";
+  }
+  EXPECT_TRUE(preparing);
+  EXPECT_TRUE(reading);
+  EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"A.ZIP a"});
+  EXPECT_EQ(h.state.lines_area, 1);
+}
+
+TEST(AllFilesList, AMissingListDirectoryDeclinedLeavesTheAreaOut) {
+  for (const char* reply : {"\n", "y\n"}) {
+    Harness h(std::string("6\n") + reply);
+    write_board(h, {{"NOPE", "Missing", 'Y', {}, false, true}, {"U", "Utils", 'Y', {"X.ZIP x"}}});
+    h.run();
+    EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+    EXPECT_EQ(h.prompt(1).row_trimmed(7), "NOPE\\");
+    std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
+    auto s = section("Utils ", {"X.ZIP           x"});
+    l.insert(l.end(), s.begin(), s.end());
+    EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), crlf(l)) << reply;
+    EXPECT_EQ(exists(h.board / "NOPE/FILES.BBS"), reply[0] == 'y');
+  }
+}
+
+TEST(AllFilesList, AListFileInAMissingDirectoryEndsWithCode76) {
+  Harness h("6\n");
+  write_board(h, {{"G", "Games", 'Y', {"A.ZIP a"}}}, 0, "NODIR\\ALL.TXT");
+  EXPECT_EQ(h.run(), 76);
+  EXPECT_EQ(h.terminal.last().row_trimmed(7),
+            "Please record ERROR CODE  76  then MODEM or WRITE to Wendlow");
+}
+
+TEST(AllFilesList, AReadOnlyListFileHandsOverWithCode75AndStaysAsItWas) {
+  Harness h("6\n");
+  write_board(h, {{"G", "Games", 'Y', {"A.ZIP a"}}});
+  write_file(h.board / "ALLFILES.TXT", "old list\r\n");
+  ::chmod((h.board / "ALLFILES.TXT").c_str(), 0444);
+  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
+  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
+  EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), "old list\r\n");
+}
+
+TEST(AllFilesList, LongAreasAreCopiedWhole) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 2000; ++i)
+    many.push_back("F" + std::to_string(i) + ".ZIP line " + std::to_string(i));
+  Harness h("6\n");
+  write_board(h, {{"G", "Games", 'Y', many}});
+  h.run();
+  std::vector<std::string> list = platform::read_lines(h.board / "ALLFILES.TXT");
+  ASSERT_EQ(list.size(), 1u + 4u + 2000u);
+  EXPECT_EQ(list.back(), allfiles::relaid(many.back(), dash_tags()));
+}
+
+TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
+  const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP();
+  Harness h("6\n");
+  std::vector<AreaSpec> areas;
+  std::vector<std::vector<std::string>> expected;
+  int k = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::string dir = "A" + std::to_string(++k);
+    areas.push_back({dir, "Area " + std::to_string(k), 'Y', {}});
+  }
+  write_board(h, areas);
+  k = 0;
+  std::size_t total = 1;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::string dir = "A" + std::to_string(++k);
+    std::filesystem::copy_file(entry.path(), h.board / (dir + "/FILES.BBS"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::size_t n = platform::read_lines(h.board / (dir + "/FILES.BBS")).size();
+    total += n > 0 ? n + 4 : 0;
+  }
+  h.run();
+  std::string list = read_file(h.board / "ALLFILES.TXT");
+  std::size_t line_ends = 0;
+  for (std::size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2))
+    ++line_ends;
+  EXPECT_EQ(line_ends, total);
+}
+
+}  // namespace
