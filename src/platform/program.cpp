@@ -111,10 +111,10 @@ std::optional<std::string> find_program(const std::string& dos_name,
     std::size_t start = 0;
     while (start <= p.size()) {
       auto colon = p.find(':', start);
-      std::string dir =
-          p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-      if (dir.empty()) dir = ".";
-      if (is_executable_file(dir + "/" + fallback_name)) return dir + "/" + fallback_name;
+      std::size_t length = colon == std::string::npos ? p.size() - start : colon - start;
+      std::string candidate =
+          (length == 0 ? std::string(".") : p.substr(start, length)) + "/" + fallback_name;
+      if (is_executable_file(candidate)) return candidate;
       if (colon == std::string::npos) break;
       start = colon + 1;
     }

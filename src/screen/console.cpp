@@ -60,7 +60,7 @@ void Console::banner_colour() {
   if (palette_.background == 12) set_colours(11, palette_.background);
 }
 
-std::string Console::read_typed() {
+std::string Console::read_typed(KeyKind* ended_by) {
   struct Echo {
     int row, column;
     long scrolls;
@@ -117,7 +117,10 @@ std::string Console::read_typed() {
         append(kF3Text), done = true;
         break;
     }
-    if (done) break;
+    if (done) {
+      if (ended_by) *ended_by = key.kind;
+      break;
+    }
     terminal_->show(screen_, palette_.colour_mode);
   }
   screen_.line_end();

@@ -56,8 +56,9 @@ class Console {
   // Reads a reply at the cursor, echoed in the colours in force: at most 255
   // characters; Backspace and Left erase the last one, Esc all; Enter ends
   // it; F1, F2 and F3 append "*", "**" and "***" and end it. The line is then
-  // ended. The reply is returned as typed.
-  std::string read_typed();
+  // ended. The reply is returned as typed; `ended_by`, when given, receives
+  // the key that ended it.
+  std::string read_typed(KeyKind* ended_by = nullptr);
   // The field reply and the whole-line reply of a prompt printed just before.
   std::string read_field();
   std::string read_line() { return read_typed(); }

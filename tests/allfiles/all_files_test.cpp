@@ -124,8 +124,11 @@ TEST(AllFilesList, TheListByteForByte) {
     write_board(h, c.areas);
     h.run();
     EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), crlf(c.list)) << c.what;
-    for (const AreaSpec& a : c.areas)
-      if (a.all_files == 'Y') EXPECT_TRUE(exists(h.board / (a.dir + "/FILES.BBS"))) << c.what;
+    for (const AreaSpec& a : c.areas) {
+      if (a.all_files == 'Y') {
+        EXPECT_TRUE(exists(h.board / (a.dir + "/FILES.BBS"))) << c.what;
+      }
+    }
     EXPECT_NE(h.last_prompt().row_trimmed(3).find("QOR File Area Manager"), std::string::npos)
         << c.what;
   }
@@ -203,7 +206,7 @@ TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
   std::vector<AreaSpec> areas;
   std::vector<std::vector<std::string>> expected;
   int k = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::string dir = "A" + std::to_string(++k);
     areas.push_back({dir, "Area " + std::to_string(k), 'Y', {}});
   }

@@ -1,0 +1,162 @@
+#include "setup/field_screen.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "config/area_list.h"
+#include "config/configuration.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "screen/reply.h"
+
+namespace setup {
+
+namespace {
+
+constexpr int kLabelColumn = 8;
+constexpr int kValueColumn = 36;
+
+std::string trimmed(const std::string& s) {
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+void draw_colour_sample(screen::Console& con, const platform::Record& working) {
+  int background = config::integer_at(working, 37);
+  con.tab(kLabelColumn);
+  con.print("Sample:  ");
+  const int firsts[] = {33, 41, 45};
+  const char* names[] = {"Text", "Highlight", "Emphasis"};
+  for (int i = 0; i < 3; ++i) {
+    con.set_colours(config::integer_at(working, firsts[i]), background);
+    con.print(names[i]);
+    con.text_colour();
+    con.print("   ");
+  }
+  con.line_end();
+}
+
+void draw(Session& s, const platform::Record& record, const FieldScreen& screen) {
+  screen::Console& con = s.con;
+  con.screen_reset();
+  setup_title(con, screen.title);
+  int n = 0;
+  for (const Field& f : *screen.fields) {
+    ++n;
+    con.text_colour();
+    con.tab(n < 10 ? 4 : 3);
+    con.print(std::to_string(n));
+    con.tab(kLabelColumn);
+    con.print(f.label);
+    con.tab(kValueColumn);
+    con.emphasis_colour();
+    con.print_line(shown_value(record, f));
+  }
+  con.text_colour();
+  for (const ExtraChoice& e : screen.extras) {
+    con.tab(4);
+    con.print(std::string(1, e.key));
+    con.tab(kLabelColumn);
+    con.print_line(e.text);
+  }
+  if (screen.colour_sample) draw_colour_sample(con, s.data.record(3));
+  con.line_end();
+  con.highlight_colour();
+  con.print("Enter the number of a setting to change, or F1 to RETURN..... ");
+}
+
+// Host path of a directory field's value, with the base path in front where
+// the manager puts it there.
+std::string host_directory(const Session& s, const Field& field, const std::string& value) {
+  if (field.kind == FieldKind::BasePath) return platform::resolve(value);
+  return platform::resolve(config::full_path(value, base_path(s.data)));
+}
+
+void offer_to_create(Session& s, const Field& field, const std::string& value) {
+  if (value.empty()) return;
+  screen::Console& con = s.con;
+  std::string host;
+  try {
+    host = host_directory(s, field, value);
+  } catch (const platform::DosError& e) {
+    show_message(con, "The drive of " + value + " cannot be reached (error " +
+                          std::to_string(e.code()) + "); map it in QORMGR_DRIVES.");
+    return;
+  }
+  struct stat sb;
+  if (::stat(host.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return;
+  con.text_colour();
+  con.print_line("The directory " + value + " does not exist.");
+  con.highlight_colour();
+  con.print("Create it now (Y or N)?..... ");
+  if (!screen::starts_with_yes(con.read_field())) return;
+  std::error_code error;
+  std::filesystem::create_directories(host, error);
+  if (error) show_message(con, "The directory could not be created: " + error.message() + ".");
+}
+
+}  // namespace
+
+void setup_title(screen::Console& con, std::string_view title) {
+  std::string framed = "*****   " + std::string(title) + "   *****";
+  con.line_end();
+  con.highlight_colour();
+  con.tab(static_cast<int>((80 - framed.size()) / 2) + 1);
+  con.print_line(framed);
+  con.line_end();
+  con.text_colour();
+}
+
+bool ask_new_value(screen::Console& con, std::string& value) {
+  con.highlight_colour();
+  con.print("New value (ENTER keeps it, a space alone clears it)..... ");
+  con.emphasis_colour();
+  screen::KeyKind ended_by = screen::KeyKind::Enter;
+  std::string typed = con.read_typed(&ended_by);
+  con.text_colour();
+  if (ended_by != screen::KeyKind::Enter || typed.empty()) return false;
+  value = trimmed(typed);
+  return true;
+}
+
+void show_message(screen::Console& con, std::string_view message) {
+  con.emphasis_colour();
+  con.print_line(message);
+  con.text_colour();
+  con.continue_prompt();
+}
+
+char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen) {
+  screen::Console& con = s.con;
+  const std::vector<Field>& fields = *screen.fields;
+  for (;;) {
+    draw(s, record, screen);
+    std::string reply = con.read_field();
+    if (reply == screen::kF1Text) return 0;
+    if (reply.size() == 1) {
+      char key = static_cast<char>(std::toupper(static_cast<unsigned char>(reply[0])));
+      for (const ExtraChoice& e : screen.extras)
+        if (e.key == key) return key;
+    }
+    long long n = screen::whole_number_reply(reply);
+    if (n < 1 || n > static_cast<long long>(fields.size())) continue;
+    const Field& field = fields[static_cast<std::size_t>(n - 1)];
+    con.line_end();
+    con.text_colour();
+    con.print_line(std::string(field.label) + ": " + field.help + ".");
+    std::string value;
+    if (!ask_new_value(con, value)) continue;
+    if (auto refusal = store_value(record, field, value)) {
+      show_message(con, *refusal);
+      continue;
+    }
+    s.changed = true;
+    if (field.kind == FieldKind::Directory || field.kind == FieldKind::BasePath)
+      offer_to_create(s, field, shown_value(record, field));
+  }
+}
+
+}  // namespace setup

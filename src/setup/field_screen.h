@@ -1,0 +1,40 @@
+#pragma once
+// The screen on which the fields of one record are shown and changed.
+
+#include <string_view>
+#include <vector>
+
+#include "setup/session.h"
+
+namespace setup {
+
+// A choice of the screen besides the field numbers, such as "U" for marking
+// an area unassigned.
+struct ExtraChoice {
+  char key;
+  const char* text;
+};
+
+struct FieldScreen {
+  std::string_view title;
+  const std::vector<Field>* fields;
+  std::vector<ExtraChoice> extras;
+  bool colour_sample = false;  // the working settings show their colours
+};
+
+// Shows the record's fields until the sysop leaves with F1 (returns 0) or
+// picks one of the extra choices (returns its key).
+char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen);
+
+// The centred, framed title of every setup screen, on row 3.
+void setup_title(screen::Console& con, std::string_view title);
+
+// Asks for a new value below what the screen shows. Returns false when the
+// sysop keeps the old one (ENTER alone, or F1); a reply of spaces only gives
+// an empty value.
+bool ask_new_value(screen::Console& con, std::string& value);
+
+// Shows a refusal or other message and waits for ENTER.
+void show_message(screen::Console& con, std::string_view message);
+
+}  // namespace setup
