@@ -1,11 +1,10 @@
 #include "app/programs.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/program.h"
 #include "platform/shell.h"
 
@@ -38,19 +37,9 @@ Step start_setup_program(State& st) {
 }
 
 Step start_companion_program(State& st) {
-  std::string found;
-  if (DIR* d = ::opendir(".")) {
-    while (dirent* e = ::readdir(d)) {
-      if (::strcasecmp(e->d_name, kCompanionProgram) == 0) {
-        found = std::string("./") + e->d_name;
-        break;
-      }
-    }
-    ::closedir(d);
-  }
+  std::string found = platform::host_path_in(".", kCompanionProgram);
   struct stat sb;
-  if (found.empty() || ::stat(found.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode) ||
-      ::access(found.c_str(), X_OK) != 0)
+  if (::stat(found.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode) || ::access(found.c_str(), X_OK) != 0)
     throw platform::DosError(platform::code::kFileNotFound,
                              std::string(kCompanionProgram) + ": not found");
   return hand_over(st, found);

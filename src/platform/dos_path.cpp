@@ -70,6 +70,10 @@ bool is_separator(char c) {
   return c == '\\' || c == '/';
 }
 
+std::string host_path_in(const std::string& dir, const std::string& name) {
+  return join(dir, match_component(dir, name));
+}
+
 DriveMap DriveMap::parse(std::string_view spec) {
   DriveMap map;
   while (!spec.empty()) {

@@ -32,6 +32,10 @@ const DriveMap& drive_map();
 // mapped to a missing directory throws 71. A trailing separator is dropped.
 std::string resolve(std::string_view dos_path);
 
+// Host path of `name` in the host directory `dir`: an existing entry of that
+// name in another case, or under its DOS alias, is the one used.
+std::string host_path_in(const std::string& dir, const std::string& name);
+
 // Joins a DOS directory ("C:\BBS\" or "C:\BBS") and a name into a DOS path.
 std::string dos_join(std::string_view dir, std::string_view name);
 

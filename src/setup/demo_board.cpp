@@ -1,7 +1,5 @@
 #include "setup/demo_board.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "config/configuration_writer.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/text_file.h"
 
 namespace setup {
@@ -68,13 +67,7 @@ std::vector<DemoArea> demo_areas() {
 }
 
 bool has_configuration(const std::string& directory) {
-  if (DIR* d = ::opendir(directory.c_str())) {
-    bool found = false;
-    while (dirent* e = ::readdir(d)) found = found || ::strcasecmp(e->d_name, "QORMGR.DAT") == 0;
-    ::closedir(d);
-    return found;
-  }
-  return false;
+  return platform::file_exists(platform::host_path_in(directory, "QORMGR.DAT"));
 }
 
 void make_directory(const std::string& path) {

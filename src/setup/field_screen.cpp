@@ -62,7 +62,10 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
     con.tab(kLabelColumn);
     con.print_line(e.text);
   }
-  if (screen.colour_sample) draw_colour_sample(con, s.data.record(3));
+  if (screen.colour_sample) {
+    con.line_end();
+    draw_colour_sample(con, s.data.record(3));
+  }
   con.line_end();
   con.highlight_colour();
   con.print("Enter the number of a setting to change, or F1 to RETURN..... ");
@@ -102,7 +105,6 @@ void offer_to_create(Session& s, const Field& field, const std::string& value) {
 
 void setup_title(screen::Console& con, std::string_view title) {
   std::string framed = "*****   " + std::string(title) + "   *****";
-  con.line_end();
   con.highlight_colour();
   con.tab(static_cast<int>((80 - framed.size()) / 2) + 1);
   con.print_line(framed);

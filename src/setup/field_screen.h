@@ -26,7 +26,8 @@ struct FieldScreen {
 // picks one of the extra choices (returns its key).
 char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen);
 
-// The centred, framed title of every setup screen, on row 3.
+// The centred, framed title of every setup screen, on row 3 (right after a
+// screen reset), and the empty row after it.
 void setup_title(screen::Console& con, std::string_view title);
 
 // Asks for a new value below what the screen shows. Returns false when the

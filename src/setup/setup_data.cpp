@@ -1,10 +1,8 @@
 #include "setup/setup_data.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <strings.h>
 #include <cerrno>
 
 #include <algorithm>
@@ -14,9 +12,9 @@
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/banner.h"
-#include "screen/reply.h"
 
 namespace setup {
 
@@ -95,17 +93,6 @@ platform::Record blank_record() {
 
 std::string too_long(const Field& f) {
   return std::string(f.label) + " can hold at most " + std::to_string(f.width) + " characters.";
-}
-
-std::string find_file(const std::string& directory, const char* name) {
-  if (DIR* d = ::opendir(directory.c_str())) {
-    std::string found;
-    while (dirent* e = ::readdir(d))
-      if (::strcasecmp(e->d_name, name) == 0) found = e->d_name;
-    ::closedir(d);
-    if (!found.empty()) return directory + "/" + found;
-  }
-  return directory + "/" + name;
 }
 
 // The whole file, or nothing when it does not exist.
@@ -243,7 +230,7 @@ platform::Record unassigned_area_record() {
 
 SetupData load_setup(const std::string& directory) {
   SetupData data;
-  std::string bytes = file_bytes(find_file(directory, "QORMGR.DAT"));
+  std::string bytes = file_bytes(platform::host_path_in(directory, "QORMGR.DAT"));
   data.is_new = bytes.empty();
   if (!data.is_new) {
     auto record_at = [&](std::size_t n) {  // a record past the end reads as zero bytes
@@ -283,7 +270,7 @@ SetupData load_setup(const std::string& directory) {
     config::put_text(r3, 57, 35, "");
   }
 
-  std::string tag_file = find_file(directory, "QORMGR.TAG");
+  std::string tag_file = platform::host_path_in(directory, "QORMGR.TAG");
   if (platform::file_exists(tag_file)) {
     descriptions::TagList tags = descriptions::load_tags(tag_file);
     data.tags = tags.slots;
@@ -293,7 +280,7 @@ SetupData load_setup(const std::string& directory) {
     data.tags.fill(std::string(kNotUsed));
     data.tag_spacing = 1;
   }
-  std::string trap_file = find_file(directory, "QORMGR.TRP");
+  std::string trap_file = platform::host_path_in(directory, "QORMGR.TRP");
   if (platform::file_exists(trap_file))
     data.traps = config::read_trap_lines(trap_file);
   else
@@ -307,7 +294,7 @@ void save_setup(const std::string& directory, const SetupData& data) {
   config::put_text(head[0], 5, 80, std::string(screen::kBannerLine));
   config::put_integer(head[2], 92, static_cast<int>(data.areas.size()));
   {
-    platform::SafeFileWriter dat(find_file(directory, "QORMGR.DAT"));
+    platform::SafeFileWriter dat(platform::host_path_in(directory, "QORMGR.DAT"));
     auto write_record = [&](const platform::Record& r) {
       dat.write(std::string(reinterpret_cast<const char*>(r.data()), r.size()));
     };
@@ -317,14 +304,14 @@ void save_setup(const std::string& directory, const SetupData& data) {
     dat.commit();
   }
   {
-    platform::SafeFileWriter tags(find_file(directory, "QORMGR.TAG"));
+    platform::SafeFileWriter tags(platform::host_path_in(directory, "QORMGR.TAG"));
     for (const std::string& t : data.tags) tags.write_line(t.empty() ? std::string(kNotUsed) : t);
     tags.write_line(std::to_string(data.tag_spacing));
     tags.write_line(std::to_string(data.name_padding));
     tags.commit();
   }
   {
-    platform::SafeFileWriter traps(find_file(directory, "QORMGR.TRP"));
+    platform::SafeFileWriter traps(platform::host_path_in(directory, "QORMGR.TRP"));
     for (const std::string& t : data.traps) traps.write_line(t.empty() ? std::string(kNotUsed) : t);
     traps.commit();
   }
