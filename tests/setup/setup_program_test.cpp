@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <random>
+
 #include "config/configuration.h"
 #include "descriptions/tags.h"
 #include "platform/dos_path.h"
@@ -160,6 +162,24 @@ TEST(SetupProgram, SavingAnUnchangedConfigurationKeepsEveryByte) {
   EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), dat);
   EXPECT_EQ(read_file(r.dir / "QORMGR.TAG"), tags);
   EXPECT_EQ(read_file(r.dir / "QORMGR.TRP"), traps);
+}
+
+TEST(SetupProgram, KeepsArbitraryBytesOfAFinishedConfiguration) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 200; ++round) {
+    TempDir dir;
+    int areas = static_cast<int>(random() % 6);
+    std::string bytes(static_cast<std::size_t>((3 + areas) * 128) + random() % 300, '\0');
+    for (char& b : bytes) b = static_cast<char>(random());
+    ConfigBytes head;
+    head.integer(3, 92, areas);
+    std::string finished = head.bytes();
+    bytes.replace(0, 84, finished.substr(0, 84));  // setup done, the banner
+    bytes.replace(256 + 91, 4, finished.substr(256 + 91, 4));
+    write_file(dir / "QORMGR.DAT", bytes);
+    save_setup(dir.path(), load_setup(dir.path()));
+    ASSERT_EQ(read_file(dir / "QORMGR.DAT"), bytes) << "round " << round;
+  }
 }
 
 TEST(SetupProgram, SavingMarksTheSetupDoneWithTheBanner) {
