@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
 
 #include "config/configuration.h"
 #include "config/configuration_writer.h"
@@ -18,81 +17,14 @@
 
 namespace setup {
 
-const std::vector<Field> kProgramFields = {
-    {"Area order",
-     "Y: assigned areas only, by name;  N: every area in record order;  S: every area, by name", 2,
-     1, FieldKind::Flag, "YNS"},
-    {"Comment lines shown from", "F: the file-name column;  D: the description column", 3, 1,
-     FieldKind::Flag, "FD"},
-    {"Aligned descriptions",
-     "Y: the whole run of spaces after a name separates it from its description", 4, 1,
-     FieldKind::Flag, "YN"},
-    {"All-files list file", "the file (with its path) that option 6 writes", 85, 28,
-     FieldKind::Path},
-    {"Shell command", "the command line option 9 runs (COMMAND starts a shell)", 113, 15,
-     FieldKind::Text},
-};
-
-const std::vector<Field> kOperatorFields = {
-    {"BBS name", "shown under the main menu and in the all-files list", 1, 80, FieldKind::Name},
-    {"Sysop name", "shown as Operated By on the main menu", 81, 47, FieldKind::Name},
-};
-
-const std::vector<Field> kWorkingFields = {
-    {"Menu file name", "shown after option 4 of the main menu", 9, 12, FieldKind::Text},
-    {"Text colour", "ordinary text: 0 to 15, 16 to 31 blinking", 33, 4, FieldKind::Foreground},
-    {"Background colour", "under all text: 0 to 15 (8 to 15 show as 0 to 7)", 37, 4,
-     FieldKind::Background},
-    {"Highlight colour", "titles, prompts and replies: 0 to 15, 16 to 31 blinking", 41, 4,
-     FieldKind::Foreground},
-    {"Emphasis colour", "names and values: 0 to 15, 16 to 31 blinking", 45, 4,
-     FieldKind::Foreground},
-    {"Start in", "1: the area that was active last;  2: the uploads area", 53, 4, FieldKind::Choice,
-     "12"},
-    {"Base path", "put in front of every area directory that has no drive", 57, 35,
-     FieldKind::BasePath},
-};
-
-const std::vector<Field> kAreaFields = {
-    {"Files directory", "the directory of the area's downloadable files", 1, 35,
-     FieldKind::Directory},
-    {"List directory", "the directory of the area's descriptions file", 36, 35,
-     FieldKind::Directory},
-    {"List file name", "the descriptions file, for instance FILES.BBS", 71, 12,
-     FieldKind::ListFileName},
-    {"Area name", "the name the screens show", 83, 44, FieldKind::Name},
-    {"In the all-files list", "Y or N", 127, 1, FieldKind::Flag, "YN"},
-    {"New-file placement", "A: alphabetical;  E: at the end;  B: by hand (moves);  T: at the top",
-     128, 1, FieldKind::Flag, "AEBT"},
-};
-
 namespace {
 
 using config::kNotUsed;
-
-std::string trimmed_right(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
-}
 
 platform::Record blank_record() {
   platform::Record r;
   r.fill(' ');
   return r;
-}
-
-std::string too_long(const Field& f) {
-  return std::string(f.label) + " can hold at most " + std::to_string(f.width) + " characters.";
 }
 
 // The whole file, or nothing when it does not exist.
@@ -119,86 +51,6 @@ std::string file_bytes(const std::string& host_path) {
 }
 
 }  // namespace
-
-std::string shown_value(const platform::Record& record, const Field& field) {
-  std::string_view raw =
-      config::field(record, field.first_byte, field.first_byte + field.width - 1);
-  switch (field.kind) {
-    case FieldKind::Foreground:
-    case FieldKind::Background:
-    case FieldKind::Choice:
-      return std::to_string(config::integer_at(record, field.first_byte));
-    case FieldKind::Name:
-      return trimmed_right(config::text_before_double_space(raw));
-    default:
-      return trimmed_right(std::string(raw));
-  }
-}
-
-std::optional<std::string> store_value(platform::Record& record, const Field& field,
-                                       const std::string& typed) {
-  std::string value = typed;
-  switch (field.kind) {
-    case FieldKind::Flag: {
-      value = upper(value);
-      if (value.size() != 1 ||
-          std::string_view(field.choices).find(value[0]) == std::string_view::npos)
-        return std::string(field.label) + " must be one of: " + field.choices + ".";
-      record[static_cast<std::size_t>(field.first_byte - 1)] = static_cast<std::uint8_t>(value[0]);
-      return std::nullopt;
-    }
-    case FieldKind::Foreground:
-    case FieldKind::Background:
-    case FieldKind::Choice: {
-      std::size_t digits = value.find_first_not_of("0123456789");
-      if (value.empty() || digits != std::string::npos)
-        return std::string(field.label) + " must be a whole number.";
-      long n = std::stol(value.substr(0, 6));
-      if (field.kind == FieldKind::Foreground && n > 31)
-        return "A text colour is a number from 0 to 31.";
-      if (field.kind == FieldKind::Background && n > 15)
-        return "A background colour is a number from 0 to 15.";
-      if (field.kind == FieldKind::Choice &&
-          (value.size() != 1 ||
-           std::string_view(field.choices).find(value[0]) == std::string_view::npos))
-        return std::string(field.label) + " must be one of: " + field.choices + ".";
-      config::put_integer(record, field.first_byte, static_cast<int>(n));
-      return std::nullopt;
-    }
-    case FieldKind::Name:
-      if (value.find("  ") != std::string::npos)
-        return std::string(field.label) +
-               " may not hold two spaces in a row; the manager would cut it there.";
-      break;
-    case FieldKind::Text:
-      break;
-    case FieldKind::Path:
-      if (value.find(' ') != std::string::npos)
-        return std::string(field.label) + " may not hold spaces.";
-      break;
-    case FieldKind::Directory:
-    case FieldKind::BasePath:
-      if (value.find(' ') != std::string::npos)
-        return std::string(field.label) + " may not hold spaces.";
-      if (!value.empty() && value[0] == '*')
-        return std::string(field.label) +
-               " may not begin with *; the manager takes that for an unassigned area.";
-      if (!value.empty() && !is_separator(value.back()) &&
-          !(field.kind == FieldKind::BasePath && value.back() == ':'))
-        value += '\\';
-      break;
-    case FieldKind::ListFileName:
-      value = upper(value);
-      for (unsigned char c : value)
-        if (!config::allowed_in_list_file_name(c))
-          return "A list file name may hold letters, digits and . : \\ ! # $ % & ' ( ) - @ ^ _ ` { "
-                 "} ~ only.";
-      break;
-  }
-  if (static_cast<int>(value.size()) > field.width) return too_long(field);
-  config::put_text(record, field.first_byte, field.width, value);
-  return std::nullopt;
-}
 
 std::string base_path(const SetupData& data) {
   return config::text_before_double_space(config::field(data.head[2], 57, 91));
