@@ -28,14 +28,28 @@ app::Step finish(app::State& st) {
 
 }  // namespace
 
-std::string relaid(const std::string& line, const descriptions::TagList& tags) {
-  if (descriptions::comment_tag(line, tags) != 0) return line;
+namespace {
+
+// relaid() into a buffer that is used again for every line.
+void relay(const std::string& line, const descriptions::TagList& tags, std::string& out) {
+  out.clear();
   auto space = line.find(' ');
   std::size_t s = space == std::string::npos ? 0 : space + 1;
-  if (line.size() <= s) return line;
-  std::string head = line.substr(0, s);
-  if (head.size() < kHeadWidth) head.resize(kHeadWidth, ' ');
-  return head + line.substr(s);
+  if (line.size() <= s || descriptions::comment_tag(line, tags) != 0) {
+    out = line;
+    return;
+  }
+  out.append(line, 0, s);
+  if (s < kHeadWidth) out.append(kHeadWidth - s, ' ');
+  out.append(line, s, std::string::npos);
+}
+
+}  // namespace
+
+std::string relaid(const std::string& line, const descriptions::TagList& tags) {
+  std::string out;
+  relay(line, tags, out);
+  return out;
 }
 
 void append_area(platform::SafeFileWriter& list, const std::string& area_name,
@@ -49,8 +63,10 @@ void append_area(platform::SafeFileWriter& list, const std::string& area_name,
   list.write_line(stars);
   list.write_line("*************** " + area_name + " ***************");
   list.write_line(stars);
+  std::string out;
   do {
-    list.write_line(relaid(line, tags));
+    relay(line, tags, out);
+    list.write_line(out);
   } while (reader.next(line));
 }
 

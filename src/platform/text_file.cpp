@@ -109,6 +109,18 @@ bool LineReader::next(std::string& line) {
   if (at_end()) return false;
   bool after_bare_lf = false;
   for (;;) {
+    // Ordinary characters are taken a run at a time; the three that can end
+    // a line or the file go through the rules below one by one.
+    const char* run = buffer_.data() + pos_;
+    const char* run_end = buffer_.data() + len_;
+    const char* p = run;
+    while (p != run_end && *p != '\r' && *p != '\n' && *p != '\x1a') ++p;
+    if (p != run) {
+      line.append(run, p);
+      pos_ += static_cast<std::size_t>(p - run);
+      after_bare_lf = false;
+      continue;
+    }
     int c = peek();
     if (c == EOF) break;
     if (c == kCtrlZ) {

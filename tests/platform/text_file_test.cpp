@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+
 #include "platform/dos_error.h"
 
 #include "support/temp_dir.h"
@@ -43,6 +45,56 @@ TEST(LineRules, LinesEndAtCarriageReturns) {
     TempDir dir;
     write_file(dir / "f", c.bytes);
     EXPECT_EQ(read_lines(dir / "f"), c.lines) << c.what;
+  }
+}
+
+// The line rules applied to bytes in memory, one character at a time.
+std::vector<std::string> lines_by_the_rules(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t i = 0;
+  const std::size_t n = bytes.size();
+  while (i < n && bytes[i] != '\x1A') {
+    std::string line;
+    bool after_bare_lf = false;
+    while (i < n) {
+      char c = bytes[i];
+      if (c == '\x1A') {
+        i = n;
+        break;
+      }
+      ++i;
+      if (c == '\r' && !after_bare_lf) {
+        while (i < n && bytes[i] == '\n') ++i;
+        break;
+      }
+      after_bare_lf = c == '\n';
+      line += c;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(LineRules, HoldAcrossTheReadersBuffer) {
+  constexpr std::size_t kBuffer = 1 << 16;
+  std::vector<std::string> files;
+  // Line ends split where the reader refills.
+  for (const char* split : {"\r\n", "\n\r", "\r\n\n", "\r\r", "\x1A"})
+    for (std::size_t back = 0; back < 3; ++back)
+      files.push_back(std::string(kBuffer - back - 1, 'x') + split + "tail\r\n" +
+                      std::string(kBuffer, 'y'));
+  std::mt19937 random(7);
+  const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\r', '\n', 'z'};
+  for (int round = 0; round < 6; ++round) {
+    std::string bytes(3 * kBuffer + random() % 1000, 'a');
+    for (char& b : bytes) b = alphabet[random() % sizeof alphabet];
+    if (round % 2) bytes[bytes.size() - random() % 100 - 1] = '\x1A';
+    files.push_back(bytes);
+  }
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    TempDir dir;
+    write_file(dir / "f", files[k]);
+    ASSERT_EQ(read_lines(dir / "f"), lines_by_the_rules(files[k])) << "file " << k;
   }
 }
 
