@@ -351,4 +351,64 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
             std::string(21, ' ') + "*****   QOR File Area Manager   *****");
 }
 
+// A list directory that is gone when the operation writes is offered for
+// creation, and the writing is done again in it.
+TEST(Delete, AListDirectoryGoneBeforeTheWriteIsCreatedAndWrittenAgain) {
+  Harness h("2\n1\nY\nY\n");
+  TwoAreas{}.write(h);
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 2) std::filesystem::remove_all(h.board / "GAMES");  // at the delete question
+  });
+  h.run();
+  EXPECT_EQ(h.prompt(3).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(h.prompt(3).row_trimmed(7), "GAMES\\");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_EQ(h.state.active_area, 1);
+}
+
+TEST(Move, ASourceListDirectoryGoneBeforeItsWriteIsCreatedAndWrittenAgain) {
+  Harness h("5\n1\n2\nY\nY\n");
+  TwoAreas a;
+  a.write(h);
+  ConfigBytes b;
+  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GLISTS\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', ' ');
+  b.write(h.board / "QORMGR.DAT");
+  make_dir(h.board / "GLISTS");
+  write_file(h.board / "GLISTS/FILES.BBS", crlf(a.games));
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 3) std::filesystem::remove_all(h.board / "GLISTS");  // at the first move question
+  });
+  h.run();
+  bool shown = false;
+  for (const screen::Screen& s : h.terminal.prompts())
+    shown = shown || (s.row_trimmed(5) == "The SUBDIRECTORY listed below DOES NOT EXIST." &&
+                      s.row_trimmed(7) == "GLISTS\\");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(read_file(h.board / "GLISTS/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "contents of GAME.ZIP");
+}
+
+TEST(Move, ADestinationListDirectoryMissingIsCreatedAndTheEntryMergedIntoIt) {
+  Harness h("5\n1\n2\nY\nY\n");
+  TwoAreas a;
+  a.write(h);
+  ConfigBytes b;
+  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.area("UTILS\\", "ULISTS\\", "FILES.BBS", "Utils", 'Y', ' ');
+  b.write(h.board / "QORMGR.DAT");
+  h.run();
+  bool shown = false;
+  for (const screen::Screen& s : h.terminal.prompts())
+    shown = shown || (s.row_trimmed(5) == "The SUBDIRECTORY listed below DOES NOT EXIST." &&
+                      s.row_trimmed(7) == "ULISTS\\");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(read_file(h.board / "ULISTS/FILES.BBS"), crlf({"GAME.ZIP A game"}));
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_FALSE(exists(h.board / "GAMES/GAME.ZIP"));
+}
+
 }  // namespace
