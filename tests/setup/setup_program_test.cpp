@@ -277,6 +277,28 @@ TEST(SetupProgram, EditsAddsUnassignsAndRemovesAreaRecords) {
   EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), expected.bytes());
 }
 
+TEST(SetupProgram, TheAreaListPagesFifteenAreasAtATime) {
+  SetupRun r("4\n\n\n18\n{F1}{F1}9\n");
+  ConfigBytes before;
+  for (int k = 1; k <= 20; ++k)
+    before.area("A" + std::to_string(k) + "\\", "", "FILES.BBS", "Area " + std::to_string(k));
+  write_file(r.dir / "QORMGR.DAT", before.bytes());
+  r.run();
+  const auto& p = r.terminal.prompts();
+  ASSERT_GE(p.size(), 5u);
+  EXPECT_EQ(p[1].row_trimmed(5), " No.  Area Name                          Files Directory");
+  EXPECT_EQ(p[1].row_trimmed(6), "   1  Area 1                             A1\\");
+  EXPECT_EQ(p[1].row_trimmed(20), "  15  Area 15                            A15\\");
+  EXPECT_EQ(p[1].row_trimmed(21), "Page 1 of 2.  A adds an area; ENTER shows the next page.");
+  EXPECT_EQ(p[2].row_trimmed(6), "  16  Area 16                            A16\\");
+  EXPECT_EQ(p[2].row_trimmed(11), "");
+  EXPECT_EQ(p[2].row_trimmed(21), "Page 2 of 2.  A adds an area; ENTER shows the next page.");
+  EXPECT_EQ(p[3].row_trimmed(6), p[1].row_trimmed(6))
+      << "ENTER on the last page goes back to the first";
+  EXPECT_EQ(p[4].row_trimmed(3), std::string(26, ' ') + "*****   FILE AREA 18   *****");
+  EXPECT_EQ(p[4].row_trimmed(8), "   4   Area name                   Area 18");
+}
+
 TEST(SetupProgram, AnUnassignedAreaCanBeAssignedAgain) {
   SetupRun r("4\n1\nA\n1\nFILES\\\nN\n4\nFiles\n{F1}{F1}7\n");
   ConfigBytes before;
