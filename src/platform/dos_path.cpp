@@ -74,12 +74,12 @@ std::string host_path_in(const std::string& dir, const std::string& name) {
   return join(dir, match_component(dir, name));
 }
 
-DriveMap DriveMap::parse(std::string_view spec) {
+DriveMap DriveMap::parse(std::string_view mapping) {
   DriveMap map;
-  while (!spec.empty()) {
-    auto semi = spec.find(';');
-    std::string_view item = spec.substr(0, semi);
-    spec = semi == std::string_view::npos ? std::string_view() : spec.substr(semi + 1);
+  while (!mapping.empty()) {
+    auto semi = mapping.find(';');
+    std::string_view item = mapping.substr(0, semi);
+    mapping = semi == std::string_view::npos ? std::string_view() : mapping.substr(semi + 1);
     auto eq = item.find('=');
     if (eq != 1 || item.size() < 3) continue;
     char letter = upper_letter(item[0]);
@@ -90,8 +90,8 @@ DriveMap DriveMap::parse(std::string_view spec) {
 }
 
 DriveMap DriveMap::from_environment() {
-  const char* spec = std::getenv("QORMGR_DRIVES");
-  return parse(spec ? spec : "");
+  const char* mapping = std::getenv("QORMGR_DRIVES");
+  return parse(mapping ? mapping : "");
 }
 
 std::string DriveMap::root(char letter) const {

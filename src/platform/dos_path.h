@@ -13,7 +13,7 @@ namespace platform {
 class DriveMap {
  public:
   static DriveMap from_environment();
-  static DriveMap parse(std::string_view spec);
+  static DriveMap parse(std::string_view mapping);
 
   // Host directory of a drive letter, or empty when the letter has no mapping.
   std::string root(char letter) const;
