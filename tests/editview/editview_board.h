@@ -29,12 +29,8 @@ struct EditBoard {
   // Writes the board into the harness's directory; the manager then starts on it.
   void write(Harness& h) const {
     make_dir(h.board / "GAMES");
-    std::string bbs;
-    for (const std::string& l : lines) bbs += l + "\r\n";
-    write_file(h.board / "GAMES/FILES.BBS", bbs);
-    std::string tag_file;
-    for (const std::string& t : tags) tag_file += t + "\r\n";
-    write_file(h.board / "QORMGR.TAG", tag_file);
+    write_file(h.board / "GAMES/FILES.BBS", testing_support::crlf(lines));
+    write_file(h.board / "QORMGR.TAG", testing_support::crlf(tags));
     ConfigBytes b;
     b.byte(1, 2, 'N').byte(1, 3, comment_display).byte(1, 4, aligned);
     b.text(2, 1, "Board").text(2, 81, "Sysop");

@@ -10,17 +10,12 @@
 namespace {
 
 using testing_support::ConfigBytes;
+using testing_support::crlf;
 using testing_support::exists;
 using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::read_file;
 using testing_support::write_file;
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += l + "\r\n";
-  return s;
-}
 
 // Area 1 "Games" (GAMES\) and area 2 "Utils" (UTILS\) with placement `to`.
 struct TwoAreas {

@@ -17,6 +17,7 @@ namespace setup {
 namespace {
 
 using testing_support::ConfigBytes;
+using testing_support::crlf;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
@@ -48,12 +49,6 @@ struct SetupRun {
   std::vector<std::string> started;
   int status = -1;
 };
-
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
 
 bool is_directory(const std::string& path) {
   struct stat sb;

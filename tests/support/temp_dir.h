@@ -24,6 +24,8 @@ class TempDir {
 };
 
 void write_file(const std::string& path, const std::string& bytes);
+// The lines, each ended by CR LF, as the manager writes them.
+std::string crlf(const std::vector<std::string>& lines);
 std::string read_file(const std::string& path);
 void make_dir(const std::string& path);
 bool exists(const std::string& path);
