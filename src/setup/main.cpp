@@ -1,14 +1,11 @@
 // qormgrsu: the setup program of the QOR File Area Manager, started in the
 // board's directory (by the manager, or by the sysop).
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <exception>
-#include <memory>
 #include <string>
 
-#include "screen/ncurses_terminal.h"
+#include "screen/terminal_program.h"
 #include "setup/demo_board.h"
 #include "setup/setup_menu.h"
 
@@ -25,21 +22,8 @@ int main(int argc, char** argv) {
                  "       qormgrsu --demo   create a ready demo board in the current directory\n");
     return 2;
   }
-  std::setlocale(LC_ALL, "");
-  std::unique_ptr<screen::NcursesTerminal> terminal;
-  try {
-    terminal = std::make_unique<screen::NcursesTerminal>(screen::CodePage::from_environment());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "qormgrsu: %s\n", e.what());
-    return 1;
-  }
-  screen::Console console(*terminal);
-  setup::Session session(console, ".");
-  try {
+  return screen::run_on_terminal("qormgrsu", [](screen::Console& console) {
+    setup::Session session(console, ".");
     return setup::run_setup(session);
-  } catch (const std::exception& e) {
-    terminal->close(console.screen(), false);
-    std::fprintf(stderr, "qormgrsu: %s\n", e.what());
-    return 1;
-  }
+  });
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The frame of a program that shows its screens on the real terminal.
+
+#include <functional>
+
+#include "screen/console.h"
+
+namespace screen {
+
+// Sets the locale, opens the ncurses terminal, and runs `body` on a console
+// drawn on it; returns what `body` returns. When the terminal cannot be
+// opened, or a failure ends `body`, the terminal is closed and the failure is
+// reported on standard error under `program`'s name; the exit status is 1.
+int run_on_terminal(const char* program, const std::function<int(Console&)>& body);
+
+}  // namespace screen
