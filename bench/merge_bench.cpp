@@ -12,10 +12,10 @@
 #include <fstream>
 #include <random>
 
+#include "dos/interpreter.h"
 #include "fileops/listing.h"
 #include "fileops/literal_rules.h"
 #include "fileops/merge_rules.h"
-#include "platform/command_interpreter.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -94,7 +94,7 @@ void BM_DirectoryCapture(benchmark::State& state) {
     std::ofstream(dir / "AREA" / ("F" + std::to_string(i) + ".ZIP")) << "x";
   platform::set_drive_map(platform::DriveMap::parse("C=" + dir.string()));
   for (auto _ : state) {
-    platform::run_builtin_command(
+    dos::run_builtin_command(
         "DIR C:\\AREA\\*.* > C:\\AREA\\QORMGRTM.TMP", [](std::string_view) {},
         [](std::string_view) {});
     std::vector<std::string> names;

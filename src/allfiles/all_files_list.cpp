@@ -12,18 +12,18 @@ namespace {
 constexpr std::size_t kHeadWidth = 16;
 
 // The first area from `after` on that the list includes, or 0.
-int next_included_area(const app::State& st, int after) {
+int next_included_area(const session::State& st, int after) {
   for (int i = after + 1; i <= st.areas.count(); ++i)
     if (st.areas[i].all_files == 'Y') return i;
   return 0;
 }
 
-app::Step finish(app::State& st) {
+session::Step finish(session::State& st) {
   st.all_files_writer->commit();
   st.all_files_writer.reset();
   st.all_files_area = 0;
-  if (st.active_area >= 1 && st.active_area <= st.areas.count()) return app::Step::ReadActive;
-  return app::Step::MainMenu;
+  if (st.active_area >= 1 && st.active_area <= st.areas.count()) return session::Step::ReadActive;
+  return session::Step::MainMenu;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void append_area(platform::SafeFileWriter& list, const std::string& area_name,
   } while (reader.next(line));
 }
 
-app::Step all_files_start(app::State& st) {
+session::Step all_files_start(session::State& st) {
   screen::Console& con = st.con;
   const std::string& name = st.cfg.all_files_list;
   if (name.empty())
@@ -87,11 +87,11 @@ app::Step all_files_start(app::State& st) {
   return all_files_next_area(st);
 }
 
-app::Step all_files_area(app::State& st) {
+session::Step all_files_area(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = st.areas[st.all_files_area];
   std::string path = config::descriptions_file_path(area, st.cfg.base_path);
-  st.trap = app::Trap::AllFiles;
+  st.trap = session::Trap::AllFiles;
   con.plain_screen_reset();
   con.locate(6, 1);
   con.print("Reading the file names and file descriptions from ");
@@ -99,16 +99,16 @@ app::Step all_files_area(app::State& st) {
   con.line_end();
   con.present();
   append_area(*st.all_files_writer, area.name, platform::resolve(path), st.tags);
-  return app::Step::AllFilesNextArea;
+  return session::Step::AllFilesNextArea;
 }
 
-app::Step all_files_next_area(app::State& st) {
+session::Step all_files_next_area(session::State& st) {
   st.all_files_area = next_included_area(st, st.all_files_area);
   if (st.all_files_area == 0) {
-    st.trap = app::Trap::General;
+    st.trap = session::Trap::General;
     return finish(st);
   }
-  return app::Step::AllFilesArea;
+  return session::Step::AllFilesArea;
 }
 
 }  // namespace allfiles

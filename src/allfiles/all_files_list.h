@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/state.h"
 #include "descriptions/tags.h"
 #include "platform/text_file.h"
+#include "session/state.h"
 
 namespace allfiles {
 
@@ -20,8 +20,8 @@ std::string relaid(const std::string& line, const descriptions::TagList& tags);
 void append_area(platform::SafeFileWriter& list, const std::string& area_name,
                  const std::string& host_path, const descriptions::TagList& tags);
 
-app::Step all_files_start(app::State& st);
-app::Step all_files_area(app::State& st);
-app::Step all_files_next_area(app::State& st);
+session::Step all_files_start(session::State& st);
+session::Step all_files_area(session::State& st);
+session::Step all_files_next_area(session::State& st);
 
 }  // namespace allfiles

@@ -3,10 +3,14 @@
 
 #include <string>
 
-#include "app/state.h"
-#include "app/step.h"
+#include "session/state.h"
+#include "session/step.h"
 
 namespace app {
+
+using session::State;
+using session::Step;
+using session::Trap;
 
 // DOS path of an area's descriptions file: its list directory (the base path
 // in front when it has no drive) and its list file name.

@@ -12,7 +12,7 @@ int main(int argc, char**) {
     return 2;
   }
   return screen::run_on_terminal("qormgr", [](screen::Console& console) {
-    app::State state(console);
+    session::State state(console);
     return app::run_manager(state);
   });
 }

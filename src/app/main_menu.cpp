@@ -1,6 +1,6 @@
 #include "app/manager.h"
 #include "app/programs.h"
-#include "config/status_header.h"
+#include "areas/status_header.h"
 #include "screen/reply.h"
 
 namespace app {
@@ -32,7 +32,7 @@ void draw_main_menu(State& st) {
     con.tab(kMenuColumn);
     con.print_line(line);
   }
-  config::status_header(con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
   con.banner_colour();
   const std::string& sysop = st.cfg.sysop_name;
   con.tab(centred_column(60.0 - static_cast<double>(sysop.size())));

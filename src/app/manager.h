@@ -3,10 +3,14 @@
 
 #include <stdexcept>
 
-#include "app/state.h"
-#include "app/step.h"
+#include "session/state.h"
+#include "session/step.h"
 
 namespace app {
+
+using session::State;
+using session::Step;
+using session::Trap;
 
 // A failure before the first error trap is armed: the program stops with the
 // system's own report.

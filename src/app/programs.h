@@ -1,10 +1,14 @@
 #pragma once
 // Handing over to the setup program or the companion program, and option 9's shell.
 
-#include "app/state.h"
-#include "app/step.h"
+#include "session/state.h"
+#include "session/step.h"
 
 namespace app {
+
+using session::State;
+using session::Step;
+using session::Trap;
 
 inline constexpr const char* kSetupProgram = "QORMGRSU.EXE";
 inline constexpr const char* kCompanionProgram = "QORMGRSU.SRC";

@@ -4,9 +4,13 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace app {
+
+using session::State;
+using session::Step;
+using session::Trap;
 
 // Shows the directory as held in the area list and offers to create it. True
 // when the sysop said yes and the creation command was given (its result is

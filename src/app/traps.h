@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/state.h"
-#include "app/step.h"
 #include "platform/dos_error.h"
+#include "session/state.h"
+#include "session/step.h"
 
 namespace app::traps {
+
+using session::State;
+using session::Step;
+using session::Trap;
 
 // What the trap in force does with a failure; returns where control goes next.
 Step handle(State& st, const platform::DosError& error);

@@ -18,18 +18,18 @@ std::string_view question_of(int option) {
   }
 }
 
-app::Step dispatch_chosen_line(app::State& st) {
+session::Step dispatch_chosen_line(session::State& st) {
   switch (st.menu_selection) {
     case 2:
-      return app::Step::DeleteEntry;
+      return session::Step::DeleteEntry;
     case 5:
-      return app::Step::MoveEntry;
+      return session::Step::MoveEntry;
     default:
-      return app::Step::EditEntry;
+      return session::Step::EditEntry;
   }
 }
 
-app::Step browse(app::State& st) {
+session::Step browse(session::State& st) {
   screen::Console& con = st.con;
   for (;;) {
     screen_with_header(st, HeaderRow::Three);
@@ -41,8 +41,8 @@ app::Step browse(app::State& st) {
     con.print(question_of(st.menu_selection));
     std::string reply = con.read_field();
 
-    if (st.menu_selection == 3 && reply == screen::kF3Text) return app::Step::AddCommentLine;
-    if (reply == screen::kF1Text) return app::Step::JumpScreen;
+    if (st.menu_selection == 3 && reply == screen::kF3Text) return session::Step::AddCommentLine;
+    if (reply == screen::kF1Text) return session::Step::JumpScreen;
     if (reply.empty()) {
       set_next_page(st.page, st.lines.count());
       continue;
@@ -57,16 +57,16 @@ app::Step browse(app::State& st) {
 
 }  // namespace
 
-app::Step browser_first_page(app::State& st) {
+session::Step browser_first_page(session::State& st) {
   set_first_page(st.page, st.lines.count());
   return browse(st);
 }
 
-app::Step browser_current_page(app::State& st) {
+session::Step browser_current_page(session::State& st) {
   return browse(st);
 }
 
-app::Step jump_screen(app::State& st) {
+session::Step jump_screen(session::State& st) {
   screen::Console& con = st.con;
   screen_with_header(st, HeaderRow::Four);
   con.prompt_bar(screen::Bar::Exit);
@@ -78,14 +78,14 @@ app::Step jump_screen(app::State& st) {
   con.line_end();
   con.print("Enter LINE # to JUMP to or press Function Key F1 to EXIT ");
   std::string reply = con.read_field();
-  if (reply == screen::kF1Text) return app::Step::WriteBack;
+  if (reply == screen::kF1Text) return session::Step::WriteBack;
   long long v = screen::whole_number_reply(reply);
   int count = st.lines.count();
-  if (v > count) return app::Step::JumpScreen;
-  if (v < 1) return app::Step::BrowserFirstPage;
+  if (v > count) return session::Step::JumpScreen;
+  if (v < 1) return session::Step::BrowserFirstPage;
   st.page.first = static_cast<int>(v);
   st.page.last = std::min(static_cast<int>(v) + kPageLines - 1, count);
-  return app::Step::BrowserPage;
+  return session::Step::BrowserPage;
 }
 
 }  // namespace editview

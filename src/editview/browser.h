@@ -2,12 +2,12 @@
 // The edit/view browser over the line list, for options 2 (delete), 3 (edit)
 // and 5 (move), and its jump screen.
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace editview {
 
-app::Step browser_first_page(app::State& st);
-app::Step browser_current_page(app::State& st);
-app::Step jump_screen(app::State& st);
+session::Step browser_first_page(session::State& st);
+session::Step browser_current_page(session::State& st);
+session::Step jump_screen(session::State& st);
 
 }  // namespace editview

@@ -11,7 +11,7 @@ namespace editview {
 
 namespace {
 
-std::string spacing(const app::State& st) {
+std::string spacing(const session::State& st) {
   return std::string(static_cast<std::size_t>(std::max(0, st.tags.spacing)), ' ');
 }
 
@@ -25,7 +25,7 @@ std::string_view display_form(const std::string& tag) {
   return tag;
 }
 
-void tag_table(app::State& st) {
+void tag_table(session::State& st) {
   screen::Console& con = st.con;
   for (int i = 1; i <= 5; ++i) {
     con.highlight_colour();
@@ -43,7 +43,7 @@ void tag_table(app::State& st) {
   }
 }
 
-void tag_heading_and_table(app::State& st) {
+void tag_heading_and_table(session::State& st) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.prompt_bar(screen::Bar::Exit);
@@ -60,7 +60,7 @@ void length_rules(screen::Console& con) {
   con.line_end();
 }
 
-void tag_notice(app::State& st) {
+void tag_notice(session::State& st) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.prompt_bar(screen::Bar::Exit);
@@ -77,7 +77,7 @@ bool unusable(const std::string& tag) {
 
 }  // namespace
 
-bool refuse_when_full(app::State& st) {
+bool refuse_when_full(session::State& st) {
   if (st.lines.can_add()) return false;
   screen::Console& con = st.con;
   con.screen_reset();
@@ -90,7 +90,7 @@ bool refuse_when_full(app::State& st) {
   return true;
 }
 
-void length_notice(app::State& st, const std::string& cut_line) {
+void length_notice(session::State& st, const std::string& cut_line) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.prompt_bar(screen::Bar::AddLine);
@@ -106,19 +106,19 @@ void length_notice(app::State& st, const std::string& cut_line) {
   con.continue_prompt();
 }
 
-app::Step accept_new_line(app::State& st, std::string line) {
+session::Step accept_new_line(session::State& st, std::string line) {
   if (!st.lines.append(std::move(line))) {
     refuse_when_full(st);
-    return app::Step::BrowserPage;
+    return session::Step::BrowserPage;
   }
   st.page.selected = st.lines.count();
   st.lines.modified = true;
-  if (st.lines.count() > 1) return app::Step::PlacementFirstPage;
-  return app::Step::BrowserFirstPage;
+  if (st.lines.count() > 1) return session::Step::PlacementFirstPage;
+  return session::Step::BrowserFirstPage;
 }
 
-app::Step add_comment_line(app::State& st) {
-  if (refuse_when_full(st)) return app::Step::BrowserPage;
+session::Step add_comment_line(session::State& st) {
+  if (refuse_when_full(st)) return session::Step::BrowserPage;
   screen::Console& con = st.con;
   for (;;) {
     tag_heading_and_table(st);
@@ -126,7 +126,7 @@ app::Step add_comment_line(app::State& st) {
     con.print("Select your Comment Line Tag or press Function Key F1 to EXIT..... ? ");
     std::string reply = con.read_field();
     con.emphasis_colour();
-    if (reply == screen::kF1Text) return app::Step::HandEntry;
+    if (reply == screen::kF1Text) return session::Step::HandEntry;
     if (is_restart(reply)) continue;
     std::string line;
     if (!reply.empty()) {
@@ -140,7 +140,7 @@ app::Step add_comment_line(app::State& st) {
     con.emphasis_colour();
     con.print(line);
     std::string text = con.read_line();
-    if (text == screen::kF1Text) return app::Step::BrowserPage;
+    if (text == screen::kF1Text) return session::Step::BrowserPage;
     if (is_restart(text)) continue;
     line += text;
     if (line.size() > kMaxEditedLine) {
@@ -156,11 +156,11 @@ app::Step add_comment_line(app::State& st) {
   }
 }
 
-app::Step edit_comment_line(app::State& st) {
+session::Step edit_comment_line(session::State& st) {
   screen::Console& con = st.con;
   int p = st.page.selected;
   int t = descriptions::comment_tag(st.lines.at(p), st.tags);
-  if (t == 0) return app::Step::Review;  // no longer a comment line
+  if (t == 0) return session::Step::Review;  // no longer a comment line
   for (bool tagged = false; !tagged;) {
     tag_heading_and_table(st);
     con.text_colour();
@@ -173,7 +173,7 @@ app::Step edit_comment_line(app::State& st) {
     con.print("Select a NEW Comment Line Tag or press ENTER for no change..... ? ");
     std::string reply = con.read_field();
     con.emphasis_colour();
-    if (reply == screen::kF1Text) return app::Step::BrowserPage;
+    if (reply == screen::kF1Text) return session::Step::BrowserPage;
     if (is_restart(reply)) continue;
     if (reply.empty()) break;
     long long u = screen::whole_number_reply(reply);
@@ -200,7 +200,7 @@ app::Step edit_comment_line(app::State& st) {
     con.emphasis_colour();
     con.print_line(st.lines.at(p));
     std::string text = con.read_line();
-    if (text == screen::kF1Text) return app::Step::BrowserPage;
+    if (text == screen::kF1Text) return session::Step::BrowserPage;
     if (is_restart(text)) continue;
     if (!text.empty()) {
       st.lines.set(p, st.tags.slots[static_cast<std::size_t>(t - 1)] + spacing(st) + text);
@@ -214,7 +214,7 @@ app::Step edit_comment_line(app::State& st) {
     st.lines.set(p, cut);
     st.lines.modified = true;
   }
-  return app::Step::Review;
+  return session::Step::Review;
 }
 
 }  // namespace editview

@@ -4,21 +4,21 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace editview {
 
-app::Step add_comment_line(app::State& st);
-app::Step edit_comment_line(app::State& st);
+session::Step add_comment_line(session::State& st);
+session::Step edit_comment_line(session::State& st);
 
 // Appends a new line as the selected, last line and lets the sysop place it;
 // the only line of the list goes straight to the browser's first page.
-app::Step accept_new_line(app::State& st, std::string line);
+session::Step accept_new_line(session::State& st, std::string line);
 
 // When the list is full: a notice, and true. Nothing is changed.
-bool refuse_when_full(app::State& st);
+bool refuse_when_full(session::State& st);
 
 // The notice of a line cut to 230 characters, as the comment-line screens show it.
-void length_notice(app::State& st, const std::string& cut_line);
+void length_notice(session::State& st, const std::string& cut_line);
 
 }  // namespace editview

@@ -10,11 +10,11 @@ namespace editview {
 
 namespace {
 
-bool aligned(const app::State& st) {
+bool aligned(const session::State& st) {
   return st.cfg.aligned_descriptions == 'Y';
 }
 
-std::string rest_after_rename(const app::State& st, const std::string& line) {
+std::string rest_after_rename(const session::State& st, const std::string& line) {
   if (line.find(' ') != std::string::npos)
     return std::string(descriptions::description_text(line, aligned(st)));
   return line.size() > 13 ? line.substr(13) : std::string();
@@ -22,7 +22,7 @@ std::string rest_after_rename(const app::State& st, const std::string& line) {
 
 enum class NameStep { Exit, Restart, Done };
 
-NameStep name_step(app::State& st) {
+NameStep name_step(session::State& st) {
   screen::Console& con = st.con;
   const std::string& line = st.lines.at(st.page.selected);
   std::string old_name(descriptions::name_field(line));
@@ -51,14 +51,14 @@ NameStep name_step(app::State& st) {
 
 }  // namespace
 
-std::string rename_command(const app::State& st, const std::string& old_name,
+std::string rename_command(const session::State& st, const std::string& old_name,
                            const std::string& new_name) {
   const config::Area& area = st.areas[st.active_area];
   return "RENAME " + config::full_path(area.files_directory, st.cfg.base_path) + old_name + " " +
          new_name;
 }
 
-app::Step edit_entry(app::State& st) {
+session::Step edit_entry(session::State& st) {
   screen::Console& con = st.con;
   for (;;) {
     screen_with_header(st, HeaderRow::Four);
@@ -67,7 +67,7 @@ app::Step edit_entry(app::State& st) {
     bool comment = descriptions::comment_tag(line, st.tags) != 0;
     if (line.find('.') != std::string::npos && !comment) {
       NameStep step = name_step(st);
-      if (step == NameStep::Exit) return app::Step::BrowserPage;
+      if (step == NameStep::Exit) return session::Step::BrowserPage;
       if (step == NameStep::Restart) continue;
     }
     break;
@@ -76,7 +76,7 @@ app::Step edit_entry(app::State& st) {
   // The description step, on the same screen.
   con.emphasis_colour();
   if (descriptions::comment_tag(st.lines.at(st.page.selected), st.tags) != 0)
-    return app::Step::EditCommentLine;
+    return session::Step::EditCommentLine;
   std::string line = st.lines.at(st.page.selected);
   con.line_end();
   con.line_end();
@@ -89,17 +89,17 @@ app::Step edit_entry(app::State& st) {
   con.line_end();
   con.emphasis_colour();
   std::string reply = con.read_line();
-  if (reply == screen::kF1Text) return app::Step::BrowserPage;
+  if (reply == screen::kF1Text) return session::Step::BrowserPage;
   if (!reply.empty()) {
     st.lines.modified = true;
     std::string changed = std::string(descriptions::name_field(line)) + " " + reply;
     if (changed.size() > kMaxEditedLine) changed.resize(kMaxEditedLine);
     st.lines.set(st.page.selected, changed);
   }
-  return app::Step::Review;
+  return session::Step::Review;
 }
 
-app::Step review_screen(app::State& st) {
+session::Step review_screen(session::State& st) {
   screen::Console& con = st.con;
   int p = st.page.selected;
   screen_with_header(st, HeaderRow::Four);
@@ -117,11 +117,11 @@ app::Step review_screen(app::State& st) {
   con.line_end();
   con.print("Press Function Key F2 to CHANGE the PLACEMENT of this entry..... ? ");
   std::string reply = con.read_field();
-  if (reply != screen::kF2Text) return app::Step::BrowserPage;
+  if (reply != screen::kF2Text) return session::Step::BrowserPage;
   st.lines.move_to_end(p);
   st.lines.modified = true;
   st.page.selected = st.lines.count();
-  return app::Step::PlacementFirstPage;
+  return session::Step::PlacementFirstPage;
 }
 
 }  // namespace editview

@@ -2,17 +2,17 @@
 // The entry editor of option 3: rename the file, give it a new description,
 // then the review screen, from which F2 leads to the placement screen.
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace editview {
 
 inline constexpr std::size_t kMaxEditedLine = 230;
 
-app::Step edit_entry(app::State& st);
-app::Step review_screen(app::State& st);
+session::Step edit_entry(session::State& st);
+session::Step review_screen(session::State& st);
 
 // The rename command for a file of the active area.
-std::string rename_command(const app::State& st, const std::string& old_name,
+std::string rename_command(const session::State& st, const std::string& old_name,
                            const std::string& new_name);
 
 }  // namespace editview

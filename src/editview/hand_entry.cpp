@@ -9,7 +9,7 @@ namespace editview {
 
 namespace {
 
-void truncation_notice(app::State& st, const std::string& stored) {
+void truncation_notice(session::State& st, const std::string& stored) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.prompt_bar(screen::Bar::AddLine);
@@ -25,8 +25,8 @@ void truncation_notice(app::State& st, const std::string& stored) {
 
 }  // namespace
 
-app::Step hand_entry(app::State& st) {
-  if (refuse_when_full(st)) return app::Step::BrowserPage;
+session::Step hand_entry(session::State& st) {
+  if (refuse_when_full(st)) return session::Step::BrowserPage;
   screen::Console& con = st.con;
   for (;;) {
     con.screen_reset();
@@ -40,7 +40,7 @@ app::Step hand_entry(app::State& st) {
     con.print("Enter a NEW File NAME or press Function Key F1 to EXIT..... ");
     con.emphasis_colour();
     std::string name = con.read_field();
-    if (name == screen::kF1Text) return app::Step::BrowserPage;
+    if (name == screen::kF1Text) return session::Step::BrowserPage;
     if (name.empty() || name == screen::kF2Text || name == screen::kF3Text) continue;
     st.lines.modified = true;
     std::string line = descriptions::upper_typed(name);
@@ -51,7 +51,7 @@ app::Step hand_entry(app::State& st) {
     con.line_end();
     con.emphasis_colour();
     std::string description = con.read_line();
-    if (description == screen::kF1Text) return app::Step::BrowserPage;
+    if (description == screen::kF1Text) return session::Step::BrowserPage;
     if (description == screen::kF2Text || description == screen::kF3Text) continue;
     if (!description.empty()) line += " " + description;
     if (line.size() > kMaxEditedLine) {

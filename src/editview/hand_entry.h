@@ -1,10 +1,10 @@
 #pragma once
 // Hand entry of a new file: a name and a description the sysop types in full.
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace editview {
 
-app::Step hand_entry(app::State& st);
+session::Step hand_entry(session::State& st);
 
 }  // namespace editview

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "config/status_header.h"
+#include "areas/status_header.h"
 #include "descriptions/entry.h"
 
 namespace editview {
@@ -12,7 +12,7 @@ namespace {
 constexpr int kNameColumn = 6;
 constexpr int kDescriptionColumn = 19;
 
-void draw_file_entry(app::State& st, const std::string& line, LineStyle style) {
+void draw_file_entry(session::State& st, const std::string& line, LineStyle style) {
   screen::Console& con = st.con;
   auto space = line.find(' ');
   std::string_view name_part = line;
@@ -42,7 +42,7 @@ void draw_file_entry(app::State& st, const std::string& line, LineStyle style) {
   con.line_end();
 }
 
-void draw_comment_line(app::State& st, const std::string& line, LineStyle style) {
+void draw_comment_line(session::State& st, const std::string& line, LineStyle style) {
   screen::Console& con = st.con;
   con.emphasis_colour();
   // A display setting other than "D" shows comment lines as "F" does.
@@ -59,25 +59,25 @@ void draw_comment_line(app::State& st, const std::string& line, LineStyle style)
 
 }  // namespace
 
-void set_first_page(app::BrowserPage& page, int line_count) {
+void set_first_page(session::BrowserPage& page, int line_count) {
   page.first = 1;
   page.last = std::min(kPageLines, line_count);
 }
 
-void set_next_page(app::BrowserPage& page, int line_count) {
+void set_next_page(session::BrowserPage& page, int line_count) {
   page.first += kPageLines;
   page.last += kPageLines;
   if (page.last > line_count) page.last = line_count;
   if (page.first > line_count) set_first_page(page, line_count);
 }
 
-void screen_with_header(app::State& st, HeaderRow row) {
+void screen_with_header(session::State& st, HeaderRow row) {
   st.con.screen_reset();
   if (row == HeaderRow::Three) st.con.locate(2, 1);
-  config::status_header(st.con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(st.con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
 }
 
-void draw_lines(app::State& st, LineStyle style) {
+void draw_lines(session::State& st, LineStyle style) {
   screen::Console& con = st.con;
   int group = 0;
   for (int k = st.page.first; k <= st.page.last && k <= st.lines.count(); ++k) {

@@ -1,7 +1,7 @@
 #pragma once
 // Pages of twelve lines, as the browser and the placement screen show them.
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace editview {
 
@@ -12,17 +12,17 @@ enum class LineStyle {
   Placement,  // descriptions from the character after the separator, at column 19
 };
 
-void set_first_page(app::BrowserPage& page, int line_count);
+void set_first_page(session::BrowserPage& page, int line_count);
 // Twelve lines on, wrapping to the first page after the last.
-void set_next_page(app::BrowserPage& page, int line_count);
+void set_next_page(session::BrowserPage& page, int line_count);
 
 // Screen reset and the status header: from row 2 for the browser (header on
 // row 3), else where the reset leaves the cursor (header on row 4).
 enum class HeaderRow { Three, Four };
-void screen_with_header(app::State& st, HeaderRow row);
+void screen_with_header(session::State& st, HeaderRow row);
 
 // The lines from page.first to page.last, in groups of three followed by an
 // empty row.
-void draw_lines(app::State& st, LineStyle style);
+void draw_lines(session::State& st, LineStyle style);
 
 }  // namespace editview

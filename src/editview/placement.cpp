@@ -5,7 +5,7 @@
 
 namespace editview {
 
-void placement_screen(app::State& st, bool from_first_page) {
+void placement_screen(session::State& st, bool from_first_page) {
   screen::Console& con = st.con;
   if (from_first_page) set_first_page(st.page, st.lines.count());
   for (;;) {
@@ -29,9 +29,9 @@ void placement_screen(app::State& st, bool from_first_page) {
   }
 }
 
-app::Step place_then_browse(app::State& st) {
+session::Step place_then_browse(session::State& st) {
   placement_screen(st, true);
-  return app::Step::BrowserPage;
+  return session::Step::BrowserPage;
 }
 
 }  // namespace editview

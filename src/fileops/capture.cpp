@@ -14,7 +14,7 @@ namespace fileops {
 
 namespace {
 
-std::string files_path(const app::State& st) {
+std::string files_path(const session::State& st) {
   return config::files_directory_path(st.areas[st.active_area], st.cfg.base_path);
 }
 
@@ -39,7 +39,7 @@ void rewrite_listing(const std::string& host, const std::vector<std::string>& na
 
 }  // namespace
 
-void announce_capture(app::State& st) {
+void announce_capture(session::State& st) {
   screen::Console& con = st.con;
   con.text_colour();
   con.print("Reading all the filenames in ");
@@ -50,8 +50,8 @@ void announce_capture(app::State& st) {
   con.present();
 }
 
-app::Step capture_names(app::State& st) {
-  st.trap = app::Trap::DirectoryCapture;
+session::Step capture_names(session::State& st) {
+  st.trap = session::Trap::DirectoryCapture;
   const std::string p = files_path(st);
   screen::run_command(st.con, "DIR " + p + "*.* > " + p + kListingFile);
   const std::string host = platform::resolve(p + kListingFile);
@@ -64,21 +64,21 @@ app::Step capture_names(app::State& st) {
   }
   for (std::string& line : collected) line = without_leading_line_ends(line);
 
-  st.trap = app::Trap::Ignore;
+  st.trap = session::Trap::Ignore;
   for (std::string& line : collected) line = name_of_listing_line(line);
   rewrite_listing(host, collected);
   st.work.clear();
   st.work.lines() = std::move(collected);
-  return app::Step::MergeRead;
+  return session::Step::MergeRead;
 }
 
-void read_names_back(app::State& st) {
+void read_names_back(session::State& st) {
   const std::string host = platform::resolve(files_path(st) + kListingFile);
   for (std::string& line : platform::read_lines(host, SIZE_MAX, true))
     st.work.lines().push_back(std::move(line));
 }
 
-void delete_listing_file(app::State& st) {
+void delete_listing_file(session::State& st) {
   screen::run_command(st.con, "DEL " + files_path(st) + kListingFile);
 }
 

@@ -2,17 +2,17 @@
 // The directory listing capture: the names of the files in the active area's
 // files directory, through the command interpreter's DIR.
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace fileops {
 
 // The "Reading all the filenames in" line.
-void announce_capture(app::State& st);
+void announce_capture(session::State& st);
 // The listing command, the listing read back and turned into names (into
 // st.work), and the listing file rewritten with them.
-app::Step capture_names(app::State& st);
+session::Step capture_names(session::State& st);
 // Appends the names kept in the listing file to st.work.
-void read_names_back(app::State& st);
-void delete_listing_file(app::State& st);
+void read_names_back(session::State& st);
+void delete_listing_file(session::State& st);
 
 }  // namespace fileops

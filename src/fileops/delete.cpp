@@ -14,7 +14,7 @@ std::string delete_file_name(const std::string& line) {
   return name;
 }
 
-app::Step delete_entry(app::State& st) {
+session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = st.areas[st.active_area];
   int n = st.page.selected;
@@ -29,7 +29,7 @@ app::Step delete_entry(app::State& st) {
   con.print(area.name);
   con.print(" (Y or N). ");
   std::string answer = con.read_field();
-  if (answer == screen::kF1Text) return app::Step::MainMenu;
+  if (answer == screen::kF1Text) return session::Step::MainMenu;
   bool delete_file = screen::is_exact_yes(answer);
   bool delete_line = delete_file;
   if (!delete_file) {
@@ -40,16 +40,16 @@ app::Step delete_entry(app::State& st) {
     con.print(area.list_file_name);
     con.print(" (Y or N). ");
     answer = con.read_field();
-    if (answer == screen::kF1Text) return app::Step::MainMenu;
+    if (answer == screen::kF1Text) return session::Step::MainMenu;
     delete_line = screen::is_exact_yes(answer);
   }
 
-  st.trap = app::Trap::Delete;
+  st.trap = session::Trap::Delete;
   if (delete_file && descriptions::plain_file_name(name))
     screen::run_command(con, "DEL " + config::files_directory_path(area, st.cfg.base_path) + name);
   if (delete_line) st.lines.remove(n);
   st.lines.modified = true;
-  return app::Step::WriteBack;
+  return session::Step::WriteBack;
 }
 
 }  // namespace fileops

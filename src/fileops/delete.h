@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace fileops {
 
 // The file name a line stands for here: its first twelve characters without spaces.
 std::string delete_file_name(const std::string& line);
 
-app::Step delete_entry(app::State& st);
+session::Step delete_entry(session::State& st);
 
 }  // namespace fileops

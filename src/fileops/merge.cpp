@@ -12,11 +12,11 @@ namespace fileops {
 
 namespace {
 
-const config::Area& active_area(const app::State& st) {
+const config::Area& active_area(const session::State& st) {
   return st.areas[st.active_area];
 }
 
-void comment_line_refusal(app::State& st) {
+void comment_line_refusal(session::State& st) {
   st.con.print_line("A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
   st.con.print_line("alphabetize a Descriptions File that contains a COMMENT LINE TAG.");
   st.con.continue_prompt();
@@ -30,20 +30,20 @@ void append_file_lines(const std::string& host, std::vector<std::string>& lines)
 
 }  // namespace
 
-app::Step merge_start(app::State& st) {
+session::Step merge_start(session::State& st) {
   st.con.set_colours(12, 0);
   st.con.screen_reset();
   st.work.clear();
   announce_capture(st);
-  return app::Step::MergeCapture;
+  return session::Step::MergeCapture;
 }
 
-app::Step merge_read(app::State& st) {
+session::Step merge_read(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = active_area(st);
   bool at_end = area.placement == 'E';
   if (at_end) st.work.clear();
-  st.trap = app::Trap::DirectoryMerge;
+  st.trap = session::Trap::DirectoryMerge;
   std::string path = config::descriptions_file_path(area, st.cfg.base_path);
   con.line_end();
   con.print("Reading the file names and file descriptions from ");
@@ -56,10 +56,10 @@ app::Step merge_read(app::State& st) {
   con.line_end();
   if (at_end) read_names_back(st);
   delete_listing_file(st);
-  return app::Step::MergeAndWrite;
+  return session::Step::MergeAndWrite;
 }
 
-app::Step merge_and_write(app::State& st) {
+session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = active_area(st);
   bool alphabetize = area.placement == 'A';
@@ -80,20 +80,20 @@ app::Step merge_and_write(app::State& st) {
   st.lines = st.work;
   st.lines_area = st.active_area;
   st.lines.modified = true;
-  return app::Step::WriteBack;
+  return session::Step::WriteBack;
 }
 
-app::Step single_entry_merge(app::State& st) {
+session::Step single_entry_merge(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& destination = active_area(st);
-  st.trap = app::Trap::SingleEntryMerge;
+  st.trap = session::Trap::SingleEntryMerge;
   std::string host =
       platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
   platform::create_if_missing(host);
   std::vector<std::string> lines;
   {
     platform::LineReader reader(host);
-    st.trap = app::Trap::Report;
+    st.trap = session::Trap::Report;
     if (destination.placement != 'E') lines.push_back(st.move.line);
     std::string line;
     while (reader.next(line)) lines.push_back(line);
@@ -139,7 +139,7 @@ app::Step single_entry_merge(app::State& st) {
   st.move_source_area = 0;
   st.page.first = st.page.saved_first;
   st.page.last = std::min(st.page.saved_last, st.lines.count());
-  return app::Step::BrowserPage;
+  return session::Step::BrowserPage;
 }
 
 }  // namespace fileops

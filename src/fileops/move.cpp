@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "areas/area_selection.h"
 #include "config/area_list.h"
-#include "config/area_selection.h"
 #include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
 #include "platform/dos_path.h"
@@ -16,18 +16,18 @@ namespace fileops {
 
 namespace {
 
-std::string files_path(const app::State& st, int area) {
+std::string files_path(const session::State& st, int area) {
   return config::files_directory_path(st.areas[area], st.cfg.base_path);
 }
 
 // The move is given up: the source is the active area again and the browser
 // shows the page it showed when the line was chosen.
-app::Step cancel_move(app::State& st) {
+session::Step cancel_move(session::State& st) {
   st.active_area = st.move_source_area;
   st.move_source_area = 0;
   st.page.first = st.page.saved_first;
   st.page.last = std::min(st.page.saved_last, st.lines.count());
-  return app::Step::BrowserPage;
+  return session::Step::BrowserPage;
 }
 
 struct HostFile {
@@ -66,16 +66,16 @@ std::string move_file_name(const std::string& line) {
   return name;
 }
 
-app::Step move_entry(app::State& st) {
+session::Step move_entry(session::State& st) {
   screen::Console& con = st.con;
   const std::string line = st.lines.at(st.page.selected);
-  st.move = app::MoveInProgress{};
+  st.move = session::MoveInProgress{};
   st.move.line = line;
   st.move.comment = descriptions::comment_tag(line, st.tags) != 0;
   if (!st.move.comment) st.move.file_name = move_file_name(line);
   st.move_source_area = st.active_area;
 
-  config::AreaChoice choice = config::select_area(st, config::AreaPurpose::Destination);
+  areas::AreaChoice choice = areas::select_area(st, areas::AreaPurpose::Destination);
   if (choice.exited) return cancel_move(st);
   const config::Area& source = st.areas[st.move_source_area];
 
@@ -87,15 +87,15 @@ app::Step move_entry(app::State& st) {
     st.move.delete_line = screen::is_exact_yes(answer);
     if (st.move.delete_line) {
       st.lines.remove(st.page.selected);
-      return app::Step::MoveWriteSource;
+      return session::Step::MoveWriteSource;
     }
-    return app::Step::SingleEntryMerge;
+    return session::Step::SingleEntryMerge;
   }
 
   const std::string& name = st.move.file_name;
   bool plain = descriptions::plain_file_name(name);
   std::string destination_file = files_path(st, st.active_area) + name;
-  st.trap = app::Trap::MoveDestinationFiles;
+  st.trap = session::Trap::MoveDestinationFiles;
   if (plain) {
     st.move.file_was_there = host_file(destination_file).exists;
     if (st.move.file_was_there) {
@@ -111,10 +111,10 @@ app::Step move_entry(app::State& st) {
       platform::RecordFile check(platform::resolve(destination_file));
     }
   }
-  return app::Step::MoveQuestions;
+  return session::Step::MoveQuestions;
 }
 
-app::Step move_questions(app::State& st) {
+session::Step move_questions(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& source = st.areas[st.move_source_area];
   const std::string& name = st.move.file_name;
@@ -159,19 +159,19 @@ app::Step move_questions(app::State& st) {
   }
   if (st.move.delete_line) {
     st.lines.remove(st.page.selected);
-    return app::Step::MoveWriteSource;
+    return session::Step::MoveWriteSource;
   }
   con.text_colour();
-  return app::Step::SingleEntryMerge;
+  return session::Step::SingleEntryMerge;
 }
 
-app::Step move_write_source(app::State& st) {
-  st.trap = app::Trap::MoveSourceWrite;
+session::Step move_write_source(session::State& st) {
+  st.trap = session::Trap::MoveSourceWrite;
   const config::Area& source = st.areas[st.move_source_area];
   descriptions::write_descriptions(
       platform::resolve(config::descriptions_file_path(source, st.cfg.base_path)), st.lines);
   st.con.text_colour();
-  return app::Step::SingleEntryMerge;
+  return session::Step::SingleEntryMerge;
 }
 
 }  // namespace fileops

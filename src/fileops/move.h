@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "session/state.h"
 
 namespace fileops {
 
@@ -11,8 +11,8 @@ namespace fileops {
 // twelve characters and at most three characters after it, to a space.
 std::string move_file_name(const std::string& line);
 
-app::Step move_entry(app::State& st);
-app::Step move_questions(app::State& st);
-app::Step move_write_source(app::State& st);
+session::Step move_entry(session::State& st);
+session::Step move_questions(session::State& st);
+session::Step move_write_source(session::State& st);
 
 }  // namespace fileops

@@ -1,6 +1,6 @@
 #include "screen/command_output.h"
 
-#include "platform/command_interpreter.h"
+#include "dos/interpreter.h"
 
 namespace screen {
 
@@ -20,8 +20,7 @@ void print_command_output(Console& con, std::string_view output) {
 }
 
 bool run_command(Console& con, std::string_view line) {
-  bool ok =
-      platform::run_command(line, [&](std::string_view out) { print_command_output(con, out); });
+  bool ok = dos::run_command(line, [&](std::string_view out) { print_command_output(con, out); });
   con.present();
   return ok;
 }

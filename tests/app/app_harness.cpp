@@ -24,7 +24,7 @@ void Harness::stand_in(const std::string& name, const std::string& body) {
   ::chmod((board / name).c_str(), 0755);
 }
 
-int Harness::run(app::Step first) {
+int Harness::run(session::Step first) {
   try {
     return app::run_manager(state, first);
   } catch (const screen::ScriptExhausted&) {
@@ -37,7 +37,7 @@ void Harness::load_configuration() {
   config::LoadResult r = config::load_configuration(board / "QORMGR.DAT");
   state.cfg = r.configuration;
   state.areas = r.areas;
-  state.trap = app::Trap::General;
+  state.trap = session::Trap::General;
   state.starting_up = false;
 }
 

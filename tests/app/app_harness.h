@@ -20,7 +20,7 @@ struct Harness {
   void stand_in(const std::string& name, const std::string& body);
   // Runs the manager from start-up (or `first`); returns its exit status.
   // Stops quietly when the key script runs out; `exhausted` tells.
-  int run(app::Step first = app::Step::StartUp);
+  int run(session::Step first = session::Step::StartUp);
   // Loads the board's QORMGR.DAT into the state, for tests that start past start-up.
   void load_configuration();
 
@@ -32,7 +32,7 @@ struct Harness {
   ScopedEnv path{"PATH", "/usr/bin:/bin"};
   screen::ScriptedTerminal terminal;
   screen::Console console{terminal};
-  app::State state{console};
+  session::State state{console};
   std::vector<std::string> started;  // programs handed over to
   bool exhausted = false;
 };

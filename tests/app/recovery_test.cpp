@@ -135,7 +135,7 @@ TEST(Recovery, AReadOnlyDescriptionsFileStartsTheCompanionProgram) {
   h.state.lines.append("NEW.ZIP x");
   h.state.lines.modified = true;
   h.state.menu_selection = 3;
-  EXPECT_EQ(h.run(app::Step::WriteBack), 0);
+  EXPECT_EQ(h.run(session::Step::WriteBack), 0);
   EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
 }
@@ -148,7 +148,7 @@ TEST(Recovery, AReadOnlyDescriptionsFileWithoutTheCompanionReportsCode75) {
   h.state.active_area = 1;
   h.state.lines.append("NEW.ZIP x");
   h.state.lines.modified = true;
-  EXPECT_EQ(h.run(app::Step::WriteBack), 75);
+  EXPECT_EQ(h.run(session::Step::WriteBack), 75);
   EXPECT_EQ(h.terminal.last().row_trimmed(7),
             "Please record ERROR CODE  75  then MODEM or WRITE to Wendlow");
 }
@@ -167,7 +167,7 @@ TEST(Recovery, ADiskFullWhileWritingReportsCode61AndKeepsTheOldFile) {
   for (int i = 0; i < 2000; ++i)
     h.state.lines.append("FILE" + std::to_string(i) + ".ZIP " + std::string(60, 'd'));
   h.state.lines.modified = true;
-  int status = h.run(app::Step::WriteBack);
+  int status = h.run(session::Step::WriteBack);
   std::string after = read_file(small + "/FILES.BBS");
   int entries = 0;
   for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(small)) ++entries;
@@ -228,11 +228,11 @@ TEST(WriteBackStep, NothingIsWrittenWhenUnmodifiedAndTheScreenOtherwise) {
   h.load_configuration();
   h.state.active_area = 1;
   h.state.lines.append("ONLY.ZIP line");
-  EXPECT_EQ(app::run(app::Step::WriteBack, h.state), app::Step::MainMenu);
+  EXPECT_EQ(app::run(session::Step::WriteBack, h.state), session::Step::MainMenu);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
   h.state.lines.modified = true;
   h.state.menu_selection = 3;
-  EXPECT_EQ(app::run(app::Step::WriteBack, h.state), app::Step::MainMenu);
+  EXPECT_EQ(app::run(session::Step::WriteBack, h.state), session::Step::MainMenu);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "ONLY.ZIP line\r\n");
   EXPECT_FALSE(h.state.lines.modified);
   EXPECT_EQ(h.console.screen().row_trimmed(3),

@@ -285,7 +285,7 @@ TEST(Capacity, AddingToAFullListIsRefusedAndChangesNothing) {
   h.state.menu_selection = 3;
   for (int i = 0; i < descriptions::kMaxLines; ++i) h.state.lines.append("F.ZIP x");
   h.terminal.add("\n{F1}");
-  h.run(app::Step::AddCommentLine);
+  h.run(session::Step::AddCommentLine);
   EXPECT_EQ(h.prompt(0).row_trimmed(5),
             "This descriptions file already holds 32000 lines, as many as it can;");
   EXPECT_EQ(h.state.lines.count(), descriptions::kMaxLines);

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/command_interpreter.h"
+#include "dos/interpreter.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
@@ -91,7 +91,7 @@ TEST(Listing, OurOwnDirOutputGivesTheNamesOfTheDirectory) {
   for (const char* f :
        {"FOO.ZIP", "README", "lower.txt", "A Long File Name.zip", "FILES.BBS", "QORMGR.DAT"})
     write_file(dir / (std::string("AREA/") + f), "x");
-  ASSERT_TRUE(platform::run_builtin_command(
+  ASSERT_TRUE(dos::run_builtin_command(
       "DIR C:\\AREA\\*.* > C:\\AREA\\QORMGRTM.TMP", [](std::string_view) {},
       [](std::string_view) {}));
   std::vector<std::string> names = names_of_listing(dir / "AREA/QORMGRTM.TMP");

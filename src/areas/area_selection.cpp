@@ -1,11 +1,11 @@
-#include "config/area_selection.h"
+#include "areas/area_selection.h"
 
 #include <algorithm>
 
-#include "config/status_header.h"
+#include "areas/status_header.h"
 #include "screen/reply.h"
 
-namespace config {
+namespace areas {
 
 namespace {
 
@@ -47,7 +47,7 @@ std::string_view first_30(const std::string& name) {
   return std::string_view(name).substr(0, 30);
 }
 
-void show_page(app::State& st, AreaPurpose purpose, Page page) {
+void show_page(session::State& st, AreaPurpose purpose, Page page) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.locate(2, 1);
@@ -81,7 +81,7 @@ void show_page(app::State& st, AreaPurpose purpose, Page page) {
 
 }  // namespace
 
-AreaChoice select_area(app::State& st, AreaPurpose purpose) {
+AreaChoice select_area(session::State& st, AreaPurpose purpose) {
   int count = st.areas.count();
   Page page = first_page(count);
   for (;;) {
@@ -111,4 +111,4 @@ AreaChoice select_area(app::State& st, AreaPurpose purpose) {
   }
 }
 
-}  // namespace config
+}  // namespace areas

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace app {
+namespace session {
 
 // Every point the manager's control can go to next.
 enum class Step {
@@ -35,4 +35,4 @@ enum class Step {
   Quit,
 };
 
-}  // namespace app
+}  // namespace session

@@ -1,4 +1,4 @@
-#include "config/area_selection.h"
+#include "areas/area_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST(DestinationArea, TheSourceAreaGivesTheNoticeAndTheListStartsAgain) {
   h.load_configuration();
   h.state.active_area = 2;
   h.state.move_source_area = 2;
-  config::AreaChoice choice = config::select_area(h.state, config::AreaPurpose::Destination);
+  areas::AreaChoice choice = areas::select_area(h.state, areas::AreaPurpose::Destination);
   EXPECT_FALSE(choice.exited);
   EXPECT_EQ(choice.area, 5);
   EXPECT_EQ(h.state.active_area, 5);
@@ -203,7 +203,7 @@ TEST(DestinationArea, F1Exits) {
   h.load_configuration();
   h.state.active_area = 1;
   h.state.move_source_area = 1;
-  EXPECT_TRUE(config::select_area(h.state, config::AreaPurpose::Destination).exited);
+  EXPECT_TRUE(areas::select_area(h.state, areas::AreaPurpose::Destination).exited);
 }
 
 }  // namespace

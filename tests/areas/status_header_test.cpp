@@ -1,10 +1,10 @@
-#include "config/status_header.h"
+#include "areas/status_header.h"
 
 #include <gtest/gtest.h>
 
 #include "screen/scripted_terminal.h"
 
-namespace config {
+namespace areas {
 namespace {
 
 struct Header {
@@ -15,7 +15,7 @@ struct Header {
 Header header(int area_count, int active, int uploads, int selection) {
   screen::ScriptedTerminal t;
   screen::Console con(t);
-  AreaList areas;
+  config::AreaList areas;
   for (int i = 1; i <= area_count; ++i) areas[i].name = "Area" + std::to_string(i) + " ";
   areas.set_count(area_count);
   con.screen_reset();
@@ -36,4 +36,4 @@ TEST(StatusHeader, LabelNameAndHintByPurpose) {
 }
 
 }  // namespace
-}  // namespace config
+}  // namespace areas

@@ -1,4 +1,4 @@
-#include "platform/command_interpreter.h"
+#include "dos/interpreter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@
 #include "platform/program.h"
 #include "support/temp_dir.h"
 
-namespace platform {
+namespace dos {
+using namespace platform;
 namespace {
 
 using testing_support::exists;
@@ -356,4 +357,4 @@ TEST_F(InterpreterTest, ComspecRunsInsteadWithTheLineAsOneArgument) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace dos

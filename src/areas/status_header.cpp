@@ -1,9 +1,9 @@
-#include "config/status_header.h"
+#include "areas/status_header.h"
 
-namespace config {
+namespace areas {
 
-void status_header(screen::Console& con, AreaList& areas, int& active_area, int uploads_area,
-                   int menu_selection) {
+void status_header(screen::Console& con, config::AreaList& areas, int& active_area,
+                   int uploads_area, int menu_selection) {
   con.highlight_colour();
   if (areas.count() < 1) {
     active_area = 0;
@@ -20,4 +20,4 @@ void status_header(screen::Console& con, AreaList& areas, int& active_area, int 
   con.status_header(label, name, hint);
 }
 
-}  // namespace config
+}  // namespace areas

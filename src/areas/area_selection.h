@@ -3,9 +3,9 @@
 // active area (option 1), the uploads area (option 7) and the destination of
 // a move.
 
-#include "app/state.h"
+#include "session/state.h"
 
-namespace config {
+namespace areas {
 
 enum class AreaPurpose { Active, Uploads, Destination };
 
@@ -17,6 +17,6 @@ struct AreaChoice {
 // Shows pages until F1 or a valid area number. For a destination the active
 // area holds the area being tried; choosing the move's source shows the
 // destination notice and starts again at the first page.
-AreaChoice select_area(app::State& st, AreaPurpose purpose);
+AreaChoice select_area(session::State& st, AreaPurpose purpose);
 
-}  // namespace config
+}  // namespace areas

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/step.h"
 #include "config/area_list.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
@@ -16,8 +15,9 @@
 #include "platform/program.h"
 #include "platform/text_file.h"
 #include "screen/console.h"
+#include "session/step.h"
 
-namespace app {
+namespace session {
 
 // The error trap in force: exactly one at a time.
 enum class Trap {
@@ -88,4 +88,4 @@ struct State {
       platform::exec_program;
 };
 
-}  // namespace app
+}  // namespace session

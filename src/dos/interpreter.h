@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace dos {
 
 // Receives output as it is produced; lines end with CR LF as DOS writes them.
 using OutputSink = std::function<void(std::string_view)>;
@@ -23,4 +23,8 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
 // with the built-in interpreter. All output goes to `out`.
 bool run_command(std::string_view line, const OutputSink& out);
 
-}  // namespace platform
+// How an operation gives its command lines: the screen shows their output,
+// a run without a screen keeps it. True when the command succeeded.
+using CommandRunner = std::function<bool(std::string_view line)>;
+
+}  // namespace dos

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_interpreter.h"
+#include "dos/interpreter.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   }
   std::string line = argv[2];
   for (int i = 3; i < argc; ++i) line += std::string(" ") + argv[i];
-  bool ok = platform::run_builtin_command(
+  bool ok = dos::run_builtin_command(
       line, [](std::string_view s) { write_to(1, s); }, [](std::string_view s) { write_to(2, s); });
   return ok ? 0 : 1;
 }

@@ -1,0 +1,229 @@
+// The commands that change files: DEL, COPY, RENAME and MD.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "dos/arguments.h"
+#include "dos/commands.h"
+#include "platform/dos_path.h"
+
+namespace dos {
+
+using platform::DosName;
+
+namespace {
+
+bool copy_bytes(int in, int out) {
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+bool del_command(const std::vector<std::string>& args, const OutputSink& err) {
+  if (args.empty()) {
+    err("Required parameter missing" + std::string(kCrLf));
+    return false;
+  }
+  const std::string& target = args[0];
+  FileArg f = file_argument(target);
+  if (!f.message.empty()) {
+    err(f.message + std::string(kCrLf));
+    return false;
+  }
+  // Wildcards and directories would delete more than the one file the manager names.
+  if (has_wildcard(split_last(target).second)) {
+    err("Access denied" + std::string(kCrLf));
+    return false;
+  }
+  struct stat st;
+  if (::lstat(f.host.c_str(), &st) != 0) {
+    err("File not found" + std::string(kCrLf));
+    return false;
+  }
+  if (!(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
+      (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)) {
+    err("Access denied" + std::string(kCrLf));
+    return false;
+  }
+  if (::unlink(f.host.c_str()) != 0) {
+    err("Access denied" + std::string(kCrLf));
+    return false;
+  }
+  return true;
+}
+
+bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
+                  const OutputSink& err) {
+  const std::string none = "        0 File(s) copied" + std::string(kCrLf);
+  if (args.size() < 1) {
+    err("Required parameter missing" + std::string(kCrLf));
+    return false;
+  }
+  FileArg src = file_argument(args[0]);
+  struct stat sst;
+  if (!src.message.empty() || has_wildcard(args[0]) || ::stat(src.host.c_str(), &sst) != 0 ||
+      !S_ISREG(sst.st_mode)) {
+    err((src.message.empty() || src.message == "Path not found" ? "File not found" : src.message) +
+        std::string(kCrLf));
+    out(none);
+    return false;
+  }
+  std::string dst_dos = args.size() >= 2 ? args[1] : std::string();
+  std::string dst_host;
+  if (dst_dos.empty()) {
+    dst_host = ".";
+  } else {
+    Resolved r = resolve_or_message(dst_dos);
+    if (!r.message.empty()) {
+      err(r.message + std::string(kCrLf));
+      out(none);
+      return false;
+    }
+    dst_host = r.host;
+  }
+  if (is_directory(dst_host)) {
+    std::string name = src.host.substr(src.host.find_last_of('/') + 1);
+    dst_host = (dst_host == "." ? "" : dst_host + "/") + name;
+  }
+  struct stat dstst;
+  if (::stat(dst_host.c_str(), &dstst) == 0 && dstst.st_dev == sst.st_dev &&
+      dstst.st_ino == sst.st_ino) {
+    err("File cannot be copied onto itself" + std::string(kCrLf));
+    out(none);
+    return false;
+  }
+  // The copy is made beside the destination and renamed over it when complete,
+  // so a failure part-way leaves neither a partial file nor a damaged old one.
+  auto slash = dst_host.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string() : dst_host.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? dst_host : dst_host.substr(slash + 1);
+  std::string pattern = dir + "." + name + ".XXXXXX";
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  int in = ::open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = in < 0 ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
+  if (in < 0 || fd < 0) {
+    if (in >= 0) ::close(in);
+    err((in < 0 ? "File not found" : "File creation error") + std::string(kCrLf));
+    out(none);
+    return false;
+  }
+  bool ok = copy_bytes(in, fd);
+  ::close(in);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+  ok = ok && ::futimens(fd, times) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.data(), dst_host.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.data());
+    err("Insufficient disk space" + std::string(kCrLf));
+    out(none);
+    return false;
+  }
+  out("        1 File(s) copied" + std::string(kCrLf));
+  return true;
+}
+
+bool rename_command(const std::vector<std::string>& args, const OutputSink& err) {
+  const std::string duplicate = "Duplicate file name or file not found" + std::string(kCrLf);
+  if (args.size() < 2) {
+    err("Required parameter missing" + std::string(kCrLf));
+    return false;
+  }
+  const std::string& new_name = args[1];
+  if (new_name.size() >= 2 && new_name[1] == ':') {
+    err("Invalid parameter" + std::string(kCrLf));
+    return false;
+  }
+  if (new_name.find_first_of("\\/") != std::string::npos) {
+    err("Invalid filename or file not found" + std::string(kCrLf));
+    return false;
+  }
+  FileArg old = file_argument(args[0]);
+  if (!old.message.empty()) {
+    err(old.message + std::string(kCrLf));
+    return false;
+  }
+  struct stat st;
+  if (has_wildcard(args[0]) || has_wildcard(new_name) || ::lstat(old.host.c_str(), &st) != 0) {
+    err(duplicate);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    err("Invalid path or file name" + std::string(kCrLf));
+    return false;
+  }
+  std::string dir = old.host.substr(0, old.host.find_last_of('/') + 1);
+  std::string dos_dir = split_last(args[0]).first;
+  DosName wanted = platform::parse_typed_name(new_name);
+  Resolved existing = resolve_or_message(dos_dir + wanted.text());
+  struct stat est;
+  if (wanted.base.empty() ||
+      (existing.message.empty() && ::lstat(existing.host.c_str(), &est) == 0)) {
+    err(duplicate);
+    return false;
+  }
+  std::string target = dir + wanted.text();
+  if (::renameat2(AT_FDCWD, old.host.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    err(duplicate);
+    return false;
+  }
+  return true;
+}
+
+bool md_command(const std::vector<std::string>& args, const OutputSink& err) {
+  const std::string failed = "Unable to create directory" + std::string(kCrLf);
+  if (args.empty()) {
+    err("Required parameter missing" + std::string(kCrLf));
+    return false;
+  }
+  std::string dos = args[0];
+  while (dos.size() > 1 && platform::is_separator(dos.back()) &&
+         !(dos.size() == 3 && dos[1] == ':'))
+    dos.pop_back();
+  auto [dir_part, last] = split_last(dos);
+  if (last.empty()) {
+    err(failed);
+    return false;
+  }
+  std::string message;
+  std::string parent = host_of_directory_part(dir_part, message);
+  if (!message.empty()) {
+    err(message + std::string(kCrLf));
+    return false;
+  }
+  Resolved whole = resolve_or_message(dos);
+  struct stat st;
+  if (!is_directory(parent) || (whole.message.empty() && ::lstat(whole.host.c_str(), &st) == 0)) {
+    err(failed);
+    return false;
+  }
+  std::string made = (parent == "." ? "" : parent + "/") + platform::parse_typed_name(last).text();
+  if (::mkdir(made.c_str(), 0777) != 0) {
+    err(failed);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dos
