@@ -48,7 +48,9 @@ TEST(UnifiedDiff, PatchTurnsTheOldFileIntoTheNew) {
     write_file(dir / "diff", batch::unified_diff(before, after, "file"));
     std::string cmd =
         "patch -s --binary " + (dir / "file") + " < " + (dir / "diff") + " >/dev/null 2>&1";
-    if (before != after) ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(dir / "diff");
+    if (before != after) {
+      ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(dir / "diff");
+    }
     EXPECT_EQ(read_file(dir / "file"), after) << read_file(dir / "diff");
   }
 }
