@@ -1,9 +1,10 @@
 #include "fileops/merge_rules.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 
-#include "descriptions/entry.h"
+#include "descriptions/line_starts.h"
 
 namespace fileops {
 
@@ -12,59 +13,73 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT", "QORMGR.EXE",   "QORMG
 
 namespace {
 
-bool begins_with(const std::string& line, const std::string& start) {
-  return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
+// The first eight bytes of s, big-endian, zero-padded: ordering by it agrees
+// with byte order whenever it differs, so a sort needs the strings only on ties.
+// (string_view compares bytes as unsigned char, as the head does.)
+std::uint64_t head_of(std::string_view s) {
+  unsigned char b[8] = {};
+  std::memcpy(b, s.data(), std::min<std::size_t>(8, s.size()));
+  std::uint64_t v = 0;
+  for (unsigned char c : b) v = v << 8 | c;
+  return v;
 }
 
 }  // namespace
 
 void remove_unlisted(std::vector<std::string>& lines, const config::TrapLines& traps,
                      const std::string& list_file_name) {
-  std::vector<const std::string*> starts;
+  descriptions::LineStarts starts;
   for (const std::string& t : traps)
-    if (!t.empty() && t != config::kNotUsed) starts.push_back(&t);
-  if (!list_file_name.empty()) starts.push_back(&list_file_name);
-  for (const std::string& own : kOwnFiles) starts.push_back(&own);
-  std::erase_if(lines, [&](const std::string& line) {
-    if (line.empty()) return true;
-    return std::any_of(starts.begin(), starts.end(),
-                       [&](const std::string* s) { return begins_with(line, *s); });
-  });
+    if (t != config::kNotUsed) starts.add(t);
+  starts.add(list_file_name);
+  for (const std::string& own : kOwnFiles) starts.add(own);
+  std::erase_if(lines,
+                [&](const std::string& line) { return line.empty() || starts.begins(line); });
 }
 
 void remove_described(std::vector<std::string>& lines, const descriptions::TagList& tags) {
-  // Entries (non-comment lines) in byte order: every line that begins with s
-  // sorts right after s, so s is a strict prefix of another entry exactly when
-  // the next different entry begins with it.
-  std::vector<std::string_view> entries;
-  std::vector<bool> comment(lines.size());
+  // Entries (no comment lines, no empty lines) sorted by text, then position.
+  // Every line that begins with s sorts right after the copies of s, so s is
+  // a strict prefix of another entry exactly when the next different entry
+  // begins with it; of identical entries the last position stays.
+  struct Entry {
+    std::uint64_t head;
+    const char* data;
+    std::uint32_t size;
+    std::uint32_t position;
+    std::string_view text() const { return {data, size}; }
+  };
+  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
+  std::vector<Entry> entries;
+  entries.reserve(lines.size());
+  std::vector<char> keep(lines.size(), 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    comment[i] = descriptions::comment_tag(lines[i], tags) != 0;
-    if (!comment[i]) entries.push_back(lines[i]);
+    const std::string& line = lines[i];
+    if (line.empty() || comments.begins(line)) continue;
+    entries.push_back(Entry{head_of(line), line.data(), static_cast<std::uint32_t>(line.size()),
+                            static_cast<std::uint32_t>(i)});
+    keep[i] = 0;
   }
-  std::sort(entries.begin(), entries.end());
-  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-  std::unordered_map<std::string_view, bool> extended;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    bool is_prefix =
-        k + 1 < entries.size() && entries[k + 1].substr(0, entries[k].size()) == entries[k];
-    extended.emplace(entries[k], is_prefix);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.text() != b.text()) return a.text() < b.text();
+    return a.position < b.position;
+  });
+  for (std::size_t k = 0, e; k < entries.size(); k = e) {
+    std::string_view text = entries[k].text();
+    e = k + 1;
+    while (e < entries.size() && entries[e].head == entries[k].head && entries[e].text() == text)
+      ++e;
+    bool extended = e < entries.size() && entries[e].text().starts_with(text);
+    if (!extended) keep[entries[e - 1].position] = 1;
   }
-  // The last of identical entries stays.
-  std::unordered_map<std::string_view, std::size_t> last;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!comment[i]) last[lines[i]] = i;
-  std::vector<std::string> kept;
-  kept.reserve(lines.size());
+  std::size_t w = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (comment[i] || lines[i].empty()) {
-      kept.push_back(std::move(lines[i]));
-      continue;
-    }
-    std::string_view text = lines[i];
-    if (!extended.at(text) && last.at(text) == i) kept.push_back(std::move(lines[i]));
+    if (!keep[i]) continue;
+    if (w != i) lines[w] = std::move(lines[i]);
+    ++w;
   }
-  lines = std::move(kept);
+  lines.resize(w);
 }
 
 void drop_trailing_continuations(std::vector<std::string>& lines) {
@@ -85,11 +100,32 @@ std::string_view name_key(const std::string& line) {
 }
 
 void sort_by_name(std::vector<std::string>& lines) {
-  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    std::string_view ka = name_key(a), kb = name_key(b);
+  // Lines whose keys and texts are both equal are identical, so any order
+  // of them is the stable one.
+  struct Key {
+    std::uint64_t head;  // of the key
+    std::uint32_t size;  // of the key
+    std::uint32_t position;
+  };
+  std::vector<Key> keys;
+  keys.reserve(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view key = name_key(lines[i]);
+    keys.push_back(
+        Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(), [&lines](const Key& a, const Key& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const std::string& la = lines[a.position];
+    const std::string& lb = lines[b.position];
+    std::string_view ka(la.data(), a.size), kb(lb.data(), b.size);
     if (ka != kb) return ka < kb;
-    return a < b;
+    return la < lb;
   });
+  std::vector<std::string> sorted;
+  sorted.reserve(lines.size());
+  for (const Key& k : keys) sorted.push_back(std::move(lines[k.position]));
+  lines = std::move(sorted);
 }
 
 void sort_whole_lines(std::vector<std::string>& lines) {
@@ -98,13 +134,11 @@ void sort_whole_lines(std::vector<std::string>& lines) {
 
 bool holds_comment_line(const std::vector<std::string>& lines, const descriptions::TagList& tags,
                         bool every_slot) {
-  descriptions::TagList in_use = tags;
-  if (!every_slot)
-    for (std::string& slot : in_use.slots)
-      if (slot == config::kNotUsed) slot.clear();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-    return descriptions::comment_tag(line, in_use) != 0;
-  });
+  descriptions::LineStarts in_use;
+  for (const std::string& slot : tags.slots)
+    if (every_slot || slot != config::kNotUsed) in_use.add(slot);
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return in_use.begins(line); });
 }
 
 }  // namespace fileops

@@ -1,7 +1,7 @@
 #pragma once
 // The rules by which a merge cleans and orders a descriptions list. Each
 // gives exactly the result of the pass-by-pass rules it stands for, in
-// O(n log n).
+// O(n log n): one sort of the lines each.
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "fileops/literal_rules.h"
@@ -25,10 +26,32 @@ config::TrapLines traps_of(std::vector<std::string> lines) {
 // Small lists in which names are prefixes of one another, identical lines,
 // comment lines, empty and space-led lines are common.
 std::vector<std::string> random_list(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {
-      "A",          "A.B",     "A.BAT",      "AB",     "FOO",   "FOO.ZIP", "FOO.ZIP x",
-      "FOOBAR.ZIP", "README.", "README.TXT", "README", "--- c", "---",     "-",
-      " cont",      "",        " ",          "a.b",    "Z.Z y", "A.B  d",  "."};
+  static const std::vector<std::string> pieces = {"A",
+                                                  "A.B",
+                                                  "A.BAT",
+                                                  "AB",
+                                                  "FOO",
+                                                  "FOO.ZIP",
+                                                  "FOO.ZIP x",
+                                                  "FOOBAR.ZIP",
+                                                  "README.",
+                                                  "README.TXT",
+                                                  "README",
+                                                  "--- c",
+                                                  "---",
+                                                  "-",
+                                                  " cont",
+                                                  "",
+                                                  " ",
+                                                  "a.b",
+                                                  "Z.Z y",
+                                                  "A.B  d",
+                                                  ".",
+                                                  "LONGNAME.ZIP",
+                                                  "LONGNAME.ZIP d",
+                                                  "LONGNAMES.Z",
+                                                  std::string("A\0", 2),
+                                                  "\x80.Z"};
   std::vector<std::string> out;
   std::size_t n = rng() % 12;
   for (std::size_t i = 0; i < n; ++i) {
@@ -50,6 +73,43 @@ TEST(MergeRules, DuplicateRemovalEqualsTheRestartingRuleOnRandomLists) {
     remove_described(fast, tags);
     literal::remove_described(slow, tags);
     ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+// Lists on which the single pass over sorted lines could go wrong, each
+// checked in many orders against the restarting rule.
+TEST(MergeRules, DuplicateRemovalOnItsDelicateCasesInAnyOrder) {
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a leading part of several others", {"A", "A.B", "A.BAT", "A.B x", "A.BA", "AB", "A.BAT y"}},
+      {"identical lines among comment lines",
+       {"X.ZIP", "--- c", "X.ZIP", "--- c", "X.ZIP", "---", "--- c x"}},
+      {"empty lines between", {"A.ZIP", "", "A.ZIP", "", "", "A.ZIP a", "", "B.ZIP"}},
+      {"a leading part of comment lines only", {"--", "--- c", "-", "--- c", "--"}},
+      {"long common starts past eight bytes",
+       {"LONGNAME1.ZIP", "LONGNAME1.ZIP d", "LONGNAME1.ZI", "LONGNAME1.ZIP", "LONGNAME10.ZIP",
+        "LONGNAME1.ZIP d"}},
+      {"bytes above 127 and NUL bytes",
+       {"\x80", "\x80.ZIP", std::string("A\0", 2), "A", std::string("A\0B", 3), "A\x7f", "A"}},
+      {"identical copies of a line that something else begins with",
+       {"F.ZIP", "F.ZIP", "F.ZIP x", "F.ZIP", "G.ZIP", "G.ZIP"}},
+  };
+  const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-"}),
+                                            tags_of({"", "X.ZIP"})};
+  std::mt19937 rng(19);
+  for (const auto& c : cases) {
+    for (const descriptions::TagList& tags : tag_sets) {
+      std::vector<std::string> lines = c.lines;
+      for (int order = 0; order < 60; ++order) {
+        std::vector<std::string> fast = lines, slow = lines;
+        remove_described(fast, tags);
+        literal::remove_described(slow, tags);
+        ASSERT_EQ(fast, slow) << c.what << ", order " << order;
+        std::shuffle(lines.begin(), lines.end(), rng);
+      }
+    }
   }
 }
 
