@@ -27,6 +27,7 @@ session::Step merge_start(session::State& st) {
   con.set_colours(12, 0);
   con.screen_reset();
   st.work.clear();
+  st.merge_in_lines = false;
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -72,10 +73,17 @@ session::Step merge_and_write(session::State& st) {
   con.print(board.area.list_file_name);
   con.line_end();
   con.present();
-  // The built list stays in st.work until it is written, so that a repeated
-  // write after a recovery finds it whole.
+  // The built list moves into st.lines to be written. A recovery repeats this
+  // step after a failed write: the list is then taken back from st.lines,
+  // already cleaned and ordered, which cleaning and ordering leave as it is.
+  if (st.merge_in_lines) {
+    st.work = std::move(st.lines);
+    st.merge_in_lines = false;
+  }
   if (clean_and_order(board, st.work.lines()).sort_refused) comment_line_refusal(st);
-  st.lines = st.work;
+  st.lines = std::move(st.work);
+  st.work.clear();
+  st.merge_in_lines = true;
   st.lines_area = st.active_area;
   st.lines.modified = true;
   return session::Step::WriteBack;

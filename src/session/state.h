@@ -65,6 +65,7 @@ struct State {
   descriptions::LineList lines;  // the active area's descriptions file
   int lines_area = 0;            // the area whose file the lines are (0: none)
   descriptions::LineList work;   // a merge's list while it is built
+  bool merge_in_lines = false;   // the built list was handed to `lines` to be written
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;

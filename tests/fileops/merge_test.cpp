@@ -193,6 +193,26 @@ TEST(DirectoryMerge, AListDirectoryGoneBeforeTheReadIsCreatedAndTheMergeWritten)
   EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"), crlf({"A.ZIP", "B.ZIP"}));
 }
 
+TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
+  // The comment-line refusal waits between the merge and the write: the list
+  // directory goes then, and the write after its creation has every line.
+  Harness h("4\n\ny\n\n");
+  write_board(h, 'A', {"B.ZIP", "A.ZIP"}, {});
+  make_dir(h.board / "LIST");
+  ConfigBytes b;
+  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.write(h.board / "QORMGR.DAT");
+  write_file(h.board / "LIST/FILES.BBS", crlf({"--- Games", "B.ZIP b", "C.ZIP c"}));
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 1) std::filesystem::remove_all(h.board / "LIST");
+  });
+  h.run();
+  EXPECT_EQ(h.prompt(2).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"),
+            crlf({"A.ZIP", "--- Games", "B.ZIP b", "C.ZIP c"}));
+}
+
 // Every line of a real file that the rules do not remove is kept, in order.
 TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
