@@ -59,7 +59,7 @@ void BM_AllFilesList(benchmark::State& state) {
   for (auto _ : state) {
     platform::SafeFileWriter list((b.dir / "ALLFILES.TXT").string());
     list.write_line(allfiles::list_title("Bench BBS"));
-    auto to_list = [&list](const std::string& line) { list.write_line(line); };
+    auto to_list = [&list](const std::string& bytes) { list.write(bytes); };
     for (int a = 0; a < kAreas; ++a)
       allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], t);
     list.commit();

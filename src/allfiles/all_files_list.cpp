@@ -1,6 +1,6 @@
 #include "allfiles/all_files_list.h"
 
-#include "descriptions/entry.h"
+#include "descriptions/line_starts.h"
 #include "platform/text_file.h"
 
 namespace allfiles {
@@ -8,14 +8,14 @@ namespace allfiles {
 namespace {
 
 constexpr std::size_t kHeadWidth = 16;
+constexpr std::size_t kPiece = 1 << 16;
 
-// relaid() into a buffer that is used again for every line.
-void relay(const std::string& line, const descriptions::TagList& tags, std::string& out) {
-  out.clear();
+// relaid() appended to out.
+void relay(const std::string& line, const descriptions::LineStarts& comments, std::string& out) {
   auto space = line.find(' ');
   std::size_t s = space == std::string::npos ? 0 : space + 1;
-  if (line.size() <= s || descriptions::comment_tag(line, tags) != 0) {
-    out = line;
+  if (line.size() <= s || comments.begins(line)) {
+    out += line;
     return;
   }
   out.append(line, 0, s);
@@ -38,26 +38,41 @@ std::vector<int> included_areas(const config::AreaList& areas) {
 
 std::string relaid(const std::string& line, const descriptions::TagList& tags) {
   std::string out;
-  relay(line, tags, out);
+  relay(line, descriptions::comment_tags(tags), out);
   return out;
 }
 
-void append_area(const LineSink& out, const std::string& area_name, const std::string& host_path,
-                 const descriptions::TagList& tags) {
+std::size_t append_area(const ByteSink& out, const std::string& area_name,
+                        const std::string& host_path, const descriptions::TagList& tags) {
   platform::create_if_missing(host_path);
   platform::LineReader reader(host_path);
   std::string line;
-  if (!reader.next(line)) return;
+  if (!reader.next(line)) return 0;
+  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   const std::string stars(79, '*');
-  out(" ");
-  out(stars);
-  out("*************** " + area_name + " ***************");
-  out(stars);
-  std::string relaid_line;
-  do {
-    relay(line, tags, relaid_line);
-    out(relaid_line);
-  } while (reader.next(line));
+  std::string bytes;
+  bytes.reserve(kPiece + 1024);
+  bytes += " \r\n" + stars + "\r\n*************** " + area_name + " ***************\r\n" + stars +
+           "\r\n";
+  std::size_t lines = 4;
+  try {
+    do {
+      relay(line, comments, bytes);
+      bytes += "\r\n";
+      ++lines;
+      if (bytes.size() >= kPiece) {
+        out(bytes);
+        bytes.clear();
+      }
+    } while (reader.next(line));
+  } catch (...) {
+    // A read that fails part-way leaves the lines before it in the list, as
+    // a copy line by line would.
+    if (!bytes.empty()) out(bytes);
+    throw;
+  }
+  if (!bytes.empty()) out(bytes);
+  return lines;
 }
 
 }  // namespace allfiles

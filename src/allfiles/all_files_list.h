@@ -12,8 +12,8 @@
 
 namespace allfiles {
 
-// Receives the list's lines one by one, without their line ends.
-using LineSink = std::function<void(const std::string& line)>;
+// Receives the list's bytes, CR LF after every line, many lines at a time.
+using ByteSink = std::function<void(const std::string& bytes)>;
 
 // The first line of the list.
 std::string list_title(const std::string& board_name);
@@ -26,10 +26,11 @@ std::vector<int> included_areas(const config::AreaList& areas);
 // space) padded to 16 characters, then the rest.
 std::string relaid(const std::string& line, const descriptions::TagList& tags);
 
-// Copies one area's descriptions file into the list under its banner, line by
-// line as it is read (so no area is cut short and memory stays flat). An area
-// without lines gets no section. A missing file is created empty.
-void append_area(const LineSink& out, const std::string& area_name, const std::string& host_path,
-                 const descriptions::TagList& tags);
+// Copies one area's descriptions file into the list under its banner as it
+// is read, in pieces of about 64 KiB (so no area is cut short and memory
+// stays flat). An area without lines gets no section. A missing file is
+// created empty. Returns the number of lines given, the banner's included.
+std::size_t append_area(const ByteSink& out, const std::string& area_name,
+                        const std::string& host_path, const descriptions::TagList& tags);
 
 }  // namespace allfiles

@@ -1,5 +1,7 @@
 #include "allfiles/all_files_screen.h"
 
+#include <chrono>
+
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -7,6 +9,8 @@
 namespace allfiles {
 
 namespace {
+
+constexpr std::chrono::milliseconds kShowEvery{50};
 
 // The first area from `after` on that the list includes, or 0.
 int next_included_area(const session::State& st, int after) {
@@ -39,6 +43,7 @@ session::Step all_files_start(session::State& st) {
   con.present();
   st.all_files_writer->write_line(list_title(st.cfg.board_name));
   st.all_files_area = 0;
+  st.all_files_shown = {};
   return all_files_next_area(st);
 }
 
@@ -52,9 +57,18 @@ session::Step all_files_area(session::State& st) {
   con.print("Reading the file names and file descriptions from ");
   con.print(path);
   con.line_end();
-  con.present();
+  // Areas go by faster than anyone reads: the screen is shown at most every
+  // 50 ms, and the last area's always (at the end of the list).
+  const auto now = std::chrono::steady_clock::now();
+  if (now - st.all_files_shown >= kShowEvery) {
+    con.present();
+    st.all_files_shown = now;
+    st.all_files_unshown = false;
+  } else {
+    st.all_files_unshown = true;
+  }
   platform::SafeFileWriter& list = *st.all_files_writer;
-  append_area([&list](const std::string& line) { list.write_line(line); }, area.name,
+  append_area([&list](const std::string& bytes) { list.write(bytes); }, area.name,
               platform::resolve(path), st.tags);
   return session::Step::AllFilesNextArea;
 }
@@ -62,6 +76,8 @@ session::Step all_files_area(session::State& st) {
 session::Step all_files_next_area(session::State& st) {
   st.all_files_area = next_included_area(st, st.all_files_area);
   if (st.all_files_area == 0) {
+    if (st.all_files_unshown) st.con.present();
+    st.all_files_unshown = false;
     st.trap = session::Trap::General;
     return finish(st);
   }

@@ -41,13 +41,8 @@ std::optional<std::string> area_section(const Board& board, int number, bool dry
         throw platform::DosError(code::kPathNotFound, dos);
       if (!platform::file_exists(host)) return section;
     }
-    allfiles::append_area(
-        [&](const std::string& line) {
-          section += line;
-          section += "\r\n";
-          ++lines;
-        },
-        area.name, host, board.tags);
+    lines = allfiles::append_area([&](const std::string& bytes) { section += bytes; }, area.name,
+                                  host, board.tags);
     return section;
   } catch (const platform::DosError& e) {
     if (e.code() == code::kPathNotFound)

@@ -2,6 +2,7 @@
 // The run state of the manager: everything that lives for the whole run.
 // Each module owns the type of its own piece; this only brings them together.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ struct State {
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;
+  std::chrono::steady_clock::time_point all_files_shown;  // when option 6 last showed its screen
+  bool all_files_unshown = false;  // its screen changed since it was last shown
 
   int active_area = 0;
   int uploads_area = 0;

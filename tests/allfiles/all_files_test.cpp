@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <random>
 
 #include "app/app_harness.h"
+#include "descriptions/entry.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -50,6 +52,50 @@ TEST(AllFilesList, HowLinesAreReLaid) {
       {"ABCDEFGHIJKLMNO x", "ABCDEFGHIJKLMNO x"},
   };
   for (const auto& c : cases) EXPECT_EQ(allfiles::relaid(c.line, dash_tags()), c.out) << c.line;
+}
+
+// The re-laying rule as stated, character by character.
+std::string literal_relaid(const std::string& line, const descriptions::TagList& tags) {
+  if (descriptions::comment_tag(line, tags) != 0) return line;
+  std::size_t first_space = 0;  // counted from 1; 0 when there is none
+  for (std::size_t i = 0; i < line.size() && first_space == 0; ++i)
+    if (line[i] == ' ') first_space = i + 1;
+  if (line.size() <= first_space) return line;
+  std::string head = line.substr(0, first_space);
+  while (head.size() < 16) head += ' ';
+  return head + line.substr(first_space);
+}
+
+TEST(AllFilesList, AnAreaSectionEqualsTheLiteralRuleOnRandomFiles) {
+  testing_support::TempDir dir;
+  std::mt19937 rng(6);
+  const std::vector<std::string> pieces = {
+      "FOO.ZIP",         " ", "  ", "---", "-", "A", "README", "x y", "ABCDEFGHIJKLMNOP", "\x80",
+      "*** NOT USED ***"};
+  descriptions::TagList tags;
+  tags.slots.fill("*** NOT USED ***");
+  tags.slots[0] = "---";
+  tags.slots[3] = "";
+  for (int round = 0; round < 200; ++round) {
+    // Every tenth file is long enough to be given in several pieces.
+    std::size_t n = round % 10 == 9 ? 6000 : rng() % 30;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string line;
+      for (std::size_t k = rng() % 5; k > 0; --k) line += pieces[rng() % pieces.size()];
+      lines.push_back(line);
+    }
+    // The reader drops nothing but the end of the file after the last CR LF.
+    write_file(dir / "FILES.BBS", crlf(lines));
+    std::string got;
+    std::size_t count = allfiles::append_area([&](const std::string& b) { got += b; }, "Area",
+                                              dir / "FILES.BBS", tags);
+    std::vector<std::string> expected;
+    if (!lines.empty()) expected = section("Area", {});
+    for (const std::string& line : lines) expected.push_back(literal_relaid(line, tags));
+    ASSERT_EQ(got, expected.empty() ? "" : crlf(expected)) << "round " << round;
+    ASSERT_EQ(count, expected.size()) << "round " << round;
+  }
 }
 
 struct AreaSpec {
@@ -146,6 +192,23 @@ TEST(AllFilesList, TheScreensAndTheActiveAreaReadAgain) {
   EXPECT_TRUE(reading);
   EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"A.ZIP a"});
   EXPECT_EQ(h.state.lines_area, 1);
+}
+
+TEST(AllFilesList, TheFirstAndTheLastAreaAreAlwaysShown) {
+  Harness h("6\n");
+  std::vector<AreaSpec> areas;
+  for (const char* dir : {"A", "B", "C", "D", "E"}) areas.push_back({dir, dir, 'Y', {"X.ZIP x"}});
+  write_board(h, areas);
+  h.run();
+  auto shown = [&](const std::string& dir) {
+    const std::string row =
+        "Reading the file names and file descriptions from " + dir + "\\FILES.BBS";
+    for (const screen::Screen& s : h.terminal.shown())
+      if (s.row_trimmed(6) == row) return true;
+    return false;
+  };
+  EXPECT_TRUE(shown("A"));
+  EXPECT_TRUE(shown("E"));
 }
 
 TEST(AllFilesList, AMissingListDirectoryDeclinedLeavesTheAreaOut) {
