@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 JOBS       ?= $(shell nproc)
-PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev time
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
 
 .PHONY: all build asan fuzz test demo bench clean packages format
@@ -52,8 +52,9 @@ fuzz: packages
 	  grep -E '^stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$f.log; \
 	done
 
+# The table of the merge, the all-files list and DIR next to sort, cat and ls.
 bench: build
-	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@bench/measure.sh $(BUILD)
 
 demo: build
 	@mkdir -p demo

@@ -1,0 +1,118 @@
+// Writes the boards that bench/measure.sh times the programs on.
+//   bench_board merge DIR N        one area of N files and a FILES.BBS of N
+//                                  lines, and NAMES.TXT with the N names
+//   bench_board all-files DIR A L  A areas of L descriptions lines each
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/config_bytes.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::ConfigBytes;
+using testing_support::make_dir;
+using testing_support::write_file;
+
+void write_board_files(const std::string& dir) {
+  std::string tags = "---\r\n";
+  for (int i = 1; i < 10; ++i) tags += "*** NOT USED ***\r\n";
+  tags += "1\r\n3\r\n";
+  write_file(dir + "/QORMGR.TAG", tags);
+  write_file(dir + "/QORMGR.TRP", "FILES.BAK\r\nDESCRIPT.ION\r\n");
+}
+
+ConfigBytes board_header() {
+  ConfigBytes b;
+  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Bench BBS").text(2, 81, "Sysop");
+  b.integer(3, 25, 1).integer(3, 53, 1);
+  return b;
+}
+
+// N distinct DOS names of 1 to 8 characters and a three-letter type.
+std::vector<std::string> file_names(std::size_t n) {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::mt19937 rng(42);
+  std::set<std::string> seen;
+  std::vector<std::string> names;
+  while (names.size() < n) {
+    std::string base;
+    std::size_t len = 1 + rng() % 8;
+    for (std::size_t i = 0; i < len; ++i) base += letters[rng() % 36];
+    std::string name = base + "." + std::string(1, letters[rng() % 26]) + "ZP";
+    if (seen.insert(name).second) names.push_back(name);
+  }
+  return names;
+}
+
+void merge_board(const std::string& dir, std::size_t n) {
+  make_dir(dir);
+  make_dir(dir + "/AREA");
+  write_board_files(dir);
+  board_header()
+      .area("AREA\\", "AREA\\", "FILES.BBS", "Big area", 'Y', 'A')
+      .write(dir + "/QORMGR.DAT");
+  std::vector<std::string> names = file_names(n);
+  std::string listed, described;
+  for (std::size_t i = 0; i < n; ++i) {
+    write_file(dir + "/AREA/" + names[i], "");
+    listed += names[i] + "\r\n";
+    // Three quarters of the files are described, with a continuation line
+    // after every third entry.
+    if (i % 4 == 3)
+      described +=
+          "                          continued description " + std::to_string(i % 50) + "\r\n";
+    else
+      described += names[i] + "  A description of file number " + std::to_string(i) + "\r\n";
+  }
+  write_file(dir + "/AREA/FILES.BBS", described);
+  write_file(dir + "/FILES.BBS", described);
+  write_file(dir + "/NAMES.TXT", listed);
+}
+
+void all_files_board(const std::string& dir, int areas, int lines) {
+  make_dir(dir);
+  write_board_files(dir);
+  ConfigBytes b = board_header();
+  for (int a = 0; a < areas; ++a) {
+    char area_dir[16];
+    std::snprintf(area_dir, sizeof area_dir, "A%03d", a);
+    make_dir(dir + "/" + area_dir);
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+      if (i % 100 == 0)
+        text += "--- Section " + std::to_string(i) + " ---\r\n";
+      else if (i % 5 == 4)
+        text += "                               | continued description line\r\n";
+      else
+        text += "FILE" + std::to_string(i) + ".ZIP A description of file " + std::to_string(i) +
+                " in area " + std::to_string(a) + "\r\n";
+    }
+    write_file(dir + "/" + area_dir + "/FILES.BBS", text);
+    b.area(std::string(area_dir) + "\\", std::string(area_dir) + "\\", "FILES.BBS",
+           "Area " + std::to_string(a), 'Y', 'A');
+  }
+  b.write(dir + "/QORMGR.DAT");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "merge") {
+    merge_board(args[1], std::stoul(args[2]));
+  } else if (args.size() == 4 && args[0] == "all-files") {
+    all_files_board(args[1], std::stoi(args[2]), std::stoi(args[3]));
+  } else {
+    std::fprintf(stderr, "usage: bench_board merge DIR N | all-files DIR AREAS LINES\n");
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Times the merge, the all-files list and DIR as processes next to the tools a
+# sysop would otherwise use, on boards made for the purpose, and prints one
+# table: for each measure the product, the anchor, their ratio and the goal.
+# Product and anchor run in turn, five times each; the medians are compared.
+#   bench/measure.sh BUILD_DIR
+set -euo pipefail
+
+BIN=$(cd "${1:?usage: bench/measure.sh BUILD_DIR}/bin" && pwd)
+ROUNDS=${ROUNDS:-5}
+MERGE_FILES=${MERGE_FILES:-100000}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/qor-measure.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+# ms COMMAND: runs COMMAND (a shell text) and prints its wall time in ms.
+ms() {
+  local start=$EPOCHREALTIME
+  eval "$1"
+  local end=$EPOCHREALTIME
+  echo $(((${end/./} - ${start/./}) / 1000))
+}
+
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(((${#} + 1) / 2))p"; }
+
+# peak_kib COMMAND: the largest resident size COMMAND reached, in KiB.
+peak_kib() {
+  /usr/bin/time -f '%M' -o "$WORK/peak" sh -c "$1"
+  tail -n 1 "$WORK/peak"
+}
+
+ROWS=()
+# row MEASURE PRODUCT ANCHOR GOAL UNIT: one line of the table; the ratio is
+# PRODUCT / ANCHOR, and the goal a ceiling on it.
+row() {
+  local ratio met
+  ratio=$(awk -v p="$2" -v a="$3" 'BEGIN { printf "%.2f", (a > 0 ? p / a : 0) }')
+  met=$(awk -v r="$ratio" -v g="$4" 'BEGIN { print (g == "-" ? "-" : (r <= g ? "met" : "NOT MET")) }')
+  ROWS+=("$(printf '%-60s %10s %10s %7s %6s  %s' "$1" "$2 $5" "$3 $5" "$ratio" "$4" "$met")")
+  echo "${ROWS[-1]}" >&2
+}
+
+# compare MEASURE GOAL PREPARE PRODUCT ANCHOR: medians of the rounds, product
+# and anchor in turn, PREPARE (untimed) before each run.
+compare() {
+  local p=() a=() r
+  for ((r = 0; r < ROUNDS; ++r)); do
+    eval "$3"
+    p+=("$(ms "$4")")
+    eval "$3"
+    a+=("$(ms "$5")")
+  done
+  row "$1" "$(median "${p[@]}")" "$(median "${a[@]}")" "$2" ms
+}
+
+echo "making the boards in $WORK" >&2
+"$BIN/bench_board" merge "$WORK/merge" "$MERGE_FILES"
+"$BIN/bench_board" all-files "$WORK/list" 300 1000
+M="$WORK/merge"
+cp "$M/AREA/FILES.BBS" "$WORK/FILES.ORIG"
+RESTORE="cp '$WORK/FILES.ORIG' '$M/AREA/FILES.BBS'; rm -f '$M/AREA/QORMGRTM.TMP'"
+lines=$(($(wc -l < "$M/NAMES.TXT") + $(wc -l < "$M/FILES.BBS")))
+
+compare "merge core as a process ($lines lines)" 1.0 ":" \
+  "'$BIN/bench_merge_core' '$M/NAMES.TXT' '$M/FILES.BBS' '$WORK/core.out'" \
+  "LC_ALL=C sort -s '$M/NAMES.TXT' '$M/FILES.BBS' > '$WORK/sort.out'"
+
+# In process: the merge rules on 100,000 and on 10,000 names, from the
+# Google Benchmark program; n log n would make the ratio 12.5.
+core=$("$BIN/bench_merge" --benchmark_filter='BM_Merge/(10000|100000)$' \
+  --benchmark_repetitions="$ROUNDS" --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ { gsub(/"/, "", $1); print $1, $3 }')
+big=$(awk '/BM_Merge\/100000_median/ { printf "%d", $2 + 0.5 }' <<< "$core")
+small=$(awk '/BM_Merge\/10000_median/ { printf "%.1f", $2 }' <<< "$core")
+row "merge core in process, 100,000 / 10,000 names" "$big" "$small" 12 ms
+
+L="$WORK/list"
+compare "all-files list, 300 areas x 1,000 lines (qormgr all-files)" 1.5 ":" \
+  "(cd '$L' && '$BIN/qormgr' all-files > /dev/null)" \
+  "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
+compare "option 6 end to end, the same board" 2.0 ":" \
+  "(cd '$L' && '$BIN/bench_manager' '6\\n\\n{F1}' > /dev/null)" \
+  "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
+
+LS="(cd '$M' && ls -l AREA | LC_ALL=C sort > '$WORK/ls.out')"
+compare "option 4 end to end, $MERGE_FILES files (Enter to menu)" 1.0 "$RESTORE" \
+  "(cd '$M' && '$BIN/bench_manager' '4\\n{F1}' > /dev/null)" "$LS"
+compare "qormgr merge of the same area" 1.0 "$RESTORE" \
+  "(cd '$M' && '$BIN/qormgr' merge --all > /dev/null)" "$LS"
+compare "DIR of $MERGE_FILES files into a file (qorcmd)" 0.5 ":" \
+  "(cd '$M' && '$BIN/qorcmd' /C 'DIR AREA\\*.* > DIR.OUT')" \
+  "(cd '$M' && ls -l AREA > '$WORK/ls.out')"
+
+eval "$RESTORE"
+input_kib=$((($(stat -c %s "$M/AREA/FILES.BBS") + $(stat -c %s "$M/NAMES.TXT")) / 1024))
+peak=$(cd "$M" && peak_kib "'$BIN/qormgr' merge --all > /dev/null")
+row "peak memory of qormgr merge, against its input" "$((peak / 1024))" \
+  "$(awk -v k="$input_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 4 MiB
+
+echo
+printf '%-60s %10s %10s %7s %6s  %s\n' measure product anchor ratio goal ""
+printf '%s\n' "${ROWS[@]}"
