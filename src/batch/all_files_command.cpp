@@ -24,13 +24,14 @@ bool is_directory(const std::string& host) {
 
 // One area's section of the list, with its line ends, made whole before it
 // goes into the list so that a failure part-way leaves no half section.
-// Nothing when the area was skipped.
-std::optional<std::string> area_section(const Board& board, int number, bool dry_run,
-                                        const Reporter& report, std::size_t& lines) {
+// False when the area was skipped. The section's buffer is the caller's, so
+// that its room is used again from area to area.
+bool area_section(const Board& board, int number, bool dry_run, const Reporter& report,
+                  std::string& section, std::size_t& lines) {
   const config::Area& area = board.areas[number];
   const std::string label = area_label(area);
   const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
-  std::string section;
+  section.clear();
   lines = 0;
   try {
     const std::string host = platform::resolve(dos);
@@ -39,11 +40,11 @@ std::optional<std::string> area_section(const Board& board, int number, bool dry
       std::string dir = host.substr(0, host.find_last_of('/') + 1);
       if (!is_directory(dir.empty() ? "." : dir))
         throw platform::DosError(code::kPathNotFound, dos);
-      if (!platform::file_exists(host)) return section;
+      if (!platform::file_exists(host)) return true;
     }
     lines = allfiles::append_area([&](const std::string& bytes) { section += bytes; }, area.name,
                                   host, board.tags);
-    return section;
+    return true;
   } catch (const platform::DosError& e) {
     if (e.code() == code::kPathNotFound)
       report.problem(label + ": the list directory " + area.list_directory +
@@ -53,7 +54,7 @@ std::optional<std::string> area_section(const Board& board, int number, bool dry
     else
       report.problem(label + ": error " + std::to_string(e.code()) + " (" + e.what() +
                      "); skipped");
-    return std::nullopt;
+    return false;
   }
 }
 
@@ -78,16 +79,16 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
         writer->write(bytes);
     };
     put(allfiles::list_title(board.cfg.board_name) + "\r\n");
+    std::string section;
     for (int number : allfiles::included_areas(board.areas)) {
       const std::string label = area_label(board.areas[number]);
       report.step("listing " + label);
       std::size_t lines = 0;
-      std::optional<std::string> section = area_section(board, number, dry_run, report, lines);
-      if (!section) {
+      if (!area_section(board, number, dry_run, report, section, lines)) {
         all_done = false;
         continue;
       }
-      put(*section);
+      put(section);
       report.result(label + ": " +
                     (lines == 0 ? std::string("no lines, not listed")
                                 : std::to_string(lines - 4) + " lines listed"));

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "descriptions/line_starts.h"
+#include "fileops/head_sort.h"
 
 namespace fileops {
 
@@ -13,15 +14,61 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT", "QORMGR.EXE",   "QORMG
 
 namespace {
 
-// The first eight bytes of s, big-endian, zero-padded: ordering by it agrees
-// with byte order whenever it differs, so a sort needs the strings only on ties.
-// (string_view compares bytes as unsigned char, as the head does.)
-std::uint64_t head_of(std::string_view s) {
-  unsigned char b[8] = {};
-  std::memcpy(b, s.data(), std::min<std::size_t>(8, s.size()));
-  std::uint64_t v = 0;
-  for (unsigned char c : b) v = v << 8 | c;
-  return v;
+// An entry of the duplicate removal: a line, its position, and eight bytes
+// of it from the offset its sort has reached.
+struct Entry {
+  std::uint64_t head;
+  std::uint64_t first;  // the head at offset 0
+  const char* data;
+  std::uint32_t size;
+  std::uint32_t position;
+  std::string_view text() const { return {data, size}; }
+};
+
+// Whether b begins with a, read from the lines' bytes past the first eight only.
+bool begins_with(const Entry& b, const Entry& a) {
+  if (b.size < a.size) return false;
+  if (a.size < 8) {
+    std::uint64_t mask = a.size == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - a.size));
+    return (b.first & mask) == a.first;
+  }
+  return b.first == a.first && std::memcmp(b.data + 8, a.data + 8, a.size - 8) == 0;
+}
+
+bool same_text(const Entry& a, const Entry& b) {
+  return a.size == b.size && begins_with(a, b);
+}
+
+bool by_text_then_position(const Entry& a, const Entry& b) {
+  if (a.text() != b.text()) return a.text() < b.text();
+  return a.position < b.position;
+}
+
+// Sorts entries whose bytes before `offset` are equal by text, then
+// position. Entries equal in their head go on to the next eight bytes while
+// they are many and have bytes left; the rest are compared whole.
+void sort_entries(Entry* first, Entry* last, Entry* scratch, std::size_t offset) {
+  radix_sort_by_head(first, last, scratch);
+  for (Entry* run = first; run != last;) {
+    Entry* end = run + 1;
+    bool longer = run->size > offset + 8;
+    for (; end != last && end->head == run->head; ++end) longer = longer || end->size > offset + 8;
+    if (end - run < 2) {
+      // alone in its run
+    } else if (!longer) {
+      // Equal up to their ends but for zero bytes there: the shorter is a
+      // leading part of the longer.
+      std::sort(run, end, [](const Entry& a, const Entry& b) {
+        return a.size != b.size ? a.size < b.size : a.position < b.position;
+      });
+    } else if (end - run > 256 && offset < 256) {
+      for (Entry* e = run; e != end; ++e) e->head = head_of(e->text(), offset + 8);
+      sort_entries(run, end, scratch, offset + 8);
+    } else {
+      std::sort(run, end, by_text_then_position);
+    }
+    run = end;
+  }
 }
 
 }  // namespace
@@ -42,13 +89,6 @@ void remove_described(std::vector<std::string>& lines, const descriptions::TagLi
   // Every line that begins with s sorts right after the copies of s, so s is
   // a strict prefix of another entry exactly when the next different entry
   // begins with it; of identical entries the last position stays.
-  struct Entry {
-    std::uint64_t head;
-    const char* data;
-    std::uint32_t size;
-    std::uint32_t position;
-    std::string_view text() const { return {data, size}; }
-  };
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   std::vector<Entry> entries;
   entries.reserve(lines.size());
@@ -56,21 +96,17 @@ void remove_described(std::vector<std::string>& lines, const descriptions::TagLi
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line.empty() || comments.begins(line)) continue;
-    entries.push_back(Entry{head_of(line), line.data(), static_cast<std::uint32_t>(line.size()),
+    std::uint64_t first = head_of(line);
+    entries.push_back(Entry{first, first, line.data(), static_cast<std::uint32_t>(line.size()),
                             static_cast<std::uint32_t>(i)});
     keep[i] = 0;
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.text() != b.text()) return a.text() < b.text();
-    return a.position < b.position;
-  });
+  std::vector<Entry> scratch(entries.size());
+  sort_entries(entries.data(), entries.data() + entries.size(), scratch.data(), 0);
   for (std::size_t k = 0, e; k < entries.size(); k = e) {
-    std::string_view text = entries[k].text();
     e = k + 1;
-    while (e < entries.size() && entries[e].head == entries[k].head && entries[e].text() == text)
-      ++e;
-    bool extended = e < entries.size() && entries[e].text().starts_with(text);
+    while (e < entries.size() && same_text(entries[e], entries[k])) ++e;
+    bool extended = e < entries.size() && begins_with(entries[e], entries[k]);
     if (!extended) keep[entries[e - 1].position] = 1;
   }
   std::size_t w = 0;
@@ -114,17 +150,30 @@ void sort_by_name(std::vector<std::string>& lines) {
     keys.push_back(
         Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
   }
-  std::sort(keys.begin(), keys.end(), [&lines](const Key& a, const Key& b) {
-    if (a.head != b.head) return a.head < b.head;
+  std::vector<Key> scratch(keys.size());
+  radix_sort_by_head(keys.data(), keys.data() + keys.size(), scratch.data());
+  // Keys equal in their first eight bytes are compared whole, then by line.
+  auto by_key_then_line = [&lines](const Key& a, const Key& b) {
     const std::string& la = lines[a.position];
     const std::string& lb = lines[b.position];
     std::string_view ka(la.data(), a.size), kb(lb.data(), b.size);
     if (ka != kb) return ka < kb;
     return la < lb;
-  });
+  };
+  for (auto run = keys.begin(); run != keys.end();) {
+    auto end = std::find_if(run, keys.end(), [&](const Key& k) { return k.head != run->head; });
+    if (end - run > 1) std::sort(run, end, by_key_then_line);
+    run = end;
+  }
   std::vector<std::string> sorted;
   sorted.reserve(lines.size());
-  for (const Key& k : keys) sorted.push_back(std::move(lines[k.position]));
+  // The lines are taken in an order the cache cannot guess: ask for each a
+  // few steps ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k + kAhead < keys.size()) __builtin_prefetch(&lines[keys[k + kAhead].position]);
+    sorted.push_back(std::move(lines[keys[k].position]));
+  }
   lines = std::move(sorted);
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// Sorting lines by their first bytes without touching the lines: each item
+// carries the next eight bytes of its text as a number, and a radix sort over
+// those numbers needs the text only where they are equal.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace fileops {
+
+// Eight bytes of s from `offset`, big-endian, zero-padded. Ordering by it
+// agrees with byte order (unsigned, as string_view compares) wherever it
+// differs, given that the bytes before `offset` are equal.
+inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
+  unsigned char b[8] = {};
+  if (offset < s.size())
+    std::memcpy(b, s.data() + offset, std::min<std::size_t>(8, s.size() - offset));
+  std::uint64_t v = 0;
+  for (unsigned char c : b) v = v << 8 | c;
+  return v;
+}
+
+// A stable radix sort of [first, last) by the member `head`, a byte at a
+// time from the lowest; a byte that all items share costs no pass.
+// `scratch` must hold at least last - first items.
+template <class Item>
+void radix_sort_by_head(Item* first, Item* last, Item* scratch) {
+  const std::size_t n = static_cast<std::size_t>(last - first);
+  if (n < 2) return;
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  for (const Item* p = first; p != last; ++p)
+    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(p->head >> (8 * byte)) & 0xff];
+  Item* from = first;
+  Item* to = scratch;
+  for (int byte = 0; byte < 8; ++byte) {
+    std::array<std::uint32_t, 256>& count = counts[byte];
+    if (count[(first->head >> (8 * byte)) & 0xff] == n) continue;
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count) {
+      std::uint32_t here = c;
+      c = sum;
+      sum += here;
+    }
+    for (const Item* p = from; p != from + n; ++p) to[count[(p->head >> (8 * byte)) & 0xff]++] = *p;
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+}  // namespace fileops
