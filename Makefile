@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 15
 JOBS       ?= $(shell nproc)
-PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev libarchive-dev pkgconf tmux clang libclang-rt-14-dev
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
 
 .PHONY: all build asan fuzz test demo bench clean packages format
