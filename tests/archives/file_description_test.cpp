@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <random>
 
-#include "archives/archive_maker.h"
+#include "support/archive_maker.h"
 #include "support/temp_dir.h"
 
 namespace {

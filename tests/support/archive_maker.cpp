@@ -1,4 +1,4 @@
-#include "archives/archive_maker.h"
+#include "support/archive_maker.h"
 
 #include <archive.h>
 #include <archive_entry.h>
