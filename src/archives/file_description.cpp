@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
 #include "archives/description_text.h"
@@ -19,12 +21,34 @@ using Clock = std::chrono::steady_clock;
 
 // The host file as libarchive's client: every read first checks the clock, so
 // a slow form or a bomb in front of the description cannot hold the merge up.
+// A small file is read whole at once and served from memory: most uploads
+// are, and the reader's many seeks then cost no system calls.
 struct Source {
   int fd = -1;
+  bool in_memory = false;
+  std::string bytes;  // the whole file, when in_memory
+  std::size_t pos = 0;
   Clock::time_point deadline;
   bool timed_out = false;
   char buffer[16 * 1024];
 };
+
+constexpr off_t kWholeFileLimit = 1 << 20;
+
+bool read_whole(Source& s, off_t size) {
+  s.bytes.resize(static_cast<std::size_t>(size));
+  std::size_t got = 0;
+  while (got < s.bytes.size()) {
+    ssize_t n = ::read(s.fd, s.bytes.data() + got, s.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  s.bytes.resize(got);  // a file that shrank meanwhile is what it now is
+  s.in_memory = true;
+  return true;
+}
 
 la_ssize_t source_read(struct archive* a, void* data, const void** block) {
   auto* s = static_cast<Source*>(data);
@@ -32,6 +56,12 @@ la_ssize_t source_read(struct archive* a, void* data, const void** block) {
     s->timed_out = true;
     archive_set_error(a, ETIMEDOUT, "time limit");
     return -1;
+  }
+  if (s->in_memory) {
+    const std::size_t n = std::min(sizeof s->buffer, s->bytes.size() - s->pos);
+    *block = s->bytes.data() + s->pos;
+    s->pos += n;
+    return static_cast<la_ssize_t>(n);
   }
   for (;;) {
     ssize_t n = ::read(s->fd, s->buffer, sizeof s->buffer);
@@ -44,13 +74,26 @@ la_ssize_t source_read(struct archive* a, void* data, const void** block) {
 
 la_int64_t source_seek(struct archive*, void* data, la_int64_t offset, int whence) {
   auto* s = static_cast<Source*>(data);
-  off_t r = ::lseek(s->fd, static_cast<off_t>(offset), whence);
-  return r < 0 ? ARCHIVE_FATAL : r;
+  if (!s->in_memory) {
+    off_t r = ::lseek(s->fd, static_cast<off_t>(offset), whence);
+    return r < 0 ? ARCHIVE_FATAL : r;
+  }
+  const la_int64_t size = static_cast<la_int64_t>(s->bytes.size());
+  la_int64_t from = whence == SEEK_SET   ? 0
+                    : whence == SEEK_CUR ? static_cast<la_int64_t>(s->pos)
+                                         : size;
+  la_int64_t to = from + offset;
+  if (to < 0) return ARCHIVE_FATAL;
+  s->pos = static_cast<std::size_t>(std::min(to, size));
+  return static_cast<la_int64_t>(s->pos);
 }
 
 la_int64_t source_skip(struct archive*, void* data, la_int64_t request) {
   auto* s = static_cast<Source*>(data);
-  return ::lseek(s->fd, static_cast<off_t>(request), SEEK_CUR) < 0 ? 0 : request;
+  if (!s->in_memory) return ::lseek(s->fd, static_cast<off_t>(request), SEEK_CUR) < 0 ? 0 : request;
+  const std::size_t n = std::min(static_cast<std::size_t>(request), s->bytes.size() - s->pos);
+  s->pos += n;
+  return static_cast<la_int64_t>(n);
 }
 
 struct ArchiveCloser {
@@ -111,9 +154,22 @@ Outcome read_entry(struct archive* a, const Source& src, const Limits& limits, s
   }
 }
 
+// The reader turns every entry's DOS time into a local time. Without TZ, the
+// C library looks at /etc/localtime again at each conversion, which made the
+// time zone cost more than the rest of reading a small ZIP. TZ naming that
+// same file gives the same times and reads it once.
+void keep_the_time_zone() {
+  static const bool done = [] {
+    if (!std::getenv("TZ")) ::setenv("TZ", ":/etc/localtime", 0);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 Description read_description(const std::string& host_path, const Limits& limits) {
+  keep_the_time_zone();
   Source src;
   src.deadline = Clock::now() + limits.time;
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
@@ -122,6 +178,7 @@ Description read_description(const std::string& host_path, const Limits& limits)
   struct stat st {};
   if (src.fd < 0 || ::fstat(src.fd, &st) != 0 || !S_ISREG(st.st_mode))
     return {Outcome::NotAnArchive, {}};
+  if (st.st_size <= kWholeFileLimit && !read_whole(src, st.st_size)) return {Outcome::Damaged, {}};
 
   ArchiveCloser closer{archive_read_new()};
   struct archive* a = closer.a;
