@@ -72,7 +72,7 @@ TEST(SetupCommandLine, TakesOnlyTheDemoFlag) {
     setup::SetupCommand s = setup::read_setup_command_line(c.args);
     EXPECT_EQ(s.request, c.request);
     EXPECT_EQ(s.error, c.error);
-    if (c.request == Request::Run) EXPECT_EQ(s.demo, c.demo);
+    EXPECT_EQ(s.demo, c.demo);
   }
 }
 
