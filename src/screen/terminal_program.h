@@ -9,8 +9,9 @@ namespace screen {
 
 // Sets the locale, opens the ncurses terminal, and runs `body` on a console
 // drawn on it; returns what `body` returns. When the terminal cannot be
-// opened, or a failure ends `body`, the terminal is closed and the failure is
-// reported on standard error under `program`'s name; the exit status is 1.
+// opened (standard input or output is not a terminal, among others), or a failure ends `body`, the
+// terminal is closed and the failure is reported on standard error under `program`'s name; the exit
+// status is 1.
 int run_on_terminal(const char* program, const std::function<int(Console&)>& body);
 
 }  // namespace screen
