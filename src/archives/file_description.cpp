@@ -127,8 +127,17 @@ int description_rank(const char* pathname) {
   return 0;
 }
 
+// Only the decompressors built into the library: the others (lrzip, lzop,
+// grzip) run an outside program, which an upload must never make the merge do.
 void enable_readers(struct archive* a) {
-  archive_read_support_filter_all(a);
+  archive_read_support_filter_gzip(a);
+  archive_read_support_filter_bzip2(a);
+  archive_read_support_filter_compress(a);
+  archive_read_support_filter_xz(a);
+  archive_read_support_filter_lzma(a);
+  archive_read_support_filter_lzip(a);
+  archive_read_support_filter_zstd(a);
+  archive_read_support_filter_lz4(a);
   archive_read_support_format_zip(a);
   archive_read_support_format_lha(a);
   archive_read_support_format_rar(a);

@@ -124,6 +124,27 @@ TEST(FileDescription, FilesThatAreNoArchive) {
   }
 }
 
+TEST(FileDescription, NoOutsideDecompressorIsEverRun) {
+  testing_support::TempDir dir;
+  testing_support::make_dir(dir / "bin");
+  for (const char* program : {"lrzip", "lzop", "grzip"}) {
+    const std::string path = dir / ("bin/" + std::string(program));
+    testing_support::write_file(path, "#!/bin/sh\ntouch " + dir.path() + "/ran\ncat >/dev/null\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  }
+  testing_support::ScopedEnv path("PATH", (dir / "bin").c_str());
+  const std::string padding(600, '\0');
+  testing_support::write_file(dir / "A.LRZ", std::string("LRZI\x00\x06", 6) + padding);
+  testing_support::write_file(dir / "B.LZO",
+                              std::string("\x89LZO\x00\r\n\x1a\n\x10\x30", 11) + padding);
+  testing_support::write_file(dir / "C.GRZ", std::string("GRZipII\x00\x02\x04:)", 12) + padding);
+  for (const char* name : {"A.LRZ", "B.LZO", "C.GRZ"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(archives::read_description(dir / name).outcome, Outcome::NotAnArchive);
+  }
+  EXPECT_FALSE(testing_support::exists(dir / "ran"));
+}
+
 TEST(FileDescription, ReadingStopsAtTheTimeLimit) {
   testing_support::TempDir dir;
   const std::string path = dir / "SLOW.TGZ";
