@@ -14,9 +14,8 @@
 #include "screen/glyph_fallback.h"
 #include "screen/size_notice.h"
 
-// Last: term.h names every terminal capability as a macro.
-#include <term.h>
-#include "screen/ncurses_curses.h"
+// Last: it names every terminal capability as a macro.
+#include "screen/ncurses_terminfo.h"
 
 namespace screen {
 
