@@ -26,7 +26,7 @@ for case in "/bin/bash EXIT" "/bin/dash Exit" "/bin/bash eXiT"; do
   screen_text | grep -q "command not found" && fail "$shell: $word was not understood"
   keys F1
   wait_for "EXIT=0"
-  tmux -L "$SOCKET" kill-server
+  stop_pane
 done
 [ -z "$(ls -A "$WORK/tmp")" ] || fail "the shell's start-up directory was left behind"
 echo "option 9 shell exit: passed"
