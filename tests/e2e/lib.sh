@@ -14,8 +14,8 @@ start_pane() {
 # stop_pane: ends the tmux server and its pane, so that start_pane can start afresh.
 stop_pane() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  local socket="${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"
-  for _ in $(seq 50); do [ -e "$socket" ] || break; sleep 0.1; done
+  for _ in $(seq 50); do tmux -L "$SOCKET" has-session 2>/dev/null || break; sleep 0.1; done
+  sleep 0.1
 }
 
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t e2e; }

@@ -44,6 +44,29 @@ for locale in C POSIX; do
   stop_pane
 done
 
+# Esc clears the reply at once, yet a key whose pieces come apart after its
+# ESC (a slow link) is still that key; ESCDELAY from the environment rules the wait.
+AREAS="Select ACTIVE File Area or press ENTER for more"
+for escdelay in "" 1000; do
+  start_pane "${escdelay:+ESCDELAY=$escdelay} '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+  wait_for "$MENU"
+  keys -l "ab"; wait_for "$MENU ab"
+  keys -H 1b; sleep 0.3
+  if [ -z "$escdelay" ]; then
+    screen_text | grep -qF "$MENU ab" && fail "Esc did not clear the reply at once"
+  else
+    screen_text | grep -qF "$MENU ab" || fail "ESCDELAY=$escdelay: Esc did not wait"
+  fi
+  keys -H 4f 50
+  wait_for "$MENU"; sleep 1.2
+  screen_text | grep -qxF "           $MENU" ||
+    fail "ESCDELAY=${escdelay:-unset}: F1 in pieces was not one key"
+  keys 1 Enter; wait_for "$AREAS"
+  keys -H 1b; sleep 0.4; keys -H 5b 31 31 7e
+  wait_for "$MENU"
+  stop_pane
+done
+
 # Terminal types that cannot show the screen: one line on stderr, status 1, nothing drawn.
 for term in dumb no-such-terminal; do
   start_pane "TERM=$term '$BIN/qormgr' 2>'$WORK/err'; echo \"EXIT=\$?\"; sleep 30"
