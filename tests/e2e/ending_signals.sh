@@ -54,6 +54,14 @@ for signal in HUP TERM; do
   stop_pane
 done
 
+# A crash puts the terminal back too, without curses in the signal handler.
+start_pane "'$BIN/qormgr'; $REPORT"
+wait_for "$MENU"
+kill -s SEGV "$(manager_pid)"
+wait_for "EXIT=139"
+wait_for "icanon echo"
+stop_pane
+
 # The terminal itself goes away.
 start_pane "'$BIN/qormgr'; sleep 30"
 wait_for "$MENU"
