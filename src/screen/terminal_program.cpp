@@ -29,6 +29,9 @@ int run_on_terminal(const char* program, const std::function<int(Console&)>& bod
   Console console(*terminal);
   try {
     return body(console);
+  } catch (const EndRequest& end) {
+    terminal->close(console.screen(), false);
+    return 128 + end.signal;
   } catch (const std::exception& e) {
     terminal->close(console.screen(), false);
     std::fprintf(stderr, "%s: %s\n", program, e.what());
