@@ -4,13 +4,21 @@
 #include <cstdint>
 #include <cstring>
 
+#include "config/board_settings.h"
 #include "descriptions/line_starts.h"
 #include "fileops/head_sort.h"
 
 namespace fileops {
 
-const std::vector<std::string> kOwnFiles = {"QORMGR.DAT", "QORMGR.EXE",   "QORMGR.TAG",
-                                            "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP"};
+// The board settings file is hidden from DIR already; a command interpreter
+// that lists hidden files must not make it a new file either.
+const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
+                                            "QORMGR.EXE",
+                                            "QORMGR.TAG",
+                                            "QORMGR.TRP",
+                                            "QORMGRSU.EXE",
+                                            "QORMGRTM.TMP",
+                                            std::string(config::kBoardSettingsFile)};
 
 namespace {
 

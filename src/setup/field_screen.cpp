@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +19,9 @@ namespace {
 
 constexpr int kLabelColumn = 8;
 constexpr int kValueColumn = 36;
+// A character in column 80 moves the cursor on at once, and the end of the
+// line would then leave an empty row: wrapped lines stop at column 79.
+constexpr std::size_t kLineWidth = 79;
 
 std::string trimmed(const std::string& s) {
   std::size_t first = s.find_first_not_of(' ');
@@ -39,6 +44,11 @@ void draw_colour_sample(screen::Console& con, const platform::Record& working) {
   con.line_end();
 }
 
+const std::vector<BoardField>& board_fields(const FieldScreen& screen) {
+  static const std::vector<BoardField> none;
+  return screen.board_fields ? *screen.board_fields : none;
+}
+
 void draw(Session& s, const platform::Record& record, const FieldScreen& screen) {
   screen::Console& con = s.con;
   con.screen_reset();
@@ -54,6 +64,17 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
     con.tab(kValueColumn);
     con.emphasis_colour();
     con.print_line(shown_value(record, f));
+  }
+  for (const BoardField& f : board_fields(screen)) {
+    ++n;
+    con.text_colour();
+    con.tab(n < 10 ? 4 : 3);
+    con.print(std::to_string(n));
+    con.tab(kLabelColumn);
+    con.print(f.label);
+    con.tab(std::max(kValueColumn, kLabelColumn + static_cast<int>(std::strlen(f.label)) + 2));
+    con.emphasis_colour();
+    con.print_line(shown_board_value(s.data.board, f));
   }
   con.text_colour();
   for (const ExtraChoice& e : screen.extras) {
@@ -101,6 +122,20 @@ void offer_to_create(Session& s, const Field& field, const std::string& value) {
   if (error) show_message(con, "The directory could not be created: " + error.message() + ".");
 }
 
+void edit_board_field(Session& s, const BoardField& field) {
+  screen::Console& con = s.con;
+  con.line_end();
+  con.text_colour();
+  con.print_line(std::string(field.label) + ": " + field.help + ".");
+  std::string value;
+  if (!ask_new_value(con, value)) return;
+  if (auto refusal = store_board_value(s.data.board, field, value)) {
+    show_message(con, *refusal);
+    return;
+  }
+  s.changed = true;
+}
+
 }  // namespace
 
 void setup_title(screen::Console& con, std::string_view title) {
@@ -124,9 +159,32 @@ bool ask_new_value(screen::Console& con, std::string& value) {
   return true;
 }
 
+std::vector<std::string> wrapped_lines(std::string_view text, std::size_t width) {
+  constexpr auto npos = std::string_view::npos;
+  std::vector<std::string> lines;
+  while (text.size() > width) {
+    std::size_t cut = text.rfind(' ', width);
+    std::size_t end = cut == npos ? npos : text.find_last_not_of(' ', cut);
+    if (end == npos) {
+      end = cut = width;  // no space to break at: the word is cut where the line ends
+    } else {
+      end += 1;
+    }
+    lines.emplace_back(text.substr(0, end));
+    std::size_t next = text.find_first_not_of(' ', cut);
+    text = next == npos ? std::string_view() : text.substr(next);
+  }
+  if (!text.empty() || lines.empty()) lines.emplace_back(text);
+  return lines;
+}
+
+void print_wrapped(screen::Console& con, std::string_view text) {
+  for (const std::string& line : wrapped_lines(text, kLineWidth)) con.print_line(line);
+}
+
 void show_message(screen::Console& con, std::string_view message) {
   con.emphasis_colour();
-  con.print_line(message);
+  print_wrapped(con, message);
   con.text_colour();
   con.continue_prompt();
 }
@@ -144,11 +202,17 @@ char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen
         if (e.key == key) return key;
     }
     long long n = screen::whole_number_reply(reply);
-    if (n < 1 || n > static_cast<long long>(fields.size())) continue;
+    const long long record_fields = static_cast<long long>(fields.size());
+    if (n > record_fields &&
+        n <= record_fields + static_cast<long long>(board_fields(screen).size())) {
+      edit_board_field(s, board_fields(screen)[static_cast<std::size_t>(n - record_fields - 1)]);
+      continue;
+    }
+    if (n < 1 || n > record_fields) continue;
     const Field& field = fields[static_cast<std::size_t>(n - 1)];
     con.line_end();
     con.text_colour();
-    con.print_line(std::string(field.label) + ": " + field.help + ".");
+    print_wrapped(con, std::string(field.label) + ": " + field.help + ".");
     std::string value;
     if (!ask_new_value(con, value)) continue;
     if (auto refusal = store_value(record, field, value)) {

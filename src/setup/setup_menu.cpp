@@ -54,7 +54,7 @@ void draw_menu(Session& s) {
   con.line_end();
   if (s.data.is_new) {
     con.tab(kMenuColumn);
-    con.print_line("A new configuration: nothing is written until it is saved.");
+    con.print_line("A new configuration, with the standard settings: 7 or 8 saves it.");
   } else if (s.changed) {
     con.emphasis_colour();
     con.tab(kMenuColumn);
@@ -151,8 +151,9 @@ int run_setup(Session& s) {
         edit_fields(s, s.data.record(2), {"BBS AND SYSOP NAMES", &kOperatorFields, {}});
         break;
       case 3:
-        edit_fields(s, s.data.record(3),
-                    {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true});
+        edit_fields(
+            s, s.data.record(3),
+            {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true, &kBoardWorkingFields});
         break;
       case 4:
         edit_areas(s);
