@@ -89,22 +89,16 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::Me
                                 Stage& stage) {
   fileops::MergedLines merged;
   stage = Stage::Capture;
-  const std::vector<std::string> names = fileops::capture_listing_names(mb, run_quietly);
-  fileops::rewrite_listing(mb, names);
-  merged.lines = names;
+  merged.lines = fileops::capture_listing_names(mb, run_quietly);
+  fileops::rewrite_listing(mb, merged.lines);
+  // Only descriptions from the files need the names apart from the lines.
+  const std::vector<std::string> names =
+      how.diz_descriptions ? merged.lines : std::vector<std::string>();
   stage = Stage::Gather;
   fileops::gather_lines_to_merge(mb, merged.lines);
   fileops::delete_listing(mb, run_quietly);
   merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
-}
-
-// The bytes the merged list is written as, made by the writer itself.
-std::string written_bytes(const fileops::MergedLines& merged, const ScratchDir& scratch) {
-  descriptions::LineList list;
-  list.lines() = merged.lines;
-  descriptions::write_descriptions(scratch.file("merged"), list);
-  return file_bytes(scratch.file("merged"));
 }
 
 class AreaMerge {
@@ -137,26 +131,29 @@ class AreaMerge {
     stage = Stage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_exists(host);
-    const std::string before_bytes = existed ? file_bytes(host) : std::string();
+    // A dry run shows the change as a diff; a real run only compares, on disk.
+    const std::string before_bytes = existed && options_.dry_run ? file_bytes(host) : std::string();
     const std::vector<std::string> before =
         existed ? platform::read_lines(host) : std::vector<std::string>();
 
     fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
                                                    : real_merge(mb_, how_, stage);
     stage = Stage::Write;
-    const std::string after_bytes = written_bytes(merged, scratch);
-    const bool changed = !existed || after_bytes != before_bytes;
-    fileops::MergeCounts counts = fileops::count_changes(before, merged.lines);
+    // The bytes the merged list is written as, made by the writer itself.
+    descriptions::LineList list;
+    list.lines() = std::move(merged.lines);
+    const std::string written = scratch.file("merged");
+    descriptions::write_descriptions(written, list);
+    fileops::MergeCounts counts = fileops::count_changes(before, list.lines());
     if (options_.dry_run) {
+      const std::string after_bytes = file_bytes(written);
+      const bool changed = !existed || after_bytes != before_bytes;
       report_.result(label_ + ": " + summary(merged, counts, changed, true));
       if (changed) report_.out(unified_diff(before_bytes, after_bytes, descriptions_dos_, existed));
       return;
     }
-    if (changed) {
-      descriptions::LineList list;
-      list.lines() = std::move(merged.lines);
-      descriptions::write_descriptions(host, list);
-    }
+    const bool changed = !existed || !same_bytes(host, written);
+    if (changed) descriptions::write_descriptions(host, list);
     report_.result(label_ + ": " + summary(merged, counts, changed, false));
   }
 

@@ -22,6 +22,9 @@ class ScratchDir {
 
 // The whole file, or empty when there is none.
 std::string file_bytes(const std::string& host_path);
+// Whether two files hold the same bytes, read a piece at a time; a file that
+// cannot be read is not the same as any.
+bool same_bytes(const std::string& host_a, const std::string& host_b);
 void write_bytes(const std::string& host_path, const std::string& bytes);
 
 }  // namespace batch
