@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 
 #include "dos/interpreter.h"
@@ -67,6 +68,27 @@ void BM_Merge(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Merge)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The rules alone: the copy of the input and its release are not timed.
+void BM_MergeRules(benchmark::State& state) {
+  const auto input = merge_input(static_cast<std::size_t>(state.range(0)));
+  config::TrapLines traps;
+  traps.fill("*** NOT USED ***");
+  const auto tags = bench_tags();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto lines = std::make_unique<std::vector<std::string>>(input);
+    state.ResumeTiming();
+    fileops::clean(*lines, traps, "FILES.BBS", tags);
+    fileops::sort_by_name(*lines);
+    benchmark::DoNotOptimize(lines->data());
+    state.PauseTiming();
+    lines.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MergeRules)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_MergePassByPass(benchmark::State& state) {
   const auto input = merge_input(static_cast<std::size_t>(state.range(0)));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -19,8 +20,9 @@ inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
   unsigned char b[8] = {};
   if (offset < s.size())
     std::memcpy(b, s.data() + offset, std::min<std::size_t>(8, s.size() - offset));
-  std::uint64_t v = 0;
-  for (unsigned char c : b) v = v << 8 | c;
+  std::uint64_t v;
+  std::memcpy(&v, b, 8);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 

@@ -22,62 +22,81 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
 
 namespace {
 
-// An entry of the duplicate removal: a line, its position, and eight bytes
-// of it from the offset its sort has reached.
+// An entry of the duplicate removal: a line's position and size, its first
+// sixteen bytes (taken while the lines are read in order, so that sorting
+// and comparing seldom need the line itself), and the eight bytes its sort
+// has reached.
 struct Entry {
   std::uint64_t head;
-  std::uint64_t first;  // the head at offset 0
-  const char* data;
+  std::uint64_t first;   // bytes 0 to 7
+  std::uint64_t second;  // bytes 8 to 15
   std::uint32_t size;
   std::uint32_t position;
-  std::string_view text() const { return {data, size}; }
 };
 
-// Whether b begins with a, read from the lines' bytes past the first eight only.
-bool begins_with(const Entry& b, const Entry& a) {
-  if (b.size < a.size) return false;
-  if (a.size < 8) {
-    std::uint64_t mask = a.size == 0 ? 0 : ~std::uint64_t{0} << (8 * (8 - a.size));
-    return (b.first & mask) == a.first;
-  }
-  return b.first == a.first && std::memcmp(b.data + 8, a.data + 8, a.size - 8) == 0;
-}
+class DuplicateSort {
+ public:
+  explicit DuplicateSort(const std::vector<std::string>& lines) : lines_(lines) {}
 
-bool same_text(const Entry& a, const Entry& b) {
-  return a.size == b.size && begins_with(a, b);
-}
-
-bool by_text_then_position(const Entry& a, const Entry& b) {
-  if (a.text() != b.text()) return a.text() < b.text();
-  return a.position < b.position;
-}
-
-// Sorts entries whose bytes before `offset` are equal by text, then
-// position. Entries equal in their head go on to the next eight bytes while
-// they are many and have bytes left; the rest are compared whole.
-void sort_entries(Entry* first, Entry* last, Entry* scratch, std::size_t offset) {
-  radix_sort_by_head(first, last, scratch);
-  for (Entry* run = first; run != last;) {
-    Entry* end = run + 1;
-    bool longer = run->size > offset + 8;
-    for (; end != last && end->head == run->head; ++end) longer = longer || end->size > offset + 8;
-    if (end - run < 2) {
-      // alone in its run
-    } else if (!longer) {
-      // Equal up to their ends but for zero bytes there: the shorter is a
-      // leading part of the longer.
-      std::sort(run, end, [](const Entry& a, const Entry& b) {
-        return a.size != b.size ? a.size < b.size : a.position < b.position;
-      });
-    } else if (end - run > 256 && offset < 256) {
-      for (Entry* e = run; e != end; ++e) e->head = head_of(e->text(), offset + 8);
-      sort_entries(run, end, scratch, offset + 8);
-    } else {
-      std::sort(run, end, by_text_then_position);
+  // Sorts entries whose bytes before `offset` are equal by text, then
+  // position. Entries equal in their head go on to the next eight bytes while
+  // they are many and have bytes left; the rest are compared whole.
+  void sort(Entry* first, Entry* last, Entry* scratch, std::size_t offset) const {
+    radix_sort_by_head(first, last, scratch);
+    for (Entry* run = first; run != last;) {
+      Entry* end = run + 1;
+      bool longer = run->size > offset + 8;
+      for (; end != last && end->head == run->head; ++end)
+        longer = longer || end->size > offset + 8;
+      if (end - run < 2) {
+        // alone in its run
+      } else if (!longer) {
+        // Equal up to their ends but for zero bytes there: the shorter is a
+        // leading part of the longer.
+        std::sort(run, end, [](const Entry& a, const Entry& b) {
+          return a.size != b.size ? a.size < b.size : a.position < b.position;
+        });
+      } else if (end - run > 256 && offset < 256) {
+        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset + 8);
+        sort(run, end, scratch, offset + 8);
+      } else {
+        std::sort(run, end, [&](const Entry& a, const Entry& b) {
+          if (offset == 0 && a.second != b.second) return a.second < b.second;
+          if (text(a) != text(b)) return text(a) < text(b);
+          return a.position < b.position;
+        });
+      }
+      run = end;
     }
-    run = end;
   }
-}
+
+  // Whether b begins with a.
+  bool begins_with(const Entry& b, const Entry& a) const {
+    if (b.size < a.size) return false;
+    if (a.size <= 8) return (b.first & mask(a.size)) == a.first;
+    if (b.first != a.first) return false;
+    if (a.size <= 16) return (b.second & mask(a.size - 8)) == a.second;
+    return b.second == a.second && std::memcmp(data(b) + 16, data(a) + 16, a.size - 16) == 0;
+  }
+
+  bool same_text(const Entry& a, const Entry& b) const {
+    return a.size == b.size && begins_with(a, b);
+  }
+
+ private:
+  // The high n bytes of a head.
+  static std::uint64_t mask(std::size_t n) {
+    return n == 0 ? 0 : n >= 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * (8 - n));
+  }
+  const char* data(const Entry& e) const { return lines_[e.position].data(); }
+  std::string_view text(const Entry& e) const { return lines_[e.position]; }
+  std::uint64_t head_at(const Entry& e, std::size_t offset) const {
+    if (offset == 8) return e.second;
+    return head_of(text(e), offset);
+  }
+
+  const std::vector<std::string>& lines_;
+};
 
 }  // namespace
 
@@ -105,16 +124,17 @@ void remove_described(std::vector<std::string>& lines, const descriptions::TagLi
     const std::string& line = lines[i];
     if (line.empty() || comments.begins(line)) continue;
     std::uint64_t first = head_of(line);
-    entries.push_back(Entry{first, first, line.data(), static_cast<std::uint32_t>(line.size()),
+    entries.push_back(Entry{first, first, head_of(line, 8), static_cast<std::uint32_t>(line.size()),
                             static_cast<std::uint32_t>(i)});
     keep[i] = 0;
   }
+  const DuplicateSort order(lines);
   std::vector<Entry> scratch(entries.size());
-  sort_entries(entries.data(), entries.data() + entries.size(), scratch.data(), 0);
+  order.sort(entries.data(), entries.data() + entries.size(), scratch.data(), 0);
   for (std::size_t k = 0, e; k < entries.size(); k = e) {
     e = k + 1;
-    while (e < entries.size() && same_text(entries[e], entries[k])) ++e;
-    bool extended = e < entries.size() && begins_with(entries[e], entries[k]);
+    while (e < entries.size() && order.same_text(entries[e], entries[k])) ++e;
+    bool extended = e < entries.size() && order.begins_with(entries[e], entries[k]);
     if (!extended) keep[entries[e - 1].position] = 1;
   }
   std::size_t w = 0;
