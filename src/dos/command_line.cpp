@@ -20,19 +20,45 @@ namespace dos {
 
 namespace {
 
+// Words end at spaces, and a "/" begins a switch as DOS reads it. Any other
+// byte, a TAB or another control byte too, belongs to its word, so a name that
+// holds one is never cut into two file names: it names no file at all.
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;
   std::string cur;
   for (char c : s) {
-    if (c == ' ' || c == '\t') {
+    if (c == ' ' || c == '/') {
       if (!cur.empty()) out.push_back(std::move(cur));
       cur.clear();
+      if (c == '/') cur += c;
     } else {
       cur += c;
     }
   }
   if (!cur.empty()) out.push_back(std::move(cur));
   return out;
+}
+
+// Switches are refused but for DIR's /P, which only pauses a listing on
+// screen; a word more than a command takes is refused rather than dropped,
+// so no command runs on part of what it was given.
+bool check_arguments(const std::string& verb, std::vector<std::string>& args, std::size_t most,
+                     const OutputSink& err) {
+  std::vector<std::string> kept;
+  for (const std::string& a : args) {
+    if (a[0] != '/') {
+      kept.push_back(a);
+    } else if (!(verb == "DIR" && upper(a) == "/P")) {
+      err("Invalid switch - " + upper(a) + std::string(kCrLf));
+      return false;
+    }
+  }
+  if (kept.size() > most) {
+    err("Too many parameters - " + kept[most] + std::string(kCrLf));
+    return false;
+  }
+  args = std::move(kept);
+  return true;
 }
 
 // Opens the redirection target: created or replaced, never through a symbolic link.
@@ -87,15 +113,15 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
   std::vector<std::string> args(parts.begin() + 1, parts.end());
   bool ok;
   if (verb == "DIR")
-    ok = dir_command(args, sink, err);
+    ok = check_arguments(verb, args, 1, err) && dir_command(args, sink, err);
   else if (verb == "DEL" || verb == "ERASE")
-    ok = del_command(args, err);
+    ok = check_arguments(verb, args, 1, err) && del_command(args, err);
   else if (verb == "COPY")
-    ok = copy_command(args, sink, err);
+    ok = check_arguments(verb, args, 2, err) && copy_command(args, sink, err);
   else if (verb == "RENAME" || verb == "REN")
-    ok = rename_command(args, err);
+    ok = check_arguments(verb, args, 2, err) && rename_command(args, err);
   else if (verb == "MD" || verb == "MKDIR")
-    ok = md_command(args, err);
+    ok = check_arguments(verb, args, 1, err) && md_command(args, err);
   else {
     err("Bad command or file name" + std::string(kCrLf));
     ok = false;

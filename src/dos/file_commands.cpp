@@ -92,7 +92,8 @@ bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
   } else {
     Resolved r = resolve_or_message(dst_dos);
     if (!r.message.empty()) {
-      err(r.message + std::string(kCrLf));
+      // A destination that names no one host file is never written.
+      err((r.unreachable ? "File creation error" : r.message) + std::string(kCrLf));
       out(none);
       return false;
     }
@@ -101,6 +102,10 @@ bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
   if (is_directory(dst_host)) {
     std::string name = src.host.substr(src.host.find_last_of('/') + 1);
     dst_host = (dst_host == "." ? "" : dst_host + "/") + name;
+  } else if (platform::is_hidden(dst_host.substr(dst_host.find_last_of('/') + 1))) {
+    err("File creation error" + std::string(kCrLf));
+    out(none);
+    return false;
   }
   struct stat dstst;
   if (::stat(dst_host.c_str(), &dstst) == 0 && dstst.st_dev == sst.st_dev &&
@@ -161,7 +166,7 @@ bool rename_command(const std::vector<std::string>& args, const OutputSink& err)
   }
   FileArg old = file_argument(args[0]);
   if (!old.message.empty()) {
-    err(old.message + std::string(kCrLf));
+    err(old.not_found ? duplicate : old.message + std::string(kCrLf));
     return false;
   }
   struct stat st;
@@ -178,7 +183,7 @@ bool rename_command(const std::vector<std::string>& args, const OutputSink& err)
   DosName wanted = platform::parse_typed_name(new_name);
   Resolved existing = resolve_or_message(dos_dir + wanted.text());
   struct stat est;
-  if (wanted.base.empty() ||
+  if (wanted.base.empty() || existing.unreachable ||
       (existing.message.empty() && ::lstat(existing.host.c_str(), &est) == 0)) {
     err(duplicate);
     return false;
@@ -213,12 +218,14 @@ bool md_command(const std::vector<std::string>& args, const OutputSink& err) {
     return false;
   }
   Resolved whole = resolve_or_message(dos);
+  platform::DosName name = platform::parse_typed_name(last);
   struct stat st;
-  if (!is_directory(parent) || (whole.message.empty() && ::lstat(whole.host.c_str(), &st) == 0)) {
+  if (!is_directory(parent) || whole.unreachable || name.base.empty() ||
+      (whole.message.empty() && ::lstat(whole.host.c_str(), &st) == 0)) {
     err(failed);
     return false;
   }
-  std::string made = (parent == "." ? "" : parent + "/") + platform::parse_typed_name(last).text();
+  std::string made = (parent == "." ? "" : parent + "/") + name.text();
   if (::mkdir(made.c_str(), 0777) != 0) {
     err(failed);
     return false;
