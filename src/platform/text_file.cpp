@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -104,9 +105,58 @@ bool LineReader::at_end() {
   return c == EOF || c == kCtrlZ;
 }
 
+bool LineReader::next_lf_line(std::string& line) {
+  for (;;) {
+    const char* run = buffer_.data() + pos_;
+    const char* run_end = buffer_.data() + len_;
+    const char* p = run;
+    while (p != run_end && *p != '\n' && *p != '\x1a') ++p;
+    line.append(run, p);
+    pos_ += static_cast<std::size_t>(p - run);
+    int c = peek();
+    if (c == EOF) return true;
+    if (c == kCtrlZ) {
+      at_end();
+      return true;
+    }
+    if (c == kLf) {
+      ++pos_;
+      return true;
+    }
+  }
+}
+
+LineEnds LineReader::take_line_ends_of_file() {
+  ends_known_ = true;
+  // pread leaves the reading position where it is.
+  bool lf = false;
+  off_t offset = 0;
+  std::vector<char> chunk(kBufferSize);
+  for (;;) {
+    ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ESPIPE) return ends_;
+      throw_errno(errno, path_);
+    }
+    if (n == 0) break;
+    const char* begin = chunk.data();
+    const char* end = begin + n;
+    const char* p = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\x1a'; });
+    lf = lf || std::find(begin, p, '\n') != p;
+    if (p != end) {
+      if (*p == '\r') return ends_ = LineEnds::CrLf;
+      break;
+    }
+    offset += n;
+  }
+  return ends_ = lf ? LineEnds::Lf : LineEnds::CrLf;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
   if (at_end()) return false;
+  if (ends_ == LineEnds::Lf) return next_lf_line(line);
   bool after_bare_lf = false;
   for (;;) {
     // Ordinary characters are taken a run at a time; the three that can end
@@ -122,9 +172,11 @@ bool LineReader::next(std::string& line) {
       continue;
     }
     int c = peek();
-    if (c == EOF) break;
-    if (c == kCtrlZ) {
-      at_end();
+    if (c == EOF || c == kCtrlZ) {
+      if (c == kCtrlZ) at_end();
+      // Lone LFs that end the file are its last line's end.
+      if (ends_known_)
+        while (!line.empty() && line.back() == '\n') line.pop_back();
       break;
     }
     ++pos_;
@@ -214,9 +266,9 @@ void SafeFileWriter::write(const std::string& bytes) {
   if (pending_.size() >= kBufferSize) flush();
 }
 
-void SafeFileWriter::write_line(const std::string& line) {
+void SafeFileWriter::write_line(const std::string& line, LineEnds ends) {
   pending_ += line;
-  pending_ += "\r\n";
+  pending_ += ends == LineEnds::Lf ? "\n" : "\r\n";
   if (pending_.size() >= kBufferSize) flush();
 }
 

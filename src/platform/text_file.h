@@ -2,13 +2,18 @@
 // Text files as the manager reads and writes them: a line ends at a carriage
 // return, line feeds right after it are skipped however many there are, any
 // other line feed is an ordinary character, and Ctrl-Z ends the file. Lines are
-// written followed by CR LF.
+// written followed by CR LF. A file made on Linux (line feeds, not one carriage
+// return) can be read and written with its own line ends instead.
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// CrLf: the rules above. Lf: a line ends at a line feed, and is written
+// followed by a line feed alone.
+enum class LineEnds { CrLf, Lf };
 
 class LineReader {
  public:
@@ -18,6 +23,14 @@ class LineReader {
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
+
+  // Looks at the whole file before the first line is read: a file that holds
+  // a line feed and not one carriage return (before any Ctrl-Z) is read as a
+  // file of LF line ends from then on. In any other file, lone LFs at the
+  // very end are taken as the last line's end rather than as characters of
+  // it, so that the line can be written with CR LF like every other.
+  // Returns the line ends it found.
+  LineEnds take_line_ends_of_file();
 
   // Reads the next line without its line end; false at the end of the file.
   bool next(std::string& line);
@@ -30,6 +43,7 @@ class LineReader {
  private:
   int peek();
   int get();
+  bool next_lf_line(std::string& line);
   bool fill();
 
   int fd_ = -1;
@@ -39,6 +53,8 @@ class LineReader {
   bool eof_ = false;
   bool bare_lf_ = false;
   bool saw_cr_ = false;
+  LineEnds ends_ = LineEnds::CrLf;
+  bool ends_known_ = false;
 };
 
 // Reads at most max_lines lines.
@@ -62,7 +78,8 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   void write(const std::string& bytes);
-  void write_line(const std::string& line);  // the line and CR LF
+  // The line and CR LF, or LF alone for a file of LF line ends.
+  void write_line(const std::string& line, LineEnds ends = LineEnds::CrLf);
   void commit();
 
  private:
