@@ -10,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/scripted_terminal.h"
 #include "setup/setup_menu.h"
+#include "setup/setup_run.h"
 #include "support/config_bytes.h"
 #include "support/temp_dir.h"
 
@@ -21,34 +22,6 @@ using testing_support::crlf;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-// The setup program on a board directory of its own (also the current
-// directory), with a stand-in for starting the manager.
-struct SetupRun {
-  explicit SetupRun(std::string_view script)
-      : terminal(script), console(terminal), session(console, dir.path()) {
-    platform::set_drive_map(platform::DriveMap::parse("C=" + dir.path()));
-    session.start_manager = [this](const std::string& path) { started.push_back(path); };
-  }
-  ~SetupRun() { platform::set_drive_map(platform::DriveMap::from_environment()); }
-
-  void run() { status = run_setup(session); }
-
-  // Whether any prompt screen showed the text.
-  bool showed(const std::string& text) const {
-    for (const screen::Screen& s : terminal.prompts())
-      for (int row = 1; row <= 24; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  TempDir dir;
-  screen::ScriptedTerminal terminal;
-  screen::Console console;
-  Session session;
-  std::vector<std::string> started;
-  int status = -1;
-};
 
 bool is_directory(const std::string& path) {
   struct stat sb;
@@ -95,7 +68,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   ASSERT_EQ(loaded.areas.count(), 1);
   const config::Area& a = loaded.areas[1];
   EXPECT_EQ(a.files_directory, "GAMES\\");
-  EXPECT_EQ(a.list_directory, "LISTS/");
+  EXPECT_EQ(a.list_directory, "LISTS\\");
   EXPECT_EQ(a.list_file_name, "FILES.BBS");
   EXPECT_EQ(a.name, "Games ");
   EXPECT_EQ(a.all_files, 'N');
@@ -268,7 +241,8 @@ TEST(SetupProgram, EditsAddsUnassignsAndRemovesAreaRecords) {
   ConfigBytes expected;
   expected.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utilities", 'N', 'E');
   expected.raw_area("* Not Assigned *" + std::string(112, ' '));
-  expected.area("NEW\\", "", "FILES.BBS", "New Uploads", 'Y', 'A');
+  // Its list directory, left empty, is its files directory.
+  expected.area("NEW\\", "NEW\\", "FILES.BBS", "New Uploads", 'Y', 'A');
   EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), expected.bytes());
 }
 
