@@ -46,6 +46,8 @@ void append_area(const LineSink& out, const std::string& area_name, const std::s
                  const descriptions::TagList& tags) {
   platform::create_if_missing(host_path);
   platform::LineReader reader(host_path);
+  // Lines end in the list with CR LF whatever the area's file ends them with.
+  reader.take_line_ends_of_file();
   std::string line;
   if (!reader.next(line)) return;
   const std::string stars(79, '*');

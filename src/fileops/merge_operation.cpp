@@ -23,10 +23,12 @@ std::string listing_host(const MergeBoard& board) {
   return platform::resolve(files_path(board) + kListingFile);
 }
 
-void append_file_lines(const std::string& host, std::vector<std::string>& lines) {
+platform::LineEnds append_file_lines(const std::string& host, std::vector<std::string>& lines) {
   platform::LineReader reader(host);
+  platform::LineEnds ends = reader.take_line_ends_of_file();
   std::string line;
   while (reader.next(line)) lines.push_back(line);
+  return ends;
 }
 
 }  // namespace
@@ -73,13 +75,15 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
-void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board,
+                                         std::vector<std::string>& lines) {
   bool at_end = board.area.placement == 'E';
   if (at_end) lines.clear();
   std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   platform::create_if_missing(host);
-  append_file_lines(host, lines);
+  platform::LineEnds ends = append_file_lines(host, lines);
   if (at_end) read_listing_back(board, lines);
+  return ends;
 }
 
 MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines) {
@@ -100,7 +104,7 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
   MergedLines merged;
   merged.lines = capture_listing_names(board, run);
   rewrite_listing(board, merged.lines);
-  gather_lines_to_merge(board, merged.lines);
+  merged.line_ends = gather_lines_to_merge(board, merged.lines);
   delete_listing(board, run);
   merged.order = clean_and_order(board, merged.lines);
   return merged;

@@ -12,6 +12,7 @@
 #include "descriptions/line_list.h"
 #include "descriptions/tags.h"
 #include "dos/interpreter.h"
+#include "platform/text_file.h"
 
 namespace fileops {
 
@@ -38,7 +39,9 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // then the descriptions file, or for an area that places new files at the end
 // the descriptions file then the names (read back from the listing file). The
 // file is created when missing. A failure leaves what was gathered so far.
-void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
+// Returns the line ends of the descriptions file, which its rewrite keeps.
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board,
+                                         std::vector<std::string>& lines);
 
 // Cleans the lines in place and, in an area that alphabetizes, sorts them by
 // name unless a comment line forbids it.
@@ -52,6 +55,7 @@ MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& li
 struct MergedLines {
   std::vector<std::string> lines;
   MergeOrder order;
+  platform::LineEnds line_ends = platform::LineEnds::CrLf;
 };
 MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run);
 
