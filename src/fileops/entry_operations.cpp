@@ -73,6 +73,10 @@ std::string delete_file_name(const std::string& line) {
 
 std::string move_file_name(const std::string& line) {
   std::string first12 = line.substr(0, 12);
+  // A name field that holds a control byte is taken whole, so that the
+  // plain-file-name test sees it and no command names part of it.
+  std::string field = first12.substr(0, first12.find(' '));
+  if (std::any_of(field.begin(), field.end(), [](unsigned char c) { return c < 32; })) return field;
   auto dot = first12.find('.');
   std::size_t p = dot == std::string::npos ? 0 : dot + 1;
   if (p > 9) p = 8;

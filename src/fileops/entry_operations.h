@@ -16,7 +16,8 @@ namespace fileops {
 std::string delete_file_name(const std::string& line);
 
 // The file name a line stands for in a move: up to the first "." of its first
-// twelve characters and at most three characters after it, to a space.
+// twelve characters and at most three characters after it, to a space. A name
+// field holding a control byte is taken whole (it is no plain file name).
 std::string move_file_name(const std::string& line);
 
 // The sysop's answers to a delete or to a move's questions.

@@ -75,8 +75,7 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board,
-                                         std::vector<std::string>& lines) {
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
   bool at_end = board.area.placement == 'E';
   if (at_end) lines.clear();
   std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));

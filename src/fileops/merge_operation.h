@@ -40,8 +40,7 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // the descriptions file then the names (read back from the listing file). The
 // file is created when missing. A failure leaves what was gathered so far.
 // Returns the line ends of the descriptions file, which its rewrite keeps.
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board,
-                                         std::vector<std::string>& lines);
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
 
 // Cleans the lines in place and, in an area that alphabetizes, sorts them by
 // name unless a comment line forbids it.
