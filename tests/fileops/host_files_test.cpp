@@ -221,7 +221,9 @@ TEST(LinuxBoard, AMergeOfAnLfFileSortsItsLinesAndJoinsNone) {
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
   const std::string original = read_file((kCorpus / kLfFile).string());
   write_file(h.board / "GAMES/FILES.BBS", original);
-  for (const char* f : {"AAA.LHA", "ZZZ.LHA"}) write_file(h.board / (std::string("GAMES/") + f), f);
+  // A temporary file a crash of the safe writer could leave is no new file.
+  for (const char* f : {"AAA.LHA", "ZZZ.LHA", ".FILES.BBS.x1Y2z3"})
+    write_file(h.board / (std::string("GAMES/") + f), f);
   h.run();
   std::string written = read_file(h.board / "GAMES/FILES.BBS");
   EXPECT_EQ(written.find('\r'), std::string::npos);
