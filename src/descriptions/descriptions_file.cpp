@@ -35,6 +35,15 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   return report;
 }
 
+std::vector<std::string> read_all_lines(const std::string& host_path, platform::LineEnds* ends) {
+  platform::LineReader reader(host_path);
+  platform::LineEnds found = reader.take_line_ends_of_file();
+  if (ends) *ends = found;
+  std::vector<std::string> lines;
+  for (std::string line; reader.next(line);) lines.push_back(line);
+  return lines;
+}
+
 void write_descriptions(const std::string& host_path, const LineList& list) {
   platform::SafeFileWriter writer(host_path);
   for (const std::string& line : list.lines()) writer.write_line(line, list.line_ends);

@@ -2,6 +2,7 @@
 // Reading and writing a descriptions file (FILES.BBS).
 
 #include <string>
+#include <vector>
 
 #include "descriptions/line_list.h"
 
@@ -16,6 +17,11 @@ struct ReadReport {
 // single space, it is dropped. A file that holds line feeds but not one
 // carriage return is a file of LF line ends: its lines end at each LF.
 ReadReport read_descriptions(const std::string& host_path, LineList& list);
+
+// Every line of an existing descriptions file, by the same line rules and
+// without limit; `ends` receives the file's line ends.
+std::vector<std::string> read_all_lines(const std::string& host_path,
+                                        platform::LineEnds* ends = nullptr);
 
 // Replaces the file with the list and the kept lines, each followed by CR LF,
 // or by LF alone when the list came from a file of LF line ends.

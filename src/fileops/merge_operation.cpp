@@ -37,9 +37,13 @@ std::vector<std::string> capture_listing_names(const MergeBoard& board,
                                                const dos::CommandRunner& run) {
   const std::string p = files_path(board);
   run("DIR " + p + "*.* > " + p + kListingFile);
+  return names_in_listing(listing_host(board));
+}
+
+std::vector<std::string> names_in_listing(const std::string& listing_host) {
   std::vector<std::string> names;
   {
-    platform::LineReader reader(listing_host(board), true);
+    platform::LineReader reader(listing_host, true);
     std::string line;
     while (reader.next(line))
       if (!skipped_listing_line(line)) names.push_back(line);

@@ -28,6 +28,8 @@ struct MergeBoard {
 // read back and turned into names.
 std::vector<std::string> capture_listing_names(const MergeBoard& board,
                                                const dos::CommandRunner& run);
+// The names a DIR listing file gives: its file lines, each turned into a name.
+std::vector<std::string> names_in_listing(const std::string& listing_host);
 // Writes the listing file anew with the names; a failure is passed over (the
 // names stay in the merge either way).
 void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names);

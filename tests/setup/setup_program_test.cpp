@@ -286,7 +286,7 @@ TEST(SetupProgram, WritesTagsAndTrapLinesAsEntered) {
       // Slot 1 with a trailing space, slot 2 a single space, slot 3 marked
       // not used after holding a tag, slot 4 kept; spacing 2, padding 3.
       "5\n1\n--- \n2\n \n3\n+++\n3\n{F2}11\n2\n12\n3\n{F1}"
-      "6\n1\nArea \n2\n   \n{F1}"
+      "6\n1\nArea \n\n2\n   \n{F1}"
       "7\n");
   write_file(r.dir / "QORMGR.TAG", crlf({"a", "b", "c", "KEEP"}));
   r.run();

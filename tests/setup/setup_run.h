@@ -1,6 +1,5 @@
 #pragma once
-// The setup program run headless on a board directory of its own (also the
-// current directory), with a stand-in for starting the manager.
+// The setup program run on a scripted terminal, for the setup's screen tests.
 
 #include <string>
 #include <string_view>
@@ -9,12 +8,13 @@
 #include "platform/dos_path.h"
 #include "screen/console.h"
 #include "screen/scripted_terminal.h"
-#include "setup/session.h"
 #include "setup/setup_menu.h"
 #include "support/temp_dir.h"
 
 namespace setup {
 
+// The setup program on a board directory of its own (also the current
+// directory), with a stand-in for starting the manager.
 struct SetupRun {
   explicit SetupRun(std::string_view script)
       : terminal(script), console(terminal), session(console, dir.path()) {
