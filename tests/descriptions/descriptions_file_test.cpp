@@ -181,10 +181,11 @@ TEST(WritingDescriptions, RealDescriptionsFilesComeBackByteForByte) {
         break;
       }
     }
-    if (lf_only)
+    if (lf_only) {
       EXPECT_EQ(static_cast<std::size_t>(list.count()) + list.kept().size(),
                 static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n')))
           << entry.path();
+    }
     EXPECT_EQ(read_file(dir / "FILES.BBS"), expected) << entry.path();
     ++checked;
   }
