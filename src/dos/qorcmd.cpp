@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "dos/interpreter.h"
+#include "platform/dos_error.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -27,9 +29,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qorcmd /C \"<command line>\"\n");
     return 2;
   }
+  platform::ignore_file_size_signal();
   std::string line = argv[2];
   for (int i = 3; i < argc; ++i) line += std::string(" ") + argv[i];
-  bool ok = dos::run_builtin_command(
-      line, [](std::string_view s) { write_to(1, s); }, [](std::string_view s) { write_to(2, s); });
-  return ok ? 0 : 1;
+  try {
+    bool ok = dos::run_builtin_command(
+        line, [](std::string_view s) { write_to(1, s); },
+        [](std::string_view s) { write_to(2, s); });
+    return ok ? 0 : 1;
+  } catch (const platform::DosError&) {
+    return 1;  // the DOS message is out already
+  }
 }
