@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "allfiles/all_files_list.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -57,9 +58,10 @@ void BM_AllFilesList(benchmark::State& state) {
   const auto t = tags();
   for (auto _ : state) {
     platform::SafeFileWriter list((b.dir / "ALLFILES.TXT").string());
-    list.write_line("*** List of ALL Files on - Bench BBS ***");
+    list.write_line(allfiles::list_title("Bench BBS"));
+    auto to_list = [&list](const std::string& line) { list.write_line(line); };
     for (int a = 0; a < kAreas; ++a)
-      allfiles::append_area(list, "Area " + std::to_string(a) + " ", b.files[a], t);
+      allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], t);
     list.commit();
   }
   state.SetItemsProcessed(state.iterations() * kAreas * kLines);

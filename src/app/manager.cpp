@@ -1,6 +1,6 @@
 #include "app/manager.h"
 
-#include "allfiles/all_files_list.h"
+#include "allfiles/all_files_screen.h"
 #include "app/area_options.h"
 #include "app/descriptions_steps.h"
 #include "app/programs.h"
@@ -10,7 +10,6 @@
 #include "editview/entry_editor.h"
 #include "editview/hand_entry.h"
 #include "editview/placement.h"
-#include "fileops/capture.h"
 #include "fileops/delete.h"
 #include "fileops/merge.h"
 #include "fileops/move.h"
@@ -66,7 +65,7 @@ Step dispatch(Step step, State& st) {
     case Step::MergeStart:
       return fileops::merge_start(st);
     case Step::MergeCapture:
-      return fileops::capture_names(st);
+      return fileops::merge_capture(st);
     case Step::MergeRead:
       return fileops::merge_read(st);
     case Step::MergeAndWrite:

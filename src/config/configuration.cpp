@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
+#include "platform/text_file.h"
 #include "screen/banner.h"
 
 namespace config {
@@ -89,8 +90,12 @@ void save_area_number(const std::string& host_path, int first_byte, int area) {
 
 }  // namespace
 
-LoadResult load_configuration(const std::string& host_path) {
+LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
   LoadResult result;
+  if (mode == LoadMode::ReadOnly && !platform::file_exists(host_path)) {
+    result.setup_needed = true;
+    return result;
+  }
   platform::RecordFile file(host_path);
   platform::Record r1 = file.read(1);
   char flag = static_cast<char>(r1[0]);
@@ -138,7 +143,7 @@ LoadResult load_configuration(const std::string& host_path) {
       result.areas[k] = unassigned_area();
     } else if (r[0] == ' ') {
       result.areas[k] = unassigned_area();
-      file.write(number, unassigned_record());
+      if (mode == LoadMode::Manager) file.write(number, unassigned_record());
     } else {
       result.areas[k] = area_from_record(r);
     }

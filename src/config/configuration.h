@@ -55,9 +55,14 @@ int integer_at(const platform::Record& record, int first_byte);
 void put_integer(platform::Record& record, int first_byte, int value);
 std::string_view field(const platform::Record& record, int first_byte, int last_byte);
 
+enum class LoadMode {
+  Manager,   // blank area records are rewritten as unassigned at once
+  ReadOnly,  // nothing is written; a missing file needs setup
+};
+
 // Loads the configuration file at host_path. When setup_needed is set nothing
-// else was loaded. Blank area records are rewritten as unassigned at once.
-LoadResult load_configuration(const std::string& host_path);
+// else was loaded.
+LoadResult load_configuration(const std::string& host_path, LoadMode mode = LoadMode::Manager);
 
 // Only bytes 25 to 28 (last active area) or 29 to 32 (uploads area) of record 3 change.
 void save_last_active_area(const std::string& host_path, int area);

@@ -1,18 +1,11 @@
 #include "fileops/delete.h"
 
 #include "config/area_list.h"
-#include "descriptions/entry.h"
+#include "fileops/entry_operations.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
 
 namespace fileops {
-
-std::string delete_file_name(const std::string& line) {
-  std::string name;
-  for (char c : std::string_view(line).substr(0, 12))
-    if (c != ' ') name += c;
-  return name;
-}
 
 session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
@@ -45,10 +38,8 @@ session::Step delete_entry(session::State& st) {
   }
 
   st.trap = session::Trap::Delete;
-  if (delete_file && descriptions::plain_file_name(name))
-    screen::run_command(con, "DEL " + config::files_directory_path(area, st.cfg.base_path) + name);
-  if (delete_line) st.lines.remove(n);
-  st.lines.modified = true;
+  delete_entry_and_file(area, st.cfg.base_path, st.lines, n, EntryChoice{delete_file, delete_line},
+                        screen::shown_on(con));
   return session::Step::WriteBack;
 }
 

@@ -1,20 +1,14 @@
 #include "fileops/merge.h"
 
-#include "config/area_list.h"
 #include "descriptions/descriptions_file.h"
 #include "editview/placement.h"
-#include "fileops/capture.h"
-#include "fileops/merge_rules.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
+#include "screen/command_output.h"
 
 namespace fileops {
 
 namespace {
-
-const config::Area& active_area(const session::State& st) {
-  return st.areas[st.active_area];
-}
 
 void comment_line_refusal(session::State& st) {
   st.con.print_line("A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
@@ -22,61 +16,65 @@ void comment_line_refusal(session::State& st) {
   st.con.continue_prompt();
 }
 
-void append_file_lines(const std::string& host, std::vector<std::string>& lines) {
-  platform::LineReader reader(host);
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-}
-
 }  // namespace
 
+MergeBoard merge_board(const session::State& st) {
+  return MergeBoard{st.areas[st.active_area], st.cfg.base_path, st.trap_lines, st.tags};
+}
+
 session::Step merge_start(session::State& st) {
-  st.con.set_colours(12, 0);
-  st.con.screen_reset();
+  screen::Console& con = st.con;
+  con.set_colours(12, 0);
+  con.screen_reset();
   st.work.clear();
-  announce_capture(st);
+  con.text_colour();
+  con.print("Reading all the filenames in ");
+  con.emphasis_colour();
+  con.print(st.areas[st.active_area].name);
+  con.text_colour();
+  con.line_end();
+  con.present();
   return session::Step::MergeCapture;
+}
+
+session::Step merge_capture(session::State& st) {
+  const MergeBoard board = merge_board(st);
+  st.trap = session::Trap::DirectoryCapture;
+  std::vector<std::string> names = capture_listing_names(board, screen::shown_on(st.con));
+  st.trap = session::Trap::Ignore;
+  rewrite_listing(board, names);
+  st.work.clear();
+  st.work.lines() = std::move(names);
+  return session::Step::MergeRead;
 }
 
 session::Step merge_read(session::State& st) {
   screen::Console& con = st.con;
-  const config::Area& area = active_area(st);
-  bool at_end = area.placement == 'E';
-  if (at_end) st.work.clear();
+  const MergeBoard board = merge_board(st);
   st.trap = session::Trap::DirectoryMerge;
-  std::string path = config::descriptions_file_path(area, st.cfg.base_path);
   con.line_end();
   con.print("Reading the file names and file descriptions from ");
-  con.print(path);
+  con.print(config::descriptions_file_path(board.area, board.base_path));
   con.line_end();
   con.present();
-  std::string host = platform::resolve(path);
-  platform::create_if_missing(host);
-  append_file_lines(host, st.work.lines());
+  gather_lines_to_merge(board, st.work.lines());
   con.line_end();
-  if (at_end) read_names_back(st);
-  delete_listing_file(st);
+  delete_listing(board, screen::shown_on(con));
   return session::Step::MergeAndWrite;
 }
 
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
-  const config::Area& area = active_area(st);
-  bool alphabetize = area.placement == 'A';
-  con.print(alphabetize ? "Merging all file names, alphabetizing by filename, and writing "
-                        : "Merging all file names, and writing ");
-  con.print(area.list_file_name);
+  const MergeBoard board = merge_board(st);
+  con.print(board.area.placement == 'A'
+                ? "Merging all file names, alphabetizing by filename, and writing "
+                : "Merging all file names, and writing ");
+  con.print(board.area.list_file_name);
   con.line_end();
   con.present();
-  clean(st.work.lines(), st.trap_lines, area.list_file_name, st.tags);
-  if (alphabetize) {
-    if (holds_comment_line(st.work.lines(), st.tags, false))
-      comment_line_refusal(st);
-    else
-      sort_by_name(st.work.lines());
-  }
   // The built list stays in st.work until it is written, so that a repeated
   // write after a recovery finds it whole.
+  if (clean_and_order(board, st.work.lines()).sort_refused) comment_line_refusal(st);
   st.lines = st.work;
   st.lines_area = st.active_area;
   st.lines.modified = true;
@@ -85,7 +83,7 @@ session::Step merge_and_write(session::State& st) {
 
 session::Step single_entry_merge(session::State& st) {
   screen::Console& con = st.con;
-  const config::Area& destination = active_area(st);
+  const config::Area& destination = st.areas[st.active_area];
   st.trap = session::Trap::SingleEntryMerge;
   std::string host =
       platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
@@ -94,11 +92,11 @@ session::Step single_entry_merge(session::State& st) {
   {
     platform::LineReader reader(host);
     st.trap = session::Trap::Report;
-    if (destination.placement != 'E') lines.push_back(st.move.line);
     std::string line;
     while (reader.next(line)) lines.push_back(line);
   }
-  if (destination.placement == 'E') lines.push_back(st.move.line);
+  SingleEntryLines placed =
+      single_entry_lines(std::move(lines), st.move.line, destination.placement, st.tags);
 
   con.screen_reset();
   con.print_line("Merging the new file.");
@@ -106,15 +104,13 @@ session::Step single_entry_merge(session::State& st) {
   if (destination.placement == 'A') {
     con.line_end();
     con.print_line("Alphabetizing by filename.");
-    if (holds_comment_line(lines, st.tags, true)) {
+    if (placed.sort_refused) {
       con.text_colour();
       comment_line_refusal(st);
-    } else if (lines.size() >= 2) {
-      sort_whole_lines(lines);
     }
   }
   descriptions::LineList merged;
-  merged.lines() = std::move(lines);
+  merged.lines() = std::move(placed.lines);
   if (destination.placement == 'B') {
     // The placement screen works on the line list: the destination's lines
     // borrow it, and the source's lines come back after.

@@ -1,11 +1,18 @@
 #pragma once
-// Option 4, the directory merge, and the single-entry merge of a move.
+// Option 4, the directory merge, and the single-entry merge of a move: the
+// screens around the operations of merge_operation.h.
 
+#include "fileops/merge_operation.h"
 #include "session/state.h"
 
 namespace fileops {
 
+// The active area's board for a merge.
+MergeBoard merge_board(const session::State& st);
+
 session::Step merge_start(session::State& st);
+// The directory listing and the names it gives (into st.work).
+session::Step merge_capture(session::State& st);
 session::Step merge_read(session::State& st);
 session::Step merge_and_write(session::State& st);
 

@@ -1,14 +1,10 @@
 #include "fileops/move.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "areas/area_selection.h"
 #include "config/area_list.h"
 #include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
 #include "platform/dos_path.h"
-#include "platform/record_file.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
 
@@ -30,18 +26,6 @@ session::Step cancel_move(session::State& st) {
   return session::Step::BrowserPage;
 }
 
-struct HostFile {
-  bool exists = false;
-  off_t size = 0;
-};
-
-HostFile host_file(const std::string& dos_path) {
-  struct stat st;
-  std::string host = platform::resolve(dos_path);
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true, st.st_size};
-}
-
 std::string ask(screen::Console& con, std::string_view question, std::string_view name,
                 std::string_view rest) {
   con.print(question);
@@ -51,20 +35,6 @@ std::string ask(screen::Console& con, std::string_view question, std::string_vie
 }
 
 }  // namespace
-
-std::string move_file_name(const std::string& line) {
-  std::string first12 = line.substr(0, 12);
-  auto dot = first12.find('.');
-  std::size_t p = dot == std::string::npos ? 0 : dot + 1;
-  if (p > 9) p = 8;
-  std::string name = first12.substr(0, p);
-  for (std::size_t position = p + 1; position <= p + 3 && position <= first12.size(); ++position) {
-    char c = first12[position - 1];
-    if (c == ' ') break;
-    name += c;
-  }
-  return name;
-}
 
 session::Step move_entry(session::State& st) {
   screen::Console& con = st.con;
@@ -97,7 +67,7 @@ session::Step move_entry(session::State& st) {
   std::string destination_file = files_path(st, st.active_area) + name;
   st.trap = session::Trap::MoveDestinationFiles;
   if (plain) {
-    st.move.file_was_there = host_file(destination_file).exists;
+    st.move.file_was_there = regular_file_at(destination_file);
     if (st.move.file_was_there) {
       // A file of that name is replaced only with the sysop's consent.
       con.screen_reset();
@@ -107,8 +77,7 @@ session::Step move_entry(session::State& st) {
           ask(con, "Do you want to REPLACE it with the file being moved", "", " (Y or N). ");
       if (!screen::is_exact_yes(answer)) return cancel_move(st);
     } else {
-      // The check of the destination's files directory leaves an empty file there.
-      platform::RecordFile check(platform::resolve(destination_file));
+      make_destination_check_file(destination_file);
     }
   }
   return session::Step::MoveQuestions;
@@ -137,25 +106,17 @@ session::Step move_questions(session::State& st) {
   }
 
   con.set_colours(10, con.palette().background);
-  if (descriptions::plain_file_name(name)) {
-    std::string from = files_path(st, st.move_source_area) + name;
-    std::string to = files_path(st, st.active_area) + name;
-    screen::run_command(con, "COPY " + from + " " + to);
-    HostFile original = host_file(from);
-    HostFile copy = host_file(to);
-    if (original.exists && (!copy.exists || copy.size != original.size)) {
-      // Nothing is deleted when the copy did not arrive whole.
-      if (!st.move.file_was_there && copy.exists && copy.size == 0)
-        ::unlink(platform::resolve(to).c_str());
-      con.text_colour();
-      con.line_end();
-      con.print_line(
-          "The file could not be copied to the DESTINATION File Area, so nothing has been");
-      con.print_line("moved: the file and its line stay where they are.");
-      con.continue_prompt();
-      return cancel_move(st);
-    }
-    if (st.move.delete_file) screen::run_command(con, "DEL " + from);
+  FileMove moved =
+      move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name, st.move.delete_file,
+                      st.move.file_was_there, screen::shown_on(con));
+  if (moved == FileMove::CopyIncomplete) {
+    con.text_colour();
+    con.line_end();
+    con.print_line(
+        "The file could not be copied to the DESTINATION File Area, so nothing has been");
+    con.print_line("moved: the file and its line stay where they are.");
+    con.continue_prompt();
+    return cancel_move(st);
   }
   if (st.move.delete_line) {
     st.lines.remove(st.page.selected);

@@ -25,4 +25,8 @@ bool run_command(Console& con, std::string_view line) {
   return ok;
 }
 
+dos::CommandRunner shown_on(Console& con) {
+  return [&con](std::string_view line) { return run_command(con, line); };
+}
+
 }  // namespace screen

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "dos/interpreter.h"
 #include "screen/console.h"
 
 namespace screen {
@@ -14,5 +15,8 @@ void print_command_output(Console& con, std::string_view output);
 
 // Runs the line and shows what it prints; true when it succeeded.
 bool run_command(Console& con, std::string_view line);
+
+// A runner for operations whose commands are shown on the screen.
+dos::CommandRunner shown_on(Console& con);
 
 }  // namespace screen

@@ -1,0 +1,71 @@
+#include "allfiles/all_files_screen.h"
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+namespace allfiles {
+
+namespace {
+
+// The first area from `after` on that the list includes, or 0.
+int next_included_area(const session::State& st, int after) {
+  for (int area : included_areas(st.areas))
+    if (area > after) return area;
+  return 0;
+}
+
+session::Step finish(session::State& st) {
+  st.all_files_writer->commit();
+  st.all_files_writer.reset();
+  st.all_files_area = 0;
+  if (st.active_area >= 1 && st.active_area <= st.areas.count()) return session::Step::ReadActive;
+  return session::Step::MainMenu;
+}
+
+}  // namespace
+
+session::Step all_files_start(session::State& st) {
+  screen::Console& con = st.con;
+  const std::string& name = st.cfg.all_files_list;
+  if (name.empty())
+    throw platform::DosError(platform::code::kBadFileName, "no all-files list file is set");
+  // Written beside the old list and put in its place at the end, so that
+  // callers never download half a list and a failure leaves the old one.
+  st.all_files_writer = std::make_unique<platform::SafeFileWriter>(platform::resolve(name));
+  con.plain_screen_reset();
+  con.line_end();
+  con.print_line("One moment please, QORManager is preparing a list of all the files on your BBS.");
+  con.present();
+  st.all_files_writer->write_line(list_title(st.cfg.board_name));
+  st.all_files_area = 0;
+  return all_files_next_area(st);
+}
+
+session::Step all_files_area(session::State& st) {
+  screen::Console& con = st.con;
+  const config::Area& area = st.areas[st.all_files_area];
+  std::string path = config::descriptions_file_path(area, st.cfg.base_path);
+  st.trap = session::Trap::AllFiles;
+  con.plain_screen_reset();
+  con.locate(6, 1);
+  con.print("Reading the file names and file descriptions from ");
+  con.print(path);
+  con.line_end();
+  con.present();
+  platform::SafeFileWriter& list = *st.all_files_writer;
+  append_area([&list](const std::string& line) { list.write_line(line); }, area.name,
+              platform::resolve(path), st.tags);
+  return session::Step::AllFilesNextArea;
+}
+
+session::Step all_files_next_area(session::State& st) {
+  st.all_files_area = next_included_area(st, st.all_files_area);
+  if (st.all_files_area == 0) {
+    st.trap = session::Trap::General;
+    return finish(st);
+  }
+  return session::Step::AllFilesArea;
+}
+
+}  // namespace allfiles

@@ -1,0 +1,121 @@
+#include "batch/all_files_command.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+
+#include "allfiles/all_files_list.h"
+#include "batch/scratch_dir.h"
+#include "batch/unified_diff.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+namespace batch {
+
+namespace {
+
+namespace code = platform::code;
+
+bool is_directory(const std::string& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// One area's section of the list, with its line ends, made whole before it
+// goes into the list so that a failure part-way leaves no half section.
+// Nothing when the area was skipped.
+std::optional<std::string> area_section(const Board& board, int number, bool dry_run,
+                                        const Reporter& report, std::size_t& lines) {
+  const config::Area& area = board.areas[number];
+  const std::string label = area_label(area);
+  const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
+  std::string section;
+  lines = 0;
+  try {
+    const std::string host = platform::resolve(dos);
+    if (dry_run) {
+      // A missing file would be created empty and give no section.
+      std::string dir = host.substr(0, host.find_last_of('/') + 1);
+      if (!is_directory(dir.empty() ? "." : dir))
+        throw platform::DosError(code::kPathNotFound, dos);
+      if (!platform::file_exists(host)) return section;
+    }
+    allfiles::append_area(
+        [&](const std::string& line) {
+          section += line;
+          section += "\r\n";
+          ++lines;
+        },
+        area.name, host, board.tags);
+    return section;
+  } catch (const platform::DosError& e) {
+    if (e.code() == code::kPathNotFound)
+      report.problem(label + ": the list directory " + area.list_directory +
+                     " does not exist; skipped");
+    else if (e.code() == code::kDiskNotReady)
+      report.problem(label + ": the drive of " + area.list_directory + " is not ready; skipped");
+    else
+      report.problem(label + ": error " + std::to_string(e.code()) + " (" + e.what() +
+                     "); skipped");
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
+  const std::string& name = board.cfg.all_files_list;
+  if (name.empty()) {
+    report.problem("no all-files list is set in the configuration");
+    return 1;
+  }
+  bool all_done = true;
+  try {
+    const std::string host = platform::resolve(name);
+    std::optional<platform::SafeFileWriter> writer;
+    std::string whole;  // the list of a dry run
+    if (!dry_run) writer.emplace(host);
+    auto put = [&](const std::string& bytes) {
+      if (dry_run)
+        whole += bytes;
+      else
+        writer->write(bytes);
+    };
+    put(allfiles::list_title(board.cfg.board_name) + "\r\n");
+    for (int number : allfiles::included_areas(board.areas)) {
+      const std::string label = area_label(board.areas[number]);
+      report.step("listing " + label);
+      std::size_t lines = 0;
+      std::optional<std::string> section = area_section(board, number, dry_run, report, lines);
+      if (!section) {
+        all_done = false;
+        continue;
+      }
+      put(*section);
+      report.result(label + ": " +
+                    (lines == 0 ? std::string("no lines, not listed")
+                                : std::to_string(lines - 4) + " lines listed"));
+    }
+    if (dry_run) {
+      bool existed = platform::file_exists(host);
+      std::string before = existed ? file_bytes(host) : std::string();
+      if (existed && before == whole) {
+        report.result(name + ": unchanged");
+      } else {
+        report.result(name + ": would be written");
+        report.out(unified_diff(before, whole, name, existed));
+      }
+    } else {
+      writer->commit();
+      report.result(name + ": written");
+    }
+  } catch (const platform::DosError& e) {
+    report.problem(name + ": error " + std::to_string(e.code()) + " (" + e.what() +
+                   "); the list was not written");
+    return 1;
+  }
+  return all_done ? 0 : 1;
+}
+
+}  // namespace batch

@@ -1,0 +1,86 @@
+#include "batch/board.h"
+
+#include <cstdlib>
+
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+namespace batch {
+
+namespace {
+
+bool assigned(const config::Area& area) {
+  return !area.files_directory.empty() && area.files_directory[0] != '*';
+}
+
+std::string without_trailing_spaces(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The area numbered or named by `word`, or 0.
+int find_area(const Board& board, const std::string& word) {
+  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos &&
+      word.size() <= 4) {
+    int n = std::atoi(word.c_str());
+    return board.areas.valid(n) ? n : 0;
+  }
+  std::string wanted = without_trailing_spaces(word);
+  for (int i = 1; i <= board.areas.count(); ++i)
+    if (same_name(without_trailing_spaces(board.areas[i].name), wanted)) return i;
+  return 0;
+}
+
+}  // namespace
+
+Board load_board() {
+  std::string path = config::configuration_path();
+  if (!platform::file_exists(path))
+    throw UsageError("no QORMGR.DAT in this directory; run qormgrsu to set up the board");
+  config::LoadResult loaded = config::load_configuration(path, config::LoadMode::ReadOnly);
+  if (loaded.setup_needed)
+    throw UsageError("the configuration in QORMGR.DAT is not finished; run qormgrsu");
+  Board board;
+  board.cfg = loaded.configuration;
+  board.areas = loaded.areas;
+  // A missing file reads as an empty one; the run creates neither.
+  std::string tags = platform::resolve(descriptions::kTagFile);
+  if (platform::file_exists(tags)) board.tags = descriptions::load_tags(tags);
+  std::string traps = platform::resolve(config::kTrapFile);
+  if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps);
+  return board;
+}
+
+std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all) {
+  std::vector<int> chosen;
+  if (all) {
+    if (!names.empty()) throw UsageError("name areas or give --all, not both");
+    for (int i = 1; i <= board.areas.count(); ++i)
+      if (assigned(board.areas[i])) chosen.push_back(i);
+    return chosen;
+  }
+  if (names.empty()) throw UsageError("name at least one area, or give --all");
+  for (const std::string& word : names) {
+    int n = find_area(board, word);
+    if (n == 0) throw UsageError("no file area \"" + word + "\" on this board");
+    if (!assigned(board.areas[n]))
+      throw UsageError("file area " + std::to_string(n) + " is not assigned");
+    chosen.push_back(n);
+  }
+  return chosen;
+}
+
+std::string area_label(const config::Area& area) {
+  return without_trailing_spaces(area.name);
+}
+
+}  // namespace batch

@@ -1,0 +1,55 @@
+#pragma once
+// The board as a batch run sees it: its configuration, tags and trap lines,
+// the areas named on the command line, and what the run reports.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/area_list.h"
+#include "config/configuration.h"
+#include "config/trap_lines.h"
+#include "descriptions/tags.h"
+
+namespace batch {
+
+// Results go to `out`, problems to `err` (each already prefixed), progress to
+// `progress` (only when someone watches).
+struct Reporter {
+  std::function<void(std::string_view)> out;
+  std::function<void(std::string_view)> err;
+  std::function<void(std::string_view)> progress;
+
+  void result(const std::string& line) const { out(line + "\n"); }
+  void problem(const std::string& text) const { err("qormgr: " + text + "\n"); }
+  void step(const std::string& text) const {
+    if (progress) progress(text + "\n");
+  }
+};
+
+// A usage or configuration error: the run ends with status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Board {
+  config::Configuration cfg;
+  config::AreaList areas;
+  descriptions::TagList tags;
+  config::TrapLines traps;
+};
+
+// The board in the current directory, read without writing anything; a
+// missing or unfinished configuration is a UsageError.
+Board load_board();
+
+// The areas named: numbers of the area list or names (any case, trailing
+// spaces ignored); with `all`, every assigned area in the list's order.
+std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all);
+
+// "NAME" as the area is named in reports.
+std::string area_label(const config::Area& area);
+
+}  // namespace batch

@@ -1,0 +1,23 @@
+#pragma once
+// qormgr check: a report on the areas of a board, writing nothing. One line a
+// finding, "AREA NAME: KIND: DETAIL", then one summary line an area. The kinds:
+//   missing    an entry whose file is not in the files directory
+//   unlisted   a file without an entry (a merge would add it)
+//   twice      a name listed twice in one area
+//   elsewhere  a name listed in more than one area
+//   wide       a line longer than 79 characters
+//   utf8       a line holding UTF-8 where the board's texts are single bytes
+
+#include <vector>
+
+#include "batch/board.h"
+
+namespace batch {
+
+// 0 when nothing was found, 1 when something was (or an area could not be read).
+int check_areas(const Board& board, const std::vector<int>& areas, const Reporter& report);
+
+// Whether the line holds a multi-byte UTF-8 sequence.
+bool holds_utf8(std::string_view line);
+
+}  // namespace batch

@@ -1,0 +1,205 @@
+#include "batch/merge_command.h"
+
+#include <sys/stat.h>
+
+#include "batch/scratch_dir.h"
+#include "batch/unified_diff.h"
+#include "descriptions/descriptions_file.h"
+#include "fileops/merge_operation.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+namespace batch {
+
+namespace {
+
+namespace code = platform::code;
+
+// Where a merge was when it failed: what a missing directory means there.
+enum class Stage { Capture, Gather, Write };
+
+// The command lines of a merge, run as the manager runs them; what they
+// print is no one's to read, but a failure shows in the files they leave.
+bool run_quietly(std::string_view line) {
+  return dos::run_command(line, [](std::string_view) {});
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string summary(const fileops::MergedLines& merged, const fileops::MergeCounts& counts,
+                    bool changed, bool dry_run) {
+  std::string line = plural(counts.added, "name added", "names added") + ", " +
+                     plural(counts.removed, "line removed", "lines removed");
+  if (merged.order.sorted) line += ", sorted";
+  if (merged.order.sort_refused) line += ", not sorted (it holds a comment line)";
+  if (!changed)
+    line += ", unchanged";
+  else
+    line += dry_run ? ", would be written" : ", written";
+  return line;
+}
+
+bool is_directory(const std::string& dos_path) {
+  struct stat st;
+  return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A dry run's merge: the listing goes to the scratch directory, nothing in
+// the board is created or changed.
+fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string& descriptions_host,
+                               const ScratchDir& scratch, Stage& stage) {
+  const std::string files = config::files_directory_path(mb.area, mb.base_path);
+  stage = Stage::Capture;
+  if (!is_directory(files)) throw platform::DosError(code::kPathNotFound, files);
+  std::string listing;
+  if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec)
+    dos::run_command("DIR " + files + "*.*", [&](std::string_view s) { listing += s; });
+  else
+    dos::run_builtin_command(
+        "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
+  write_bytes(scratch.file("listing"), listing);
+  std::vector<std::string> names = fileops::names_in_listing(scratch.file("listing"));
+
+  stage = Stage::Gather;
+  std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
+  if (!is_directory(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
+  std::vector<std::string> described;
+  if (platform::file_exists(descriptions_host)) described = platform::read_lines(descriptions_host);
+  fileops::MergedLines merged;
+  if (mb.area.placement == 'E') {
+    merged.lines = std::move(described);
+    merged.lines.insert(merged.lines.end(), names.begin(), names.end());
+  } else {
+    merged.lines = std::move(names);
+    merged.lines.insert(merged.lines.end(), described.begin(), described.end());
+  }
+  merged.order = fileops::clean_and_order(mb, merged.lines);
+  return merged;
+}
+
+fileops::MergedLines real_merge(const fileops::MergeBoard& mb, Stage& stage) {
+  fileops::MergedLines merged;
+  stage = Stage::Capture;
+  merged.lines = fileops::capture_listing_names(mb, run_quietly);
+  fileops::rewrite_listing(mb, merged.lines);
+  stage = Stage::Gather;
+  fileops::gather_lines_to_merge(mb, merged.lines);
+  fileops::delete_listing(mb, run_quietly);
+  merged.order = fileops::clean_and_order(mb, merged.lines);
+  return merged;
+}
+
+// The bytes the merged list is written as, made by the writer itself.
+std::string written_bytes(const fileops::MergedLines& merged, const ScratchDir& scratch) {
+  descriptions::LineList list;
+  list.lines() = merged.lines;
+  descriptions::write_descriptions(scratch.file("merged"), list);
+  return file_bytes(scratch.file("merged"));
+}
+
+class AreaMerge {
+ public:
+  AreaMerge(const Board& board, int number, const MergeOptions& options, const Reporter& report)
+      : area_(board.areas[number]),
+        mb_{area_, board.cfg.base_path, board.traps, board.tags},
+        options_(options),
+        report_(report),
+        label_(area_label(area_)),
+        descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}
+
+  // True when the area was merged.
+  bool run() {
+    for (int attempt = 0;; ++attempt) {
+      Stage stage = Stage::Capture;
+      try {
+        merge_once(stage);
+        return true;
+      } catch (const platform::DosError& e) {
+        if (!recover(e, stage, attempt)) return false;
+      }
+    }
+  }
+
+ private:
+  void merge_once(Stage& stage) {
+    ScratchDir scratch;
+    stage = Stage::Capture;
+    const std::string host = platform::resolve(descriptions_dos_);
+    const bool existed = platform::file_exists(host);
+    const std::string before_bytes = existed ? file_bytes(host) : std::string();
+    const std::vector<std::string> before =
+        existed ? platform::read_lines(host) : std::vector<std::string>();
+
+    fileops::MergedLines merged =
+        options_.dry_run ? dry_merge(mb_, host, scratch, stage) : real_merge(mb_, stage);
+    stage = Stage::Write;
+    const std::string after_bytes = written_bytes(merged, scratch);
+    const bool changed = !existed || after_bytes != before_bytes;
+    fileops::MergeCounts counts = fileops::count_changes(before, merged.lines);
+    if (options_.dry_run) {
+      report_.result(label_ + ": " + summary(merged, counts, changed, true));
+      if (changed) report_.out(unified_diff(before_bytes, after_bytes, descriptions_dos_, existed));
+      return;
+    }
+    if (changed) {
+      descriptions::LineList list;
+      list.lines() = std::move(merged.lines);
+      descriptions::write_descriptions(host, list);
+    }
+    report_.result(label_ + ": " + summary(merged, counts, changed, false));
+  }
+
+  // What a recovery screen would have asked, answered for the batch run:
+  // true when the merge is to be tried again.
+  bool recover(const platform::DosError& e, Stage stage, int attempt) {
+    const bool files = stage == Stage::Capture;
+    const std::string& held = files ? area_.files_directory : area_.list_directory;
+    if (e.code() == code::kPathNotFound) {
+      std::string what = std::string(files ? "the files directory " : "the list directory ") +
+                         held + " does not exist";
+      if (options_.create_dirs && !options_.dry_run && attempt == 0 && !held.empty()) {
+        std::string full = config::full_path(held, mb_.base_path);
+        run_quietly("MD " + full.substr(0, full.size() - 1));
+        if (is_directory(full)) {
+          report_.step(label_ + ": created " + full);
+          return true;
+        }
+        report_.problem(label_ + ": " + what + " and could not be created; skipped");
+        return false;
+      }
+      report_.problem(label_ + ": " + what + "; skipped");
+      return false;
+    }
+    if (e.code() == code::kDiskNotReady) {
+      report_.problem(label_ + ": the drive of " + held + " is not ready; skipped");
+      return false;
+    }
+    report_.problem(label_ + ": error " + std::to_string(e.code()) + " (" + e.what() +
+                    "); skipped");
+    return false;
+  }
+
+  const config::Area& area_;
+  fileops::MergeBoard mb_;
+  const MergeOptions& options_;
+  const Reporter& report_;
+  std::string label_;
+  std::string descriptions_dos_;
+};
+
+}  // namespace
+
+int merge_areas(const Board& board, const std::vector<int>& areas, const MergeOptions& options,
+                const Reporter& report) {
+  bool all_done = true;
+  for (int number : areas) {
+    report.step("merging " + area_label(board.areas[number]));
+    all_done = AreaMerge(board, number, options, report).run() && all_done;
+  }
+  return all_done ? 0 : 1;
+}
+
+}  // namespace batch

@@ -1,0 +1,19 @@
+#pragma once
+// qormgr merge: option 4 for each area named, with no one at the screen.
+
+#include <vector>
+
+#include "batch/board.h"
+
+namespace batch {
+
+struct MergeOptions {
+  bool dry_run = false;
+  bool create_dirs = false;
+};
+
+// 0 when every area was merged, 1 when one was skipped or failed.
+int merge_areas(const Board& board, const std::vector<int>& areas, const MergeOptions& options,
+                const Reporter& report);
+
+}  // namespace batch

@@ -1,0 +1,55 @@
+#pragma once
+// What options 2 and 5 do to files and lines, apart from their questions:
+// the file names a line stands for, the DEL of a deleted file, the COPY and
+// DEL of a moved one. Command lines go through a runner; nothing is shown.
+
+#include <string>
+
+#include "config/area_list.h"
+#include "descriptions/line_list.h"
+#include "dos/interpreter.h"
+
+namespace fileops {
+
+// The file name a line stands for in a delete: its first twelve characters
+// without spaces.
+std::string delete_file_name(const std::string& line);
+
+// The file name a line stands for in a move: up to the first "." of its first
+// twelve characters and at most three characters after it, to a space.
+std::string move_file_name(const std::string& line);
+
+// The sysop's answers to a delete or to a move's questions.
+struct EntryChoice {
+  bool delete_file = false;
+  bool delete_line = false;
+};
+
+// Option 2 on line n of the area's list: the file deleted when that was
+// chosen and its name is a plain file name, then the line taken out.
+void delete_entry_and_file(const config::Area& area, const std::string& base_path,
+                           descriptions::LineList& lines, int n, EntryChoice choice,
+                           const dos::CommandRunner& run);
+
+// Whether a regular file is at the DOS path.
+bool regular_file_at(const std::string& dos_path);
+
+// The check of a move's destination files directory: an empty file of the
+// moved file's name (made only when the name is a plain file name).
+void make_destination_check_file(const std::string& dos_path);
+
+enum class FileMove {
+  NotPlain,        // no plain file name: no command is given
+  Moved,           // copied, and the original deleted when that was chosen
+  CopyIncomplete,  // the copy did not arrive whole: nothing is deleted
+};
+
+// The file of a move: COPY from the source's files directory to the
+// destination's, then DEL of the original when chosen and the copy is whole.
+// An incomplete copy leaves the destination as it was (the check file made
+// for the move is taken away again).
+FileMove move_entry_file(const config::Area& source, const config::Area& destination,
+                         const std::string& base_path, const std::string& name, bool delete_file,
+                         bool destination_had_file, const dos::CommandRunner& run);
+
+}  // namespace fileops

@@ -1,0 +1,148 @@
+#include "fileops/merge_operation.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "fileops/listing.h"
+#include "fileops/merge_rules.h"
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
+namespace fileops {
+
+namespace {
+
+std::string files_path(const MergeBoard& board) {
+  return config::files_directory_path(board.area, board.base_path);
+}
+
+std::string listing_host(const MergeBoard& board) {
+  return platform::resolve(files_path(board) + kListingFile);
+}
+
+void append_file_lines(const std::string& host, std::vector<std::string>& lines) {
+  platform::LineReader reader(host);
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> capture_listing_names(const MergeBoard& board,
+                                               const dos::CommandRunner& run) {
+  const std::string p = files_path(board);
+  run("DIR " + p + "*.* > " + p + kListingFile);
+  return names_in_listing(listing_host(board));
+}
+
+std::vector<std::string> names_in_listing(const std::string& listing_host) {
+  std::vector<std::string> names;
+  {
+    platform::LineReader reader(listing_host, true);
+    std::string line;
+    while (reader.next(line))
+      if (!skipped_listing_line(line)) names.push_back(line);
+  }
+  for (std::string& line : names) line = name_of_listing_line(without_leading_line_ends(line));
+  return names;
+}
+
+void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names) {
+  const std::string host = listing_host(board);
+  ::unlink(host.c_str());
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  std::string bytes;
+  for (const std::string& n : names) bytes += n + "\r\n";
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w <= 0) break;
+    p += w;
+    left -= static_cast<std::size_t>(w);
+  }
+  ::close(fd);
+}
+
+void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines) {
+  for (std::string& line : platform::read_lines(listing_host(board), SIZE_MAX, true))
+    lines.push_back(std::move(line));
+}
+
+void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
+  run("DEL " + files_path(board) + kListingFile);
+}
+
+void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
+  bool at_end = board.area.placement == 'E';
+  if (at_end) lines.clear();
+  std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
+  platform::create_if_missing(host);
+  append_file_lines(host, lines);
+  if (at_end) read_listing_back(board, lines);
+}
+
+MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines) {
+  MergeOrder order;
+  clean(lines, board.traps, board.area.list_file_name, board.tags);
+  if (board.area.placement == 'A') {
+    if (holds_comment_line(lines, board.tags, false)) {
+      order.sort_refused = true;
+    } else {
+      sort_by_name(lines);
+      order.sorted = true;
+    }
+  }
+  return order;
+}
+
+MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run) {
+  MergedLines merged;
+  merged.lines = capture_listing_names(board, run);
+  rewrite_listing(board, merged.lines);
+  gather_lines_to_merge(board, merged.lines);
+  delete_listing(board, run);
+  merged.order = clean_and_order(board, merged.lines);
+  return merged;
+}
+
+SingleEntryLines single_entry_lines(std::vector<std::string> destination, const std::string& moved,
+                                    char placement, const descriptions::TagList& tags) {
+  SingleEntryLines result;
+  if (placement == 'E')
+    destination.push_back(moved);
+  else
+    destination.insert(destination.begin(), moved);
+  if (placement == 'A') {
+    if (holds_comment_line(destination, tags, true))
+      result.sort_refused = true;
+    else if (destination.size() >= 2)
+      sort_whole_lines(destination);
+  }
+  result.lines = std::move(destination);
+  return result;
+}
+
+MergeCounts count_changes(const std::vector<std::string>& before,
+                          const std::vector<std::string>& after) {
+  std::vector<std::string_view> a(before.begin(), before.end()), b(after.begin(), after.end());
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  std::size_t common = 0;
+  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    if (a[i] < b[j]) {
+      ++i;
+    } else if (b[j] < a[i]) {
+      ++j;
+    } else {
+      ++common, ++i, ++j;
+    }
+  }
+  return MergeCounts{b.size() - common, a.size() - common};
+}
+
+}  // namespace fileops

@@ -1,0 +1,77 @@
+#pragma once
+// The directory merge and the single-entry merge as operations on data: they
+// read and write files and give command lines through a runner, but show
+// nothing. Option 4's screen and the batch merge call the same functions; a
+// failure is thrown as the DosError of the step it happened in.
+
+#include <string>
+#include <vector>
+
+#include "config/area_list.h"
+#include "config/trap_lines.h"
+#include "descriptions/line_list.h"
+#include "descriptions/tags.h"
+#include "dos/interpreter.h"
+
+namespace fileops {
+
+// What a merge needs to know of the board.
+struct MergeBoard {
+  const config::Area& area;
+  const std::string& base_path;
+  const config::TrapLines& traps;
+  const descriptions::TagList& tags;
+};
+
+// The names in the area's files directory: DIR into the listing file, which is
+// read back and turned into names.
+std::vector<std::string> capture_listing_names(const MergeBoard& board,
+                                               const dos::CommandRunner& run);
+// The names a DIR listing file gives: its file lines, each turned into a name.
+std::vector<std::string> names_in_listing(const std::string& listing_host);
+// Writes the listing file anew with the names; a failure is passed over (the
+// names stay in the merge either way).
+void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names);
+// The names kept in the listing file, appended to `lines`.
+void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines);
+void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
+
+// Turns the captured names into the lines that go into the merge: the names
+// then the descriptions file, or for an area that places new files at the end
+// the descriptions file then the names (read back from the listing file). The
+// file is created when missing. A failure leaves what was gathered so far.
+void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
+
+// Cleans the lines in place and, in an area that alphabetizes, sorts them by
+// name unless a comment line forbids it.
+struct MergeOrder {
+  bool sorted = false;
+  bool sort_refused = false;  // a comment line kept the list unsorted
+};
+MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines);
+
+// The whole directory merge of one area, up to the list that is to be written.
+struct MergedLines {
+  std::vector<std::string> lines;
+  MergeOrder order;
+};
+MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run);
+
+// The destination's lines with the moved line placed by its new-file placement
+// ("B" puts it first, the placement screen then takes it where it goes).
+struct SingleEntryLines {
+  std::vector<std::string> lines;
+  bool sort_refused = false;
+};
+SingleEntryLines single_entry_lines(std::vector<std::string> destination, const std::string& moved,
+                                    char placement, const descriptions::TagList& tags);
+
+// How a merged list differs from the file it came from.
+struct MergeCounts {
+  std::size_t added = 0;    // lines not in the file before
+  std::size_t removed = 0;  // lines of the file that are gone
+};
+MergeCounts count_changes(const std::vector<std::string>& before,
+                          const std::vector<std::string>& after);
+
+}  // namespace fileops

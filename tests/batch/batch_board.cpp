@@ -1,0 +1,88 @@
+#include "batch/batch_board.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/program.h"
+
+namespace testing_support {
+
+void write_batch_board(const std::string& dir, const std::vector<AreaSpec>& areas) {
+  ConfigBytes b;
+  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Night Owl BBS").text(2, 81, "Jo");
+  b.integer(3, 25, 1).integer(3, 53, 1);
+  for (const AreaSpec& a : areas) {
+    make_dir(dir + "/" + a.dir);
+    for (const std::string& f : a.files) write_file(dir + "/" + a.dir + "/" + f, "data of " + f);
+    write_file(dir + "/" + a.dir + "/FILES.BBS", crlf(a.descriptions));
+    b.area(a.dir + "\\", a.dir + "\\", "FILES.BBS", a.name, a.all_files, a.placement);
+  }
+  b.write(dir + "/QORMGR.DAT");
+  std::vector<std::string> tags{"---", "=="};
+  tags.resize(10, "*** NOT USED ***");
+  tags.push_back("1");
+  tags.push_back("3");
+  write_file(dir + "/QORMGR.TAG", crlf(tags));
+  write_file(dir + "/QORMGR.TRP", crlf({"FILES.BAK"}));
+}
+
+std::vector<AreaSpec> four_areas() {
+  return {
+      {"GAMES",
+       "Games",
+       'A',
+       {"DOOM.ZIP", "ARCADE.ZIP", "CHESS.ARJ"},
+       {"--- Games ---", "DOOM.ZIP The shooter", "ZORK.ZIP gone from disk"}},
+      {"UTILS",
+       "Utilities",
+       'E',
+       {"PKZIP.EXE", "LIST.COM", "FILES.BAK"},
+       {"LIST.COM Viewer", " more about it"}},
+      {"TEXTS", "Texts", 'B', {"FAQ.TXT", "NEW.TXT"}, {"FAQ.TXT Questions"}},
+      {"MISC", "Misc", ' ', {"B.ZIP", "A.ZIP"}, {"B.ZIP b", "", "Z.ZIP z"}},
+  };
+}
+
+Ran run_qormgr(const std::string& dir, const std::vector<std::string>& args) {
+  std::string program = platform::own_directory() + "/../bin/qormgr";
+  TempDir outputs(false);
+  std::string out = outputs / "out", err = outputs / "err";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int in = ::open("/dev/null", O_RDONLY);
+    ::dup2(o, 1), ::dup2(e, 2), ::dup2(in, 0);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> copies(args);
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Ran r;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = read_file(out);
+  r.err = read_file(err);
+  return r;
+}
+
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string rel = std::filesystem::relative(e.path(), dir).string();
+    if (e.is_directory())
+      files[rel + "/"] = "";
+    else
+      files[rel] = read_file(e.path().string());
+  }
+  return files;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,41 @@
+#pragma once
+// A board for the batch commands: areas of each placement with files and
+// descriptions files, and a way to run qormgr on it as a process.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/config_bytes.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+struct AreaSpec {
+  std::string dir;  // files and list directory, e.g. "GAMES"
+  std::string name;
+  char placement;
+  std::vector<std::string> files;
+  std::vector<std::string> descriptions;
+  char all_files = 'Y';
+};
+
+// The areas, in record order; tags "---" and "==", trap line "FILES.BAK";
+// the all-files list ALLFILES.TXT.
+void write_batch_board(const std::string& dir, const std::vector<AreaSpec>& areas);
+
+// A board of four areas: placements A (with a comment line), E, B and " ".
+std::vector<AreaSpec> four_areas();
+
+struct Ran {
+  int status = -1;
+  std::string out, err;
+};
+
+// qormgr with the arguments (each a separate word), in dir.
+Ran run_qormgr(const std::string& dir, const std::vector<std::string>& args);
+
+// Every file below dir with its bytes, and every directory (as "name/").
+std::map<std::string, std::string> snapshot(const std::string& dir);
+
+}  // namespace testing_support

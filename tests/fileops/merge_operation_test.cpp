@@ -1,0 +1,191 @@
+// The merge, the delete and the move run as operations, with no terminal.
+
+#include <gtest/gtest.h>
+
+#include "app/app_harness.h"
+#include "config/configuration.h"
+#include "config/trap_lines.h"
+#include "descriptions/descriptions_file.h"
+#include "descriptions/tags.h"
+#include "fileops/entry_operations.h"
+#include "fileops/merge_operation.h"
+#include "platform/dos_path.h"
+
+namespace {
+
+using testing_support::ConfigBytes;
+using testing_support::crlf;
+using testing_support::exists;
+using testing_support::Harness;
+using testing_support::make_dir;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+struct Board {
+  char placement;
+  std::vector<std::string> files;
+  std::vector<std::string> descriptions;
+};
+
+void write_board(const TempDir& dir, const Board& b) {
+  make_dir(dir / "GAMES");
+  for (const std::string& f : b.files) write_file(dir / ("GAMES/" + f), "data of " + f);
+  write_file(dir / "GAMES/FILES.BBS", crlf(b.descriptions));
+  write_file(dir / "QORMGR.TAG",
+             crlf({"---", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                   "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
+                   "*** NOT USED ***", "*** NOT USED ***", "1", "3"}));
+  write_file(dir / "QORMGR.TRP", crlf({"FILES.BAK"}));
+  ConfigBytes c;
+  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', b.placement);
+  c.write(dir / "QORMGR.DAT");
+}
+
+// The descriptions file after option 4 at the screen.
+std::string through_option_4(const Board& b) {
+  Harness h("4\n\n");
+  write_board(h.board, b);
+  h.run();
+  return read_file(h.board / "GAMES/FILES.BBS");
+}
+
+// The descriptions file after the operation alone, and the commands it gave.
+std::string through_the_operation(const Board& b, std::vector<std::string>& commands) {
+  TempDir dir;
+  write_board(dir, b);
+  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
+  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
+  config::TrapLines traps = config::read_trap_lines(dir / "QORMGR.TRP");
+  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  auto run = [&](std::string_view line) {
+    commands.emplace_back(line);
+    return dos::run_builtin_command(
+        line, [](std::string_view) {}, [](std::string_view) {});
+  };
+  fileops::MergedLines merged = fileops::merge_directory(board, run);
+  descriptions::LineList list;
+  list.lines() = merged.lines;
+  descriptions::write_descriptions(dir / "GAMES/FILES.BBS", list);
+  EXPECT_FALSE(exists(dir / "GAMES/QORMGRTM.TMP"));
+  return read_file(dir / "GAMES/FILES.BBS");
+}
+
+TEST(MergeOperation, WritesWhatOption4WritesForTheSameBoard) {
+  const Board boards[] = {
+      {' ', {"NEW.ZIP", "OLD.ZIP"}, {"OLD.ZIP old", " more of it"}},
+      {'A', {"C.ZIP", "A.ZIP", "B.ZIP"}, {"B.ZIP b", "GONE.ZIP gone"}},
+      {'A', {"C.ZIP", "A.ZIP"}, {"--- Games", "C.ZIP c"}},  // the comment line keeps the order
+      {'E', {"X.ZIP", "Y.ZIP"}, {"X.ZIP", "Y.ZIP y"}},
+      {'B', {"N.ZIP"}, {"O.ZIP o"}},
+      {' ', {"FILES.BAK", "QORMGR.DAT", "K.ZIP"}, {}},
+  };
+  for (const Board& b : boards) {
+    std::vector<std::string> commands;
+    EXPECT_EQ(through_the_operation(b, commands), through_option_4(b)) << b.placement;
+    EXPECT_EQ(commands, (std::vector<std::string>{"DIR GAMES\\*.* > GAMES\\QORMGRTM.TMP",
+                                                  "DEL GAMES\\QORMGRTM.TMP"}));
+  }
+}
+
+TEST(MergeOperation, ReportsTheSortAndItsRefusal) {
+  TempDir dir;
+  write_board(dir, {'A', {"B.ZIP", "A.ZIP"}, {"--- Games"}});
+  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
+  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
+  config::TrapLines traps;
+  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  std::vector<std::string> lines{"B.ZIP", "A.ZIP", "--- Games"};
+  fileops::MergeOrder order = fileops::clean_and_order(board, lines);
+  EXPECT_TRUE(order.sort_refused);
+  EXPECT_FALSE(order.sorted);
+  lines = {"B.ZIP", "A.ZIP"};
+  order = fileops::clean_and_order(board, lines);
+  EXPECT_TRUE(order.sorted);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+}
+
+TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {
+  struct Case {
+    std::vector<std::string> before, after;
+    std::size_t added, removed;
+  };
+  const Case cases[] = {
+      {{}, {}, 0, 0},
+      {{"A a"}, {"N.ZIP", "A a"}, 1, 0},
+      {{" same", "X x", " same"}, {"X x", " same"}, 0, 1},
+      {{"B b", "A a"}, {"A a", "B b"}, 0, 0},
+      {{"A a", ""}, {"A a", "C.ZIP", "D.ZIP"}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    fileops::MergeCounts n = fileops::count_changes(c.before, c.after);
+    EXPECT_EQ(n.added, c.added);
+    EXPECT_EQ(n.removed, c.removed);
+  }
+}
+
+TEST(EntryOperations, DeleteGivesOneCommandForAPlainNameAndTakesTheLine) {
+  TempDir dir;
+  config::Area area;
+  area.files_directory = "GAMES\\";
+  struct Case {
+    std::string line;
+    fileops::EntryChoice choice;
+    std::vector<std::string> commands;
+    int lines_left;
+  };
+  const Case cases[] = {
+      {"A.ZIP        an entry", {true, true}, {"DEL GAMES\\A.ZIP"}, 1},
+      {"A.ZIP        an entry", {false, true}, {}, 1},
+      {"A.ZIP        an entry", {false, false}, {}, 2},
+      {"A B.ZIP      spaced", {true, true}, {"DEL GAMES\\AB.ZIP"}, 1},
+      {"A*.ZIP       a wildcard", {true, true}, {}, 1},
+  };
+  for (const Case& c : cases) {
+    descriptions::LineList lines;
+    lines.lines() = {c.line, "OTHER.ZIP other"};
+    std::vector<std::string> commands;
+    fileops::delete_entry_and_file(area, "", lines, 1, c.choice, [&](std::string_view l) {
+      commands.emplace_back(l);
+      return true;
+    });
+    EXPECT_EQ(commands, c.commands) << c.line;
+    EXPECT_EQ(lines.count(), c.lines_left) << c.line;
+    EXPECT_TRUE(lines.modified);
+  }
+}
+
+TEST(EntryOperations, AMoveDeletesTheOriginalOnlyAfterAWholeCopy) {
+  TempDir dir;
+  make_dir(dir / "FROM");
+  make_dir(dir / "TO");
+  config::Area from, to;
+  from.files_directory = "FROM\\";
+  to.files_directory = "TO\\";
+  auto builtin = [](std::string_view l) {
+    return dos::run_builtin_command(
+        l, [](std::string_view) {}, [](std::string_view) {});
+  };
+
+  write_file(dir / "FROM/A.ZIP", "archive");
+  EXPECT_EQ(fileops::move_entry_file(from, to, "", "A.ZIP", true, false, builtin),
+            fileops::FileMove::Moved);
+  EXPECT_FALSE(exists(dir / "FROM/A.ZIP"));
+  EXPECT_EQ(read_file(dir / "TO/A.ZIP"), "archive");
+
+  // A copy that does not arrive: the original stays, the check file goes.
+  write_file(dir / "FROM/B.ZIP", "archive");
+  fileops::make_destination_check_file("TO\\B.ZIP");
+  auto failing = [](std::string_view l) { return l.rfind("DEL", 0) == 0; };
+  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B.ZIP", true, false, failing),
+            fileops::FileMove::CopyIncomplete);
+  EXPECT_TRUE(exists(dir / "FROM/B.ZIP"));
+  EXPECT_FALSE(exists(dir / "TO/B.ZIP"));
+
+  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B*.ZIP", true, false, builtin),
+            fileops::FileMove::NotPlain);
+  EXPECT_TRUE(exists(dir / "FROM/B.ZIP"));
+}
+
+}  // namespace
