@@ -7,6 +7,7 @@
 
 #include "app/manager.h"
 #include "batch/batch.h"
+#include "platform/file_io.h"
 #include "screen/terminal_program.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
                  "qormgr takes no arguments; start it in the directory that holds QORMGR.DAT.\n");
     return 2;
   }
+  platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
   return screen::run_on_terminal("qormgr", [](screen::Console& console) {
     session::State state(console);
     return app::run_manager(state);

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_io.h"
 #include "screen/terminal_program.h"
 #include "setup/demo_board.h"
 #include "setup/setup_menu.h"
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
   if (argc == 2 && std::strcmp(argv[1], "--demo") == 0) {
     std::string message;
     bool ok = setup::create_demo_board(".", message);
