@@ -1,30 +1,56 @@
-# Top-level driver: `make demo` starts the manager on a demo board, `make test` runs every test.
+# Top-level driver: `make demo` starts the manager on a demo board, `make test` runs every test,
+# `make install` and `make package` install the programs or build a Debian package of them.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
-PACKAGES   := build-essential cmake ninja-build libncurses-dev libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev
+PREFIX     ?= /usr/local
+# What the three programs need to build, and what only the tests, the fuzzers
+# and the packaging need on top of it.
+DEMO_PACKAGES := build-essential cmake ninja-build libncurses-dev
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch
+PACKAGE_PACKAGES := dpkg-dev
+PROGRAMS   := qormgr qormgrsu qorcmd
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
 
-.PHONY: all build asan fuzz test demo bench clean packages format
+.PHONY: all build asan fuzz test demo programs install package bench clean packages demo-packages \
+	package-packages print-demo-packages format
 
 all: build
 
-packages:
-	@missing=""; for p in $(PACKAGES); do \
+# check-packages LIST: stops with the apt-get line when one of LIST is missing.
+define check-packages
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Missing Debian packages:$$missing"; \
 	  echo "Install them with:"; \
-	  echo "  apt-get install -y $(PACKAGES)"; \
+	  echo "  apt-get install -y $(1)"; \
 	  exit 1; \
 	fi
+endef
+
+packages:
+	$(call check-packages,$(DEMO_PACKAGES) $(TEST_PACKAGES))
+demo-packages:
+	$(call check-packages,$(DEMO_PACKAGES))
+package-packages:
+	$(call check-packages,$(DEMO_PACKAGES) $(PACKAGE_PACKAGES))
+print-demo-packages:
+	@echo $(DEMO_PACKAGES)
 
 build: packages
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_TESTS=ON $(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# Only the programs and their manual pages. A build directory made here has no
+# tests, so it needs no GoogleTest; one that make test made keeps its tests.
+programs: demo-packages
+	@[ -f $(BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_TESTS=OFF $(WERROR) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) manpages
 
 asan: packages
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON $(WERROR) >/dev/null
@@ -58,10 +84,18 @@ fuzz: packages
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-demo: build
+demo: programs
 	@mkdir -p demo
 	@cd demo && { [ -e QORMGR.DAT ] || ../$(BUILD)/bin/qormgrsu --demo; }
 	@cd demo && ../$(BUILD)/bin/qormgr
+
+# make install PREFIX=/opt/qor DESTDIR=/tmp/stage
+install: programs
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, in $(BUILD): qor-file-area-manager_VERSION_ARCH.deb
+package: package-packages programs
+	@cd $(BUILD) && cpack -G DEB
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,25 +1,25 @@
 // qormgr: the QOR File Area Manager, started in the board's directory; with
 // a command word, one of the batch commands for runs without a screen.
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
+#include "app/command_line.h"
 #include "app/manager.h"
 #include "batch/batch.h"
 #include "platform/file_io.h"
 #include "screen/terminal_program.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1 && batch::is_command(argv[1]))
-    return batch::run_command(std::vector<std::string>(argv + 1, argv + argc),
-                              batch::standard_reporter());
-  if (argc > 1) {
-    std::fprintf(stderr,
-                 "qormgr takes no arguments; start it in the directory that holds QORMGR.DAT.\n");
-    return 2;
-  }
   platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
+  app::ManagerCommand command = app::read_manager_command_line(cli::arguments(argc, argv));
+  if (command.request != cli::Request::Run)
+    return cli::answer("qormgr", command.request, command.error, app::kManagerHelp);
+  if (batch::is_command(command.command)) {
+    std::vector<std::string> words{command.command};
+    words.insert(words.end(), command.args.begin(), command.args.end());
+    return batch::run_command(words, batch::standard_reporter());
+  }
+  if (!command.command.empty())
+    return cli::answer("qormgr", cli::Request::UsageError,
+                       "unknown command '" + command.command + "'", app::kManagerHelp);
   return screen::run_on_terminal("qormgr", [](screen::Console& console) {
     session::State state(console);
     return app::run_manager(state);

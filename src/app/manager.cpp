@@ -1,5 +1,7 @@
 #include "app/manager.h"
 
+#include <cstdio>
+
 #include "allfiles/all_files_screen.h"
 #include "app/area_options.h"
 #include "app/descriptions_steps.h"
@@ -18,6 +20,24 @@
 namespace app {
 
 namespace {
+
+// Asked to end (a hang-up, a terminate signal): changes to the lines not yet
+// written go back to the file as leaving the browser writes them, and the
+// terminal is put back; the status tells of the signal.
+int end_on_request(State& st, const screen::EndRequest& end) {
+  std::string failure;
+  if (st.lines.modified && st.active_area > 0 && st.lines_area == st.active_area) {
+    try {
+      write_back(st);
+    } catch (const platform::DosError& error) {
+      failure = "the changes could not be written (error code " + std::to_string(error.code()) +
+                "): " + error.what();
+    }
+  }
+  st.con.terminal().close(st.con.screen(), false);
+  if (!failure.empty()) std::fprintf(stderr, "qormgr: %s\n", failure.c_str());
+  return 128 + end.signal;
+}
 
 Step dispatch(Step step, State& st) {
   switch (step) {
@@ -96,7 +116,11 @@ Step run(Step step, State& st) {
 }
 
 int run_manager(State& st, Step first) {
-  for (Step s = first; s != Step::Quit;) s = run(s, st);
+  try {
+    for (Step s = first; s != Step::Quit;) s = run(s, st);
+  } catch (const screen::EndRequest& end) {
+    return end_on_request(st, end);
+  }
   return st.exit_status;
 }
 

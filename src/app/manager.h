@@ -22,7 +22,8 @@ struct StartupFailure : std::runtime_error {
 // trap in force.
 Step run(Step step, State& st);
 
-// Runs from `first` until the manager ends; returns the exit status.
+// Runs from `first` until the manager ends; returns the exit status. Asked to
+// end by a signal, it first writes back the lines' unsaved changes.
 int run_manager(State& st, Step first = Step::StartUp);
 
 Step start_up(State& st);

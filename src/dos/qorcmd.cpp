@@ -1,13 +1,11 @@
 // qorcmd: the DOS-style command interpreter the manager uses, as a program.
 //   qorcmd /C "<command line>"
 
-#include <strings.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <string>
 #include <string_view>
 
+#include "cli/interpreter_command_line.h"
 #include "dos/interpreter.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
@@ -25,16 +23,13 @@ void write_to(int fd, std::string_view s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || ::strcasecmp(argv[1], "/C") != 0) {
-    std::fprintf(stderr, "usage: qorcmd /C \"<command line>\"\n");
-    return 2;
-  }
   platform::ignore_file_size_signal();
-  std::string line = argv[2];
-  for (int i = 3; i < argc; ++i) line += std::string(" ") + argv[i];
+  cli::InterpreterCommand command = cli::read_interpreter_command_line(cli::arguments(argc, argv));
+  if (command.request != cli::Request::Run)
+    return cli::answer("qorcmd", command.request, command.error, cli::kInterpreterHelp);
   try {
     bool ok = dos::run_builtin_command(
-        line, [](std::string_view s) { write_to(1, s); },
+        command.line, [](std::string_view s) { write_to(1, s); },
         [](std::string_view s) { write_to(2, s); });
     return ok ? 0 : 1;
   } catch (const platform::DosError&) {

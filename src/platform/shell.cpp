@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/interactive_shell.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -19,8 +20,7 @@ int run_shell_command(const std::string& line) {
   word = word.substr(start);
   if (::strcasecmp(word.c_str(), "COMMAND") == 0 ||
       ::strcasecmp(word.c_str(), "COMMAND.COM") == 0) {
-    const char* shell = std::getenv("SHELL");
-    return run_inheriting_terminal({shell && *shell ? shell : "/bin/sh", "-i"});
+    return run_interactive_shell();
   }
   return run_inheriting_terminal({"/bin/sh", "-c", line});
 }

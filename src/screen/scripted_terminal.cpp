@@ -1,5 +1,7 @@
 #include "screen/scripted_terminal.h"
 
+#include <csignal>
+
 namespace screen {
 
 ScriptedTerminal::ScriptedTerminal(std::string_view script, bool colours) : colours_(colours) {
@@ -13,11 +15,17 @@ void ScriptedTerminal::add(std::string_view script) {
   } kNamed[] = {{"{F1}", KeyKind::F1},        {"{F2}", KeyKind::F2},
                 {"{F3}", KeyKind::F3},        {"{ESC}", KeyKind::Escape},
                 {"{BS}", KeyKind::Backspace}, {"{LEFT}", KeyKind::Left}};
+  constexpr std::string_view kHangUp = "{HUP}";
   while (!script.empty()) {
+    if (script.substr(0, kHangUp.size()) == kHangUp) {
+      keys_.push_back({Key{}, SIGHUP});
+      script.remove_prefix(kHangUp.size());
+      continue;
+    }
     bool named = false;
     for (const auto& k : kNamed) {
       if (script.substr(0, k.name.size()) == k.name) {
-        keys_.push_back(Key{k.kind, 0});
+        add_key(Key{k.kind, 0});
         script.remove_prefix(k.name.size());
         named = true;
         break;
@@ -27,9 +35,9 @@ void ScriptedTerminal::add(std::string_view script) {
     char c = script.front();
     script.remove_prefix(1);
     if (c == '\n')
-      keys_.push_back(Key{KeyKind::Enter, 0});
+      add_key(Key{KeyKind::Enter, 0});
     else
-      keys_.push_back(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
+      add_key(Key{KeyKind::Character, static_cast<std::uint8_t>(c)});
   }
 }
 
@@ -41,9 +49,10 @@ void ScriptedTerminal::at_prompt(const Screen& s, bool) {
 
 Key ScriptedTerminal::read_key() {
   if (keys_.empty()) throw ScriptExhausted();
-  Key k = keys_.front();
+  Scripted next = keys_.front();
   keys_.pop_front();
-  return k;
+  if (next.end_signal != 0) throw EndRequest{next.end_signal};
+  return next.key;
 }
 
 }  // namespace screen

@@ -20,10 +20,12 @@ struct ScriptExhausted : std::runtime_error {
 class ScriptedTerminal : public Terminal {
  public:
   // The script is typed text in which "\n" is Enter and {F1} {F2} {F3}
-  // {ESC} {BS} {LEFT} stand for those keys.
+  // {ESC} {BS} {LEFT} stand for those keys; at {HUP} the terminal hangs up
+  // (read_key() throws EndRequest for SIGHUP).
   explicit ScriptedTerminal(std::string_view script = {}, bool colours = true);
 
   void add(std::string_view script);
+  void add_key(Key key) { keys_.push_back({key, 0}); }
   // Called at every prompt with the screen and the prompt's number (from 0),
   // for tests that change the world while the manager waits.
   void on_prompt(std::function<void(const Screen&, std::size_t)> hook) { hook_ = std::move(hook); }
@@ -53,7 +55,11 @@ class ScriptedTerminal : public Terminal {
   bool kept_screen() const { return kept_; }
 
  private:
-  std::deque<Key> keys_;
+  struct Scripted {
+    Key key;
+    int end_signal;  // not 0: the program is asked to end here
+  };
+  std::deque<Scripted> keys_;
   std::function<void(const Screen&, std::size_t)> hook_;
   std::vector<Screen> prompts_;
   std::vector<Screen> shown_;

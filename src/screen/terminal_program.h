@@ -9,8 +9,11 @@ namespace screen {
 
 // Sets the locale, opens the ncurses terminal, and runs `body` on a console
 // drawn on it; returns what `body` returns. When the terminal cannot be
-// opened, or a failure ends `body`, the terminal is closed and the failure is
-// reported on standard error under `program`'s name; the exit status is 1.
+// opened (standard input or output is not a terminal, among others), or a
+// failure ends `body`, the terminal is closed and the failure is reported on
+// standard error under `program`'s name; the exit status is 1. When the
+// program is asked to end (EndRequest) and `body` does not deal with it, the
+// terminal is closed and the status is 128 + the signal.
 int run_on_terminal(const char* program, const std::function<int(Console&)>& body);
 
 }  // namespace screen

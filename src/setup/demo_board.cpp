@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "config/configuration_writer.h"
@@ -80,11 +82,19 @@ void make_file(const std::string& path, std::size_t size) {
   if (!out) throw platform::DosError(platform::code::kOtherFailure, path + ": cannot write");
 }
 
+// The directory as the sysop can find it again: its full path.
+std::string full_path_of(const std::string& directory) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::canonical(directory, error);
+  return error ? directory : path.string();
+}
+
 }  // namespace
 
 bool create_demo_board(const std::string& directory, std::string& message) {
   if (has_configuration(directory)) {
-    message = "QORMGR.DAT already exists in " + directory + "; the demo board was not created.";
+    message = "QORMGR.DAT already exists in " + full_path_of(directory) +
+              "; the demo board was not created.";
     return false;
   }
   try {
@@ -129,7 +139,7 @@ bool create_demo_board(const std::string& directory, std::string& message) {
     message = std::string("cannot create the demo board: ") + e.what();
     return false;
   }
-  message = "The demo board is ready in " + directory + ".";
+  message = "The demo board is ready in " + full_path_of(directory) + ".";
   return true;
 }
 

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kLabelColumn = 8;
 constexpr int kValueColumn = 36;
+// A character in column 80 moves the cursor on at once, and the end of the
+// line would then leave an empty row: wrapped lines stop at column 79.
+constexpr std::size_t kLineWidth = 79;
 
 std::string trimmed(const std::string& s) {
   std::size_t first = s.find_first_not_of(' ');
@@ -124,9 +127,32 @@ bool ask_new_value(screen::Console& con, std::string& value) {
   return true;
 }
 
+std::vector<std::string> wrapped_lines(std::string_view text, std::size_t width) {
+  constexpr auto npos = std::string_view::npos;
+  std::vector<std::string> lines;
+  while (text.size() > width) {
+    std::size_t cut = text.rfind(' ', width);
+    std::size_t end = cut == npos ? npos : text.find_last_not_of(' ', cut);
+    if (end == npos) {
+      end = cut = width;  // no space to break at: the word is cut where the line ends
+    } else {
+      end += 1;
+    }
+    lines.emplace_back(text.substr(0, end));
+    std::size_t next = text.find_first_not_of(' ', cut);
+    text = next == npos ? std::string_view() : text.substr(next);
+  }
+  if (!text.empty() || lines.empty()) lines.emplace_back(text);
+  return lines;
+}
+
+void print_wrapped(screen::Console& con, std::string_view text) {
+  for (const std::string& line : wrapped_lines(text, kLineWidth)) con.print_line(line);
+}
+
 void show_message(screen::Console& con, std::string_view message) {
   con.emphasis_colour();
-  con.print_line(message);
+  print_wrapped(con, message);
   con.text_colour();
   con.continue_prompt();
 }
@@ -148,7 +174,7 @@ char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen
     const Field& field = fields[static_cast<std::size_t>(n - 1)];
     con.line_end();
     con.text_colour();
-    con.print_line(std::string(field.label) + ": " + field.help + ".");
+    print_wrapped(con, std::string(field.label) + ": " + field.help + ".");
     std::string value;
     if (!ask_new_value(con, value)) continue;
     if (auto refusal = store_value(record, field, value)) {

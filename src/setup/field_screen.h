@@ -1,6 +1,7 @@
 #pragma once
 // The screen on which the fields of one record are shown and changed.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,7 +36,14 @@ void setup_title(screen::Console& con, std::string_view title);
 // an empty value.
 bool ask_new_value(screen::Console& con, std::string& value);
 
-// Shows a refusal or other message and waits for ENTER.
+// The text in lines of at most `width` characters, broken at spaces (the
+// spaces at a break are dropped); a word longer than a line is cut.
+std::vector<std::string> wrapped_lines(std::string_view text, std::size_t width);
+
+// Prints the text in lines that end at word boundaries before column 80.
+void print_wrapped(screen::Console& con, std::string_view text);
+
+// Shows a refusal or other message, wrapped at word boundaries, and waits for ENTER.
 void show_message(screen::Console& con, std::string_view message);
 
 }  // namespace setup

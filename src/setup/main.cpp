@@ -2,27 +2,24 @@
 // board's directory (by the manager, or by the sysop).
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/file_io.h"
 #include "screen/terminal_program.h"
+#include "setup/command_line.h"
 #include "setup/demo_board.h"
 #include "setup/setup_menu.h"
 
 int main(int argc, char** argv) {
   platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
-  if (argc == 2 && std::strcmp(argv[1], "--demo") == 0) {
+  setup::SetupCommand command = setup::read_setup_command_line(cli::arguments(argc, argv));
+  if (command.request != cli::Request::Run)
+    return cli::answer("qormgrsu", command.request, command.error, setup::kSetupHelp);
+  if (command.demo) {
     std::string message;
     bool ok = setup::create_demo_board(".", message);
-    std::fprintf(ok ? stdout : stderr, "%s\n", message.c_str());
+    std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "qormgrsu: ", message.c_str());
     return ok ? 0 : 1;
-  }
-  if (argc > 1) {
-    std::fprintf(stderr,
-                 "usage: qormgrsu          set up the board in the current directory\n"
-                 "       qormgrsu --demo   create a ready demo board in the current directory\n");
-    return 2;
   }
   return screen::run_on_terminal("qormgrsu", [](screen::Console& console) {
     setup::Session session(console, ".");

@@ -54,7 +54,7 @@ void draw_menu(Session& s) {
   con.line_end();
   if (s.data.is_new) {
     con.tab(kMenuColumn);
-    con.print_line("A new configuration: nothing is written until it is saved.");
+    con.print_line("A new configuration, with the standard settings: 7 or 8 saves it.");
   } else if (s.changed) {
     con.emphasis_colour();
     con.tab(kMenuColumn);

@@ -23,6 +23,9 @@ struct SlotScreen {
   std::size_t max_length;
   std::array<std::string, 10>* slots;
   std::vector<NumberSetting> numbers;
+  // Trap lines are compared by character code, and names arrive in capitals:
+  // one in small letters catches no file name, which the sysop is told.
+  bool warn_small_letters = false;
 };
 
 std::string shown_slot(const std::string& text) {
@@ -86,6 +89,12 @@ void change_slot(Session& s, const SlotScreen& screen, std::string& slot) {
   }
   slot = typed;
   s.changed = true;
+  if (screen.warn_small_letters &&
+      typed.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+    show_message(con,
+                 "This trap line holds small letters. It is compared character by character, "
+                 "and file names arrive in capitals, so it catches no file name: only lines "
+                 "that begin with exactly these characters. It is kept as typed.");
 }
 
 void change_number(Session& s, const NumberSetting& number) {
@@ -129,7 +138,7 @@ void edit_tags(Session& s) {
 }
 
 void edit_traps(Session& s) {
-  edit_slots(s, {"TRAP LINES FOR THE MERGE", "trap line", 70, &s.data.traps, {}});
+  edit_slots(s, {"TRAP LINES FOR THE MERGE", "trap line", 70, &s.data.traps, {}, true});
 }
 
 }  // namespace setup

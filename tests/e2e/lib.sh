@@ -11,6 +11,13 @@ start_pane() {
   tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" "$1"
 }
 
+# stop_pane: ends the tmux server and its pane, so that start_pane can start afresh.
+stop_pane() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  for _ in $(seq 50); do tmux -L "$SOCKET" has-session 2>/dev/null || break; sleep 0.1; done
+  sleep 0.1
+}
+
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t e2e; }
 
 # wait_for TEXT [SECONDS]: waits until the pane shows TEXT.

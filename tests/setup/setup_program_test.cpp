@@ -10,6 +10,7 @@
 #include "screen/console.h"
 #include "screen/scripted_terminal.h"
 #include "setup/setup_menu.h"
+#include "setup/setup_run.h"
 #include "support/config_bytes.h"
 #include "support/temp_dir.h"
 
@@ -21,34 +22,6 @@ using testing_support::crlf;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-// The setup program on a board directory of its own (also the current
-// directory), with a stand-in for starting the manager.
-struct SetupRun {
-  explicit SetupRun(std::string_view script)
-      : terminal(script), console(terminal), session(console, dir.path()) {
-    platform::set_drive_map(platform::DriveMap::parse("C=" + dir.path()));
-    session.start_manager = [this](const std::string& path) { started.push_back(path); };
-  }
-  ~SetupRun() { platform::set_drive_map(platform::DriveMap::from_environment()); }
-
-  void run() { status = run_setup(session); }
-
-  // Whether any prompt screen showed the text.
-  bool showed(const std::string& text) const {
-    for (const screen::Screen& s : terminal.prompts())
-      for (int row = 1; row <= 24; ++row)
-        if (s.row_text(row).find(text) != std::string::npos) return true;
-    return false;
-  }
-
-  TempDir dir;
-  screen::ScriptedTerminal terminal;
-  screen::Console console;
-  Session session;
-  std::vector<std::string> started;
-  int status = -1;
-};
 
 bool is_directory(const std::string& path) {
   struct stat sb;
@@ -312,7 +285,7 @@ TEST(SetupProgram, WritesTagsAndTrapLinesAsEntered) {
       // Slot 1 with a trailing space, slot 2 a single space, slot 3 marked
       // not used after holding a tag, slot 4 kept; spacing 2, padding 3.
       "5\n1\n--- \n2\n \n3\n+++\n3\n{F2}11\n2\n12\n3\n{F1}"
-      "6\n1\nArea \n2\n   \n{F1}"
+      "6\n1\nArea \n\n2\n   \n{F1}"
       "7\n");
   write_file(r.dir / "QORMGR.TAG", crlf({"a", "b", "c", "KEEP"}));
   r.run();

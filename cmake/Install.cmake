@@ -1,0 +1,51 @@
+# Install rules and the Debian package (make install, make package).
+set(QOR_PACKAGE_NAME qor-file-area-manager)
+set(CMAKE_INSTALL_DOCDIR "share/doc/${QOR_PACKAGE_NAME}" CACHE PATH "Documentation directory")
+include(GNUInstallDirs)
+
+install(TARGETS qormgr qormgrsu qorcmd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Manual pages go in compressed, as Debian wants them; -n keeps the archive
+# free of the build's time stamp, so the package is reproducible.
+set(QOR_MAN_PAGES qormgr qormgrsu qorcmd)
+set(man_outputs)
+foreach(page ${QOR_MAN_PAGES})
+  set(source ${CMAKE_SOURCE_DIR}/man/${page}.1)
+  set(output ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND gzip -9n -c ${source} > ${output}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page ${page}(1)")
+  list(APPEND man_outputs ${output})
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${man_outputs})
+install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+set(QOR_MAINTAINER "QOR File Area Manager maintainers <root@localhost>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${QOR_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "QOR File Area Manager developers")
+set(CPACK_PACKAGE_CONTACT ${QOR_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-screen manager of the download areas of a BBS")
+set(CPACK_PACKAGE_DESCRIPTION "\
+The QOR File Area Manager is an 80 x 25 text-screen tool with which the
+sysop of a bulletin-board system keeps the board's download areas in
+order: it edits the FILES.BBS descriptions files line by line, deletes
+and moves files between areas, merges newly arrived files into the
+descriptions, and writes the all-files list for callers.
+
+The package holds the manager (qormgr), its setup program (qormgrsu)
+and the DOS-style command interpreter the manager uses (qorcmd).")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

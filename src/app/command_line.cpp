@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+namespace app {
+
+const std::string_view kManagerHelp =
+    "Usage: qormgr [OPTION]\n"
+    "  or:  qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--wait SECONDS]\n"
+    "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
+    "  or:  qormgr check [AREA... | --all]\n"
+    "Keep the download areas of a BBS in order on an 80 x 25 text screen: choose\n"
+    "the active area, delete, edit and move files and their descriptions, merge\n"
+    "new files into FILES.BBS and write the all-files list.\n"
+    "\n"
+    "Start it with no arguments in the board's directory, the one that holds\n"
+    "QORMGR.DAT. Where there is no finished configuration yet, the setup program\n"
+    "qormgrsu comes up first.\n"
+    "\n"
+    "The commands run without a screen, for the board's nightly event or cron:\n"
+    "  merge      merge the new files of each area into its descriptions file\n"
+    "  all-files  write the all-files list\n"
+    "  check      report entries without files, files without entries, names\n"
+    "             listed twice or in other areas, wide lines and UTF-8 text\n"
+    "An AREA is its number in the area list or its name; 'qormgr merge --help'\n"
+    "tells the options.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Environment: QORMGR_DRIVES (DOS drive letters on Linux, e.g. C=/srv/bbs),\n"
+    "QORMGR_CODEPAGE (code page of the board's texts, default CP437), NO_COLOR,\n"
+    "COMSPEC and ESCDELAY. See qormgr(1) for the keys, the files and the drive map.\n";
+
+ManagerCommand read_manager_command_line(const std::vector<std::string>& args) {
+  cli::Options options = cli::read_options(args);
+  ManagerCommand command{options.request, options.error, {}, {}};
+  if (command.request == cli::Request::Run && !options.operands.empty()) {
+    command.command = options.operands[0];
+    command.args.assign(options.operands.begin() + 1, options.operands.end());
+  }
+  return command;
+}
+
+}  // namespace app

@@ -1,0 +1,14 @@
+#pragma once
+// What a terminal too small for the screen shows instead.
+
+#include <string>
+#include <vector>
+
+namespace screen {
+
+// The notice for a terminal of `columns` x `rows`, in lines that fit its
+// width (words are not split unless one is wider than the terminal) and no
+// more lines than it has rows.
+std::vector<std::string> size_notice(int columns, int rows);
+
+}  // namespace screen

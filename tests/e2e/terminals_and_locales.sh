@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The screen and the keys on terminals and locales other than a UTF-8 xterm:
+# a locale that is not UTF-8, terminal types that cannot show the screen, no
+# colour, a terminal made too small and back, and Ctrl-Z with fg.
+source "$(dirname "$0")/lib.sh"
+
+# tmux itself shows UTF-8; only the manager runs in the locale under test.
+export LC_ALL=C.UTF-8
+(cd "$WORK" && "$BIN/qormgrsu" --demo >/dev/null)
+printf 'CAFE.ZIP   Caf\x82 cr\x8Ame br\x96l\x82e 5 \xDA\xC4\xC4\xBF \xC9\xCD\xBB \xB0\xB1\xB2\xDB end\r\n' \
+  > "$WORK/AREAS/GAMES/FILES.BBS"
+MENU="Enter Selection or press Function Key F1 to EXIT....."
+
+# The column at which "end" stands on the browser's row of CAFE.ZIP.
+column_of_end() {
+  local row prefix
+  row=$(screen_text | grep -F "CAFE.ZIP")
+  prefix=${row%%end*}
+  echo "${#prefix}"
+}
+
+browse_cafe() {
+  start_pane "env $1 '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+  wait_for "$MENU"
+  keys 3 Enter
+  wait_for "CAFE.ZIP"
+}
+
+browse_cafe "LANG=C.UTF-8"
+utf8_column=$(column_of_end)
+stop_pane
+for locale in C POSIX; do
+  browse_cafe "LANG=$locale LC_ALL=$locale"
+  screen_text | grep -qF "Cafe creme brulee 5 " || fail "LANG=$locale: the accents were not stood in for"
+  [ "$(column_of_end)" = "$utf8_column" ] ||
+    fail "LANG=$locale: 'end' stands in column $(column_of_end), not $utf8_column"
+  screen_text | grep -F "CAFE.ZIP" | grep -qF "5      end" && fail "LANG=$locale: the box characters were dropped"
+  keys F1; wait_for "JUMP to LINE #"; keys F1; wait_for "$MENU"
+  # A typed "é" (in UTF-8, not valid here) is one ignored key; the next keys act.
+  keys -H c3 a9; keys -l "ab"
+  wait_for "$MENU ab"
+  keys BSpace BSpace; keys -H e9; keys 1 Enter
+  wait_for "Select ACTIVE File Area or press ENTER for more"
+  stop_pane
+done
+
+# Esc clears the reply at once, yet a key whose pieces come apart after its
+# ESC (a slow link) is still that key; ESCDELAY from the environment rules the wait.
+AREAS="Select ACTIVE File Area or press ENTER for more"
+for escdelay in "" 1000; do
+  start_pane "${escdelay:+ESCDELAY=$escdelay} '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+  wait_for "$MENU"
+  keys -l "ab"; wait_for "$MENU ab"
+  keys -H 1b; sleep 0.3
+  if [ -z "$escdelay" ]; then
+    screen_text | grep -qF "$MENU ab" && fail "Esc did not clear the reply at once"
+  else
+    screen_text | grep -qF "$MENU ab" || fail "ESCDELAY=$escdelay: Esc did not wait"
+  fi
+  keys -H 4f 50
+  wait_for "$MENU"; sleep 1.2
+  screen_text | grep -qxF "           $MENU" ||
+    fail "ESCDELAY=${escdelay:-unset}: F1 in pieces was not one key"
+  keys 1 Enter; wait_for "$AREAS"
+  keys -H 1b; sleep 0.4; keys -H 5b 31 31 7e
+  wait_for "$MENU"
+  stop_pane
+done
+
+# Terminal types that cannot show the screen: one line on stderr, status 1, nothing drawn.
+for term in dumb no-such-terminal; do
+  start_pane "TERM=$term '$BIN/qormgr' 2>'$WORK/err'; echo \"EXIT=\$?\"; sleep 30"
+  wait_for "EXIT=1"
+  [ "$(screen_text | grep -c .)" = 1 ] || fail "TERM=$term: something was drawn"
+  [ "$(wc -l < "$WORK/err")" = 1 ] || fail "TERM=$term: not one line on stderr: $(cat "$WORK/err")"
+  grep -qF "TERM=$term" "$WORK/err" || fail "TERM=$term: the message does not name it: $(cat "$WORK/err")"
+  grep -qF "cursor addressing" "$WORK/err" || fail "TERM=$term: the message does not say what is needed"
+  stop_pane
+done
+
+# No colour: the terminal's own colours on every cell.
+start_pane "NO_COLOR=1 '$BIN/qormgr'; sleep 30"
+wait_for "$MENU"
+if tmux -L "$SOCKET" capture-pane -p -e -t e2e | grep -qE $'\e\\[[0-9;]*m'; then
+  fail "NO_COLOR: colour codes on the screen: $(tmux -L "$SOCKET" capture-pane -p -e -t e2e | cat -v | head -3)"
+fi
+stop_pane
+
+# Too small, and back with the reply typed so far; keys do nothing meanwhile.
+start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+wait_for "$MENU"
+keys -l "12"
+wait_for "$MENU 12"
+for size in "60 20" "20 6"; do
+  set -- $size
+  tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"
+  wait_for "terminal of"
+  screen_text | awk -v w="$1" 'length($0) > w { bad = 1 } END { exit bad }' ||
+    fail "the size notice does not fit $1 columns"
+  keys F1 x
+done
+tmux -L "$SOCKET" resize-window -t e2e -x 60 -y 20
+wait_for "this one is 60 x 20. Please make it larger."
+tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 25
+wait_for "$MENU 12"
+screen_text | grep -qF "EXIT=" && fail "a key acted while the terminal was too small"
+keys -H 0c; sleep 0.3
+screen_text | grep -qF "$MENU 12" || fail "Ctrl-L did not draw the screen again"
+stop_pane
+
+# Ctrl-Z stops the manager as the terminal's suspend key would; fg brings it back.
+start_pane "bash --norc --noprofile -i"
+sleep 0.5
+keys -l "PS1='shell> '"; keys Enter
+keys -l "'$BIN/qormgr'"; keys Enter
+wait_for "$MENU"
+keys -l "7"; keys C-z
+wait_for "shell>"
+keys -l "fg"; keys Enter
+wait_for "$MENU 7"
+keys BSpace F1
+wait_for "shell>"
+keys -l 'echo "EXIT=$?"'; keys Enter
+wait_for "EXIT=0"
+echo "terminals and locales: passed"

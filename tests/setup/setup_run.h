@@ -1,0 +1,44 @@
+#pragma once
+// The setup program run on a scripted terminal, for the setup's screen tests.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "screen/console.h"
+#include "screen/scripted_terminal.h"
+#include "setup/setup_menu.h"
+#include "support/temp_dir.h"
+
+namespace setup {
+
+// The setup program on a board directory of its own (also the current
+// directory), with a stand-in for starting the manager.
+struct SetupRun {
+  explicit SetupRun(std::string_view script)
+      : terminal(script), console(terminal), session(console, dir.path()) {
+    platform::set_drive_map(platform::DriveMap::parse("C=" + dir.path()));
+    session.start_manager = [this](const std::string& path) { started.push_back(path); };
+  }
+  ~SetupRun() { platform::set_drive_map(platform::DriveMap::from_environment()); }
+
+  void run() { status = run_setup(session); }
+
+  // Whether any prompt screen showed the text.
+  bool showed(const std::string& text) const {
+    for (const screen::Screen& s : terminal.prompts())
+      for (int row = 1; row <= 24; ++row)
+        if (s.row_text(row).find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  testing_support::TempDir dir;
+  screen::ScriptedTerminal terminal;
+  screen::Console console;
+  Session session;
+  std::vector<std::string> started;
+  int status = -1;
+};
+
+}  // namespace setup
