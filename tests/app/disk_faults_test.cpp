@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 #include "app/app_harness.h"
@@ -133,6 +136,30 @@ TEST(DiskFaults, AFilesDirectoryWithoutWriteBitsHandsOverWithCode75) {
       },
       true);
   EXPECT_EQ(status, 0);
+}
+
+TEST(NotAFile, AFifoADeviceOrADirectoryInPlaceOfFilesBbsHandsOverWith75AtOnce) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } kinds[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"link to /dev/zero",
+       [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+      {"directory", [](const std::string& p) { make_dir(p); }},
+  };
+  for (const auto& kind : kinds) {
+    Harness h("");
+    write_board(h);
+    kind.make(h.board / "GAMES/FILES.BBS");
+    h.stand_in("QORMGRSU.SRC", "echo companion > marker");
+    ::alarm(10);  // a read that blocks would hang here
+    auto start = std::chrono::steady_clock::now();
+    h.run();
+    ::alarm(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << kind.what;
+    EXPECT_EQ(read_file(h.board / "marker"), "companion\n") << kind.what;
+  }
 }
 
 // The rewrite of the listing runs just after the raw listing made room, and the
