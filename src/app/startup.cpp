@@ -1,5 +1,6 @@
 #include "app/manager.h"
 #include "app/programs.h"
+#include "config/board_settings.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
@@ -70,6 +71,7 @@ Step start_up(State& st) {
 
   st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile));
   st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile));
+  st.board = config::load_board_settings(platform::resolve(config::kBoardSettingsFile));
 
   // A stored number that names no area in the list is no area.
   if (st.active_area >= 1 && st.active_area <= config::kMaxAreas &&

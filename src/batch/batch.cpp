@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "batch/all_files_command.h"
 #include "batch/board_use.h"
@@ -21,6 +22,7 @@ struct Parsed {
   bool all = false;
   bool dry_run = false;
   bool create_dirs = false;
+  std::optional<bool> diz;
   int wait_seconds = 0;
   std::vector<std::string> words;
 };
@@ -36,14 +38,18 @@ int parse_seconds(const char* text) {
 
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
     options.push_back({"dry-run", no_argument, nullptr, kDryRun});
     options.push_back({"wait", required_argument, nullptr, kWait});
   }
-  if (takes_areas && writes) options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
+  if (takes_areas && writes) {
+    options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
+    options.push_back({"diz", no_argument, nullptr, kDiz});
+    options.push_back({"no-diz", no_argument, nullptr, kNoDiz});
+  }
   options.push_back({nullptr, 0, nullptr, 0});
 
   std::vector<std::string> copies(args);
@@ -70,6 +76,12 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kCreateDirs:
         parsed.create_dirs = true;
         break;
+      case kDiz:
+        parsed.diz = true;
+        break;
+      case kNoDiz:
+        parsed.diz = false;
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -90,7 +102,8 @@ bool is_command(const std::string& word) {
 }
 
 std::string usage() {
-  return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--wait SECONDS]\n"
+  return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
+         "                    [--wait SECONDS]\n"
          "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
          "       qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
@@ -99,6 +112,8 @@ std::string usage() {
          "  check      report missing, unlisted, doubled, wide and UTF-8 lines; writes nothing\n"
          "  --dry-run      write nothing; show each change as a unified diff\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
+         "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
+         "                 or not, whatever the board's setting says\n"
          "  --wait SECONDS wait that long for a manager that has the board open\n";
 }
 
@@ -137,7 +152,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       report.problem("the board is open in a manager; nothing was written");
       return 1;
     }
-    if (command == "merge") return merge_areas(board, areas, {p.dry_run, p.create_dirs}, report);
+    if (command == "merge")
+      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz}, report);
     return write_all_files(board, p.dry_run, report);
   } catch (const UsageError& e) {
     report.problem(e.what());

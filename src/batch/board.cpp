@@ -57,6 +57,7 @@ Board load_board() {
   if (platform::file_exists(tags)) board.tags = descriptions::load_tags(tags);
   std::string traps = platform::resolve(config::kTrapFile);
   if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps);
+  board.settings = config::load_board_settings(platform::resolve(config::kBoardSettingsFile));
   return board;
 }
 

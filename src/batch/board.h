@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "config/board_settings.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
@@ -39,6 +40,7 @@ struct Board {
   config::AreaList areas;
   descriptions::TagList tags;
   config::TrapLines traps;
+  config::BoardSettings settings;
 };
 
 // The board in the current directory, read without writing anything; a

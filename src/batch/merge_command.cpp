@@ -39,6 +39,10 @@ std::string summary(const fileops::MergedLines& merged, const fileops::MergeCoun
     line += ", unchanged";
   else
     line += dry_run ? ", would be written" : ", written";
+  for (const fileops::NameDescription& d : merged.order.descriptions) {
+    std::string note = fileops::note_line(d);
+    if (!note.empty()) line += "; " + note;
+  }
   return line;
 }
 
@@ -50,7 +54,8 @@ bool is_directory(const std::string& dos_path) {
 // A dry run's merge: the listing goes to the scratch directory, nothing in
 // the board is created or changed.
 fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string& descriptions_host,
-                               const ScratchDir& scratch, Stage& stage) {
+                               const fileops::MergeOptions& how, const ScratchDir& scratch,
+                               Stage& stage) {
   const std::string files = config::files_directory_path(mb.area, mb.base_path);
   stage = Stage::Capture;
   if (!is_directory(files)) throw platform::DosError(code::kPathNotFound, files);
@@ -73,22 +78,24 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
     merged.lines = std::move(described);
     merged.lines.insert(merged.lines.end(), names.begin(), names.end());
   } else {
-    merged.lines = std::move(names);
+    merged.lines = names;
     merged.lines.insert(merged.lines.end(), described.begin(), described.end());
   }
-  merged.order = fileops::clean_and_order(mb, merged.lines);
+  merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
 }
 
-fileops::MergedLines real_merge(const fileops::MergeBoard& mb, Stage& stage) {
+fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::MergeOptions& how,
+                                Stage& stage) {
   fileops::MergedLines merged;
   stage = Stage::Capture;
-  merged.lines = fileops::capture_listing_names(mb, run_quietly);
-  fileops::rewrite_listing(mb, merged.lines);
+  const std::vector<std::string> names = fileops::capture_listing_names(mb, run_quietly);
+  fileops::rewrite_listing(mb, names);
+  merged.lines = names;
   stage = Stage::Gather;
   fileops::gather_lines_to_merge(mb, merged.lines);
   fileops::delete_listing(mb, run_quietly);
-  merged.order = fileops::clean_and_order(mb, merged.lines);
+  merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
 }
 
@@ -106,6 +113,7 @@ class AreaMerge {
       : area_(board.areas[number]),
         mb_{area_, board.cfg.base_path, board.traps, board.tags},
         options_(options),
+        how_{options.diz.value_or(board.settings.diz_descriptions), {}},
         report_(report),
         label_(area_label(area_)),
         descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}
@@ -133,8 +141,8 @@ class AreaMerge {
     const std::vector<std::string> before =
         existed ? platform::read_lines(host) : std::vector<std::string>();
 
-    fileops::MergedLines merged =
-        options_.dry_run ? dry_merge(mb_, host, scratch, stage) : real_merge(mb_, stage);
+    fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
+                                                   : real_merge(mb_, how_, stage);
     stage = Stage::Write;
     const std::string after_bytes = written_bytes(merged, scratch);
     const bool changed = !existed || after_bytes != before_bytes;
@@ -185,6 +193,7 @@ class AreaMerge {
   const config::Area& area_;
   fileops::MergeBoard mb_;
   const MergeOptions& options_;
+  fileops::MergeOptions how_;
   const Reporter& report_;
   std::string label_;
   std::string descriptions_dos_;

@@ -1,6 +1,7 @@
 #pragma once
 // qormgr merge: option 4 for each area named, with no one at the screen.
 
+#include <optional>
 #include <vector>
 
 #include "batch/board.h"
@@ -10,6 +11,9 @@ namespace batch {
 struct MergeOptions {
   bool dry_run = false;
   bool create_dirs = false;
+  // Descriptions of new files from their archives: the board's setting
+  // unless the run says otherwise.
+  std::optional<bool> diz;
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.

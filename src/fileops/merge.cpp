@@ -27,6 +27,7 @@ session::Step merge_start(session::State& st) {
   con.set_colours(12, 0);
   con.screen_reset();
   st.work.clear();
+  st.merge_names.clear();
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -44,6 +45,7 @@ session::Step merge_capture(session::State& st) {
   st.trap = session::Trap::Ignore;
   rewrite_listing(board, names);
   st.work.clear();
+  st.merge_names = names;
   st.work.lines() = std::move(names);
   return session::Step::MergeRead;
 }
@@ -74,7 +76,14 @@ session::Step merge_and_write(session::State& st) {
   con.present();
   // The built list stays in st.work until it is written, so that a repeated
   // write after a recovery finds it whole.
-  if (clean_and_order(board, st.work.lines()).sort_refused) comment_line_refusal(st);
+  MergeOptions options;
+  options.diz_descriptions = st.board.diz_descriptions;
+  MergeOrder order = clean_and_order(board, st.work.lines(), st.merge_names, options);
+  for (const NameDescription& d : order.descriptions) {
+    const std::string note = note_line(d);
+    if (!note.empty()) con.print_line(note);
+  }
+  if (order.sort_refused) comment_line_refusal(st);
   st.lines = st.work;
   st.lines_area = st.active_area;
   st.lines.modified = true;

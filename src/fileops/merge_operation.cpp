@@ -99,9 +99,16 @@ void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& li
   if (at_end) read_listing_back(board, lines);
 }
 
-MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines) {
+MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines,
+                           const std::vector<std::string>& captured_names,
+                           const MergeOptions& options) {
   MergeOrder order;
+  std::vector<std::string> described;
+  if (options.diz_descriptions) described = new_names(captured_names, lines);
   clean(lines, board.traps, board.area.list_file_name, board.tags);
+  if (!described.empty())
+    order.descriptions = describe_new_names(lines, described, platform::resolve(files_path(board)),
+                                            board.tags, options.archive_limits);
   if (board.area.placement == 'A') {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
@@ -113,13 +120,15 @@ MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& li
   return order;
 }
 
-MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run) {
+MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
+                            const MergeOptions& options) {
   MergedLines merged;
   merged.lines = capture_listing_names(board, run);
+  const std::vector<std::string> names = merged.lines;
   rewrite_listing(board, merged.lines);
   gather_lines_to_merge(board, merged.lines);
   delete_listing(board, run);
-  merged.order = clean_and_order(board, merged.lines);
+  merged.order = clean_and_order(board, merged.lines, names, options);
   return merged;
 }
 

@@ -12,6 +12,7 @@
 #include "descriptions/line_list.h"
 #include "descriptions/tags.h"
 #include "dos/interpreter.h"
+#include "fileops/new_file_descriptions.h"
 
 namespace fileops {
 
@@ -43,20 +44,33 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // file is created when missing. A failure leaves what was gathered so far.
 void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
 
-// Cleans the lines in place and, in an area that alphabetizes, sorts them by
-// name unless a comment line forbids it.
+// How a merge is run: a board setting that a batch run may override.
+struct MergeOptions {
+  // Each new file's line gets the description in its archive's FILE_ID.DIZ.
+  bool diz_descriptions = false;
+  archives::Limits archive_limits;
+};
+
+// Cleans the lines in place; with diz_descriptions, gives each line that is
+// still a bare new name (one of the captured names that the descriptions
+// file did not hold) its description; and, in an area that alphabetizes,
+// sorts them by name unless a comment line forbids it.
 struct MergeOrder {
   bool sorted = false;
-  bool sort_refused = false;  // a comment line kept the list unsorted
+  bool sort_refused = false;                  // a comment line kept the list unsorted
+  std::vector<NameDescription> descriptions;  // of every new name looked into
 };
-MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines);
+MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines,
+                           const std::vector<std::string>& captured_names = {},
+                           const MergeOptions& options = {});
 
 // The whole directory merge of one area, up to the list that is to be written.
 struct MergedLines {
   std::vector<std::string> lines;
   MergeOrder order;
 };
-MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run);
+MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
+                            const MergeOptions& options = {});
 
 // The destination's lines with the moved line placed by its new-file placement
 // ("B" puts it first, the placement screen then takes it where it goes).

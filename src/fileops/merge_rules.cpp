@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "config/board_settings.h"
 #include "descriptions/entry.h"
 
 namespace fileops {
 
-const std::vector<std::string> kOwnFiles = {"QORMGR.DAT", "QORMGR.EXE",   "QORMGR.TAG",
-                                            "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP"};
+// The board settings file is hidden from DIR already; a command interpreter
+// that lists hidden files must not make it a new file either.
+const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
+                                            "QORMGR.EXE",
+                                            "QORMGR.TAG",
+                                            "QORMGR.TRP",
+                                            "QORMGRSU.EXE",
+                                            "QORMGRTM.TMP",
+                                            std::string(config::kBoardSettingsFile)};
 
 namespace {
 

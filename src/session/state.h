@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "config/board_settings.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/line_list.h"
@@ -63,9 +64,11 @@ struct State {
   config::AreaList areas;
   descriptions::TagList tags;
   config::TrapLines trap_lines;
-  descriptions::LineList lines;  // the active area's descriptions file
-  int lines_area = 0;            // the area whose file the lines are (0: none)
-  descriptions::LineList work;   // a merge's list while it is built
+  config::BoardSettings board;           // the board's settings beyond QORMGR.DAT
+  descriptions::LineList lines;          // the active area's descriptions file
+  int lines_area = 0;                    // the area whose file the lines are (0: none)
+  descriptions::LineList work;           // a merge's list while it is built
+  std::vector<std::string> merge_names;  // the names the merge's listing gave
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +44,11 @@ void draw_colour_sample(screen::Console& con, const platform::Record& working) {
   con.line_end();
 }
 
+const std::vector<BoardField>& board_fields(const FieldScreen& screen) {
+  static const std::vector<BoardField> none;
+  return screen.board_fields ? *screen.board_fields : none;
+}
+
 void draw(Session& s, const platform::Record& record, const FieldScreen& screen) {
   screen::Console& con = s.con;
   con.screen_reset();
@@ -57,6 +64,17 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
     con.tab(kValueColumn);
     con.emphasis_colour();
     con.print_line(shown_value(record, f));
+  }
+  for (const BoardField& f : board_fields(screen)) {
+    ++n;
+    con.text_colour();
+    con.tab(n < 10 ? 4 : 3);
+    con.print(std::to_string(n));
+    con.tab(kLabelColumn);
+    con.print(f.label);
+    con.tab(std::max(kValueColumn, kLabelColumn + static_cast<int>(std::strlen(f.label)) + 2));
+    con.emphasis_colour();
+    con.print_line(shown_board_value(s.data.board, f));
   }
   con.text_colour();
   for (const ExtraChoice& e : screen.extras) {
@@ -102,6 +120,20 @@ void offer_to_create(Session& s, const Field& field, const std::string& value) {
   std::error_code error;
   std::filesystem::create_directories(host, error);
   if (error) show_message(con, "The directory could not be created: " + error.message() + ".");
+}
+
+void edit_board_field(Session& s, const BoardField& field) {
+  screen::Console& con = s.con;
+  con.line_end();
+  con.text_colour();
+  con.print_line(std::string(field.label) + ": " + field.help + ".");
+  std::string value;
+  if (!ask_new_value(con, value)) return;
+  if (auto refusal = store_board_value(s.data.board, field, value)) {
+    show_message(con, *refusal);
+    return;
+  }
+  s.changed = true;
 }
 
 }  // namespace
@@ -170,7 +202,13 @@ char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen
         if (e.key == key) return key;
     }
     long long n = screen::whole_number_reply(reply);
-    if (n < 1 || n > static_cast<long long>(fields.size())) continue;
+    const long long record_fields = static_cast<long long>(fields.size());
+    if (n > record_fields &&
+        n <= record_fields + static_cast<long long>(board_fields(screen).size())) {
+      edit_board_field(s, board_fields(screen)[static_cast<std::size_t>(n - record_fields - 1)]);
+      continue;
+    }
+    if (n < 1 || n > record_fields) continue;
     const Field& field = fields[static_cast<std::size_t>(n - 1)];
     con.line_end();
     con.text_colour();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/board_fields.h"
 #include "setup/session.h"
 
 namespace setup {
@@ -21,6 +22,8 @@ struct FieldScreen {
   const std::vector<Field>* fields;
   std::vector<ExtraChoice> extras;
   bool colour_sample = false;  // the working settings show their colours
+  // Settings of the board settings file, numbered after the record's fields.
+  const std::vector<BoardField>* board_fields = nullptr;
 };
 
 // Shows the record's fields until the sysop leaves with F1 (returns 0) or

@@ -140,6 +140,8 @@ SetupData load_setup(const std::string& directory) {
     data.traps = config::read_trap_lines(trap_file);
   else
     data.traps.fill(std::string(kNotUsed));
+  data.board = config::load_board_settings(
+      platform::host_path_in(directory, std::string(config::kBoardSettingsFile)));
   return data;
 }
 
@@ -170,6 +172,11 @@ void save_setup(const std::string& directory, const SetupData& data) {
     for (const std::string& t : data.traps) traps.write_line(t.empty() ? std::string(kNotUsed) : t);
     traps.commit();
   }
+  std::string board_file =
+      platform::host_path_in(directory, std::string(config::kBoardSettingsFile));
+  if (platform::file_exists(board_file) ||
+      data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions)
+    config::save_board_settings(board_file, data.board);
 }
 
 }  // namespace setup

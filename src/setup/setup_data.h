@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/board_settings.h"
 #include "platform/record_file.h"
 #include "setup/fields.h"
 
@@ -20,6 +21,7 @@ struct SetupData {
   int tag_spacing = 1;
   int name_padding = 0;
   std::array<std::string, 10> traps;
+  config::BoardSettings board;  // the board settings file
   bool is_new = false;
 
   platform::Record& record(int n) { return head[static_cast<std::size_t>(n - 1)]; }
@@ -27,7 +29,9 @@ struct SetupData {
 
 // Loads the board in `directory` (a missing or empty QORMGR.DAT gives the defaults).
 SetupData load_setup(const std::string& directory);
-// Writes QORMGR.DAT (setup done, banner copy), QORMGR.TAG and QORMGR.TRP, each safely.
+// Writes QORMGR.DAT (setup done, banner copy), QORMGR.TAG and QORMGR.TRP, each
+// safely; and the board settings file, unless there is none and every setting
+// is at its default.
 void save_setup(const std::string& directory, const SetupData& data);
 
 // The base path as the manager reads it.

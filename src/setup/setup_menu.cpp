@@ -151,8 +151,9 @@ int run_setup(Session& s) {
         edit_fields(s, s.data.record(2), {"BBS AND SYSOP NAMES", &kOperatorFields, {}});
         break;
       case 3:
-        edit_fields(s, s.data.record(3),
-                    {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true});
+        edit_fields(
+            s, s.data.record(3),
+            {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true, &kBoardWorkingFields});
         break;
       case 4:
         edit_areas(s);

@@ -88,6 +88,23 @@ TEST(StartUp, TagsAndTrapFilesAreCreatedWhenMissing) {
   EXPECT_EQ(read_file(h.board / "QORMGR.TRP"), "");
 }
 
+TEST(StartUp, TheBoardSettingsFileIsReadAndNeverCreated) {
+  {
+    Harness h("");
+    two_area_board().write(h.board / "QORMGR.DAT");
+    h.run();
+    EXPECT_FALSE(h.state.board.diz_descriptions);
+    EXPECT_FALSE(testing_support::exists(h.board / ".qormgr.ini"));
+  }
+  {
+    Harness h("");
+    two_area_board().write(h.board / "QORMGR.DAT");
+    testing_support::write_file(h.board / ".qormgr.ini", "diz_descriptions=yes\r\n");
+    h.run();
+    EXPECT_TRUE(h.state.board.diz_descriptions);
+  }
+}
+
 TEST(StartUp, NoColorMeansNoColourIsEverSet) {
   testing_support::ScopedEnv no_color("NO_COLOR", "1");
   Harness h("");

@@ -7,6 +7,7 @@
 
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
+#include "support/archive_maker.h"
 
 namespace {
 
@@ -104,6 +105,40 @@ TEST(BatchMerge, MissingDirectoriesAreSkippedOrCreated) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(board / "UTILS"));
   EXPECT_EQ(bbs(board.path(), "UTILS"), "");
+}
+
+TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise) {
+  TempDir board(false);
+  write_batch_board(board.path(), {{"NEW", "New", 'A', {}, {"OLD.ZIP Old one"}}});
+  make_archive(board / "NEW/GAME.ZIP", ArchiveForm::Zip,
+               {{"FILE_ID.DIZ", "A fine\r\ngame\r\n"}, {"GAME.EXE", "MZ"}});
+  write_file(board / "NEW/BROKEN.ZIP", "PK\x03\x04 cut short");
+  const std::string plain = crlf({"BROKEN.ZIP", "GAME.ZIP", "OLD.ZIP Old one"});
+  // The name padded as hand entry pads it, then the archive's text.
+  const std::string described = crlf({"BROKEN.ZIP", "GAME.ZIP    A fine game", "OLD.ZIP Old one"});
+  struct Case {
+    const char* setting;  // the settings file, or nullptr for none
+    std::vector<std::string> args;
+    std::string after;
+  };
+  const Case cases[] = {
+      {nullptr, {"merge", "New"}, plain},
+      {nullptr, {"merge", "New", "--diz"}, described},
+      {"diz_descriptions=yes\r\n", {"merge", "New"}, described},
+      {"diz_descriptions=yes\r\n", {"merge", "New", "--no-diz"}, plain},
+  };
+  for (const Case& c : cases) {
+    write_file(board / "NEW/FILES.BBS", crlf({"OLD.ZIP Old one"}));
+    std::filesystem::remove(board / ".qormgr.ini");
+    if (c.setting) write_file(board / ".qormgr.ini", c.setting);
+    Ran r = run_qormgr(board.path(), c.args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(bbs(board.path(), "NEW"), c.after) << c.args.back();
+    if (c.after == described) {
+      EXPECT_NE(r.out.find("BROKEN.ZIP  no description: damaged archive"), std::string::npos)
+          << r.out;
+    }
+  }
 }
 
 TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {

@@ -30,7 +30,7 @@ inline bool unlisted(const std::string& line, const std::vector<std::string>& tr
   for (const std::string& t : traps)
     if (!t.empty() && t != "*** NOT USED ***" && begins_with(line, t)) return true;
   for (const char* own : {"FILES.BBS", "QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP",
-                          "QORMGRSU.EXE", "QORMGRTM.TMP"})
+                          "QORMGRSU.EXE", "QORMGRTM.TMP", ".qormgr.ini"})
     if (begins_with(line, own)) return true;
   return false;
 }

@@ -109,7 +109,7 @@ TEST(MergeRules, TheCleaningPhases) {
        "FILES.BBS",
        {"README.TXT text"}},
       {"the list file, the listing and own files",
-       {"FILES.BBS", "QORMGRTM.TMP", "QORMGR.DAT", "QORMGRSU.EXE", "K.ZIP"},
+       {"FILES.BBS", "QORMGRTM.TMP", "QORMGR.DAT", "QORMGRSU.EXE", ".qormgr.ini", "K.ZIP"},
        {},
        "FILES.BBS",
        {"K.ZIP"}},

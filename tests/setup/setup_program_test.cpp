@@ -348,5 +348,42 @@ TEST(SetupProgram, ShowsTheColoursChosenOnTheSampleLine) {
   EXPECT_EQ(a, screen::make_attribute(12, 1));
 }
 
+// A finished QORMGR.DAT of one area, as the setup would have saved it.
+std::string finished_configuration() {
+  ConfigBytes bytes;
+  bytes.text(1, 85, "ALLFILES.TXT").text(1, 113, "COMMAND").text(2, 1, "Night Owl");
+  bytes.text(3, 9, "FILES.BBS").integer(3, 33, 10).integer(3, 41, 14).integer(3, 45, 15);
+  bytes.integer(3, 53, 1).area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
+  return bytes.bytes();
+}
+
+TEST(SetupProgram, TheFileIdDizSettingIsSavedInTheBoardSettingsFileAlone) {
+  SetupRun r("3\n8\ny\n{F1}7\n");
+  const std::string dat = finished_configuration();
+  write_file(r.dir / "QORMGR.DAT", dat);
+  r.run();
+  EXPECT_TRUE(r.showed("   8   Descriptions of new files from FILE_ID.DIZ  N"));
+  EXPECT_TRUE(r.showed("   8   Descriptions of new files from FILE_ID.DIZ  Y"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"diz_descriptions=yes"}));
+  EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), dat);
+}
+
+TEST(SetupProgram, TheBoardSettingsFileKeepsLinesItDoesNotKnow) {
+  SetupRun r("3\n8\nN\n{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  write_file(r.dir / ".qormgr.ini", "; by hand\nlater_setting=7\ndiz_descriptions=yes\n");
+  r.run();
+  EXPECT_TRUE(r.showed("   8   Descriptions of new files from FILE_ID.DIZ  Y"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"),
+            crlf({"; by hand", "later_setting=7", "diz_descriptions=no"}));
+}
+
+TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
+  SetupRun r("3\n8\nmaybe\n\n{F1}7\n");
+  r.run();
+  EXPECT_TRUE(r.showed("Descriptions of new files from FILE_ID.DIZ must be Y or N."));
+  EXPECT_FALSE(platform::file_exists(r.dir / ".qormgr.ini"));
+}
+
 }  // namespace
 }  // namespace setup

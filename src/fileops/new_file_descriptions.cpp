@@ -1,0 +1,71 @@
+#include "fileops/new_file_descriptions.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "editview/hand_entry.h"
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+
+namespace fileops {
+
+namespace {
+
+// A listed name as DIR gives it: "README." for a name without extension.
+std::string listed_form(const platform::DosName& n) {
+  return n.base + "." + n.ext;
+}
+
+}  // namespace
+
+std::string note_line(const NameDescription& d) {
+  std::string note = archives::note_text(d.outcome);
+  return note.empty() ? note : d.name + "  " + note;
+}
+
+std::vector<std::string> new_names(const std::vector<std::string>& captured,
+                                   const std::vector<std::string>& gathered) {
+  std::unordered_map<std::string_view, int> count;
+  for (const std::string& n : captured) count.emplace(n, 0);
+  for (const std::string& line : gathered)
+    if (auto it = count.find(line); it != count.end()) ++it->second;
+  std::vector<std::string> names;
+  for (const std::string& n : captured)
+    if (count[n] == 1) names.push_back(n);
+  return names;
+}
+
+std::vector<NameDescription> describe_new_names(std::vector<std::string>& lines,
+                                                const std::vector<std::string>& names,
+                                                const std::string& host_dir,
+                                                const descriptions::TagList& tags,
+                                                const archives::Limits& limits) {
+  std::vector<NameDescription> outcomes;
+  if (names.empty()) return outcomes;
+  const std::unordered_set<std::string> wanted(names.begin(), names.end());
+  std::unordered_map<std::string, std::string> host_name;
+  try {
+    for (const platform::DosEntry& e : platform::dos_view(host_dir))
+      if (!e.is_directory) host_name.emplace(listed_form(e.dos), e.host_name);
+  } catch (const platform::DosError&) {
+    // The directory could be listed a moment ago; without its view the new
+    // names simply stay bare.
+    return outcomes;
+  }
+  for (std::string& line : lines) {
+    if (!wanted.count(line)) continue;
+    NameDescription d{line, archives::Outcome::NotAnArchive};
+    auto host = host_name.find(line);
+    if (host != host_name.end()) {
+      archives::Description found =
+          archives::read_description(host_dir + "/" + host->second, limits);
+      d.outcome = found.outcome;
+      if (found.outcome == archives::Outcome::Described)
+        line = editview::new_entry_line(line, tags.padding, found.text);
+    }
+    outcomes.push_back(std::move(d));
+  }
+  return outcomes;
+}
+
+}  // namespace fileops

@@ -1,0 +1,37 @@
+#pragma once
+// Descriptions of a merge's new files from the FILE_ID.DIZ (or DESC.SDI) in
+// their archives.
+
+#include <string>
+#include <vector>
+
+#include "archives/file_description.h"
+#include "descriptions/tags.h"
+
+namespace fileops {
+
+// What became of one new name.
+struct NameDescription {
+  std::string name;
+  archives::Outcome outcome = archives::Outcome::NoDescription;
+};
+
+// "FOO.ZIP  no description: damaged archive", or empty when the outcome
+// needs no word.
+std::string note_line(const NameDescription& d);
+
+// The captured names that are new: the gathered list holds each of them only
+// once, so the descriptions file had no line that is exactly the name.
+std::vector<std::string> new_names(const std::vector<std::string>& captured,
+                                   const std::vector<std::string>& gathered);
+
+// Gives every line that is one of `names` (a bare new name) the description
+// in its host file in host_dir, as hand entry would make the line of that
+// name and text. Returns the outcome of every such line, in list order.
+std::vector<NameDescription> describe_new_names(std::vector<std::string>& lines,
+                                                const std::vector<std::string>& names,
+                                                const std::string& host_dir,
+                                                const descriptions::TagList& tags,
+                                                const archives::Limits& limits);
+
+}  // namespace fileops

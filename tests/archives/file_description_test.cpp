@@ -1,0 +1,168 @@
+#include "archives/file_description.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "support/archive_maker.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using archives::Outcome;
+using testing_support::ArchiveEntry;
+using testing_support::ArchiveForm;
+
+const char* form_name(ArchiveForm f) {
+  return f == ArchiveForm::Zip ? "zip" : f == ArchiveForm::SevenZip ? "7z" : "tar.gz";
+}
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+const std::string kProgram = random_bytes(3000, 1);
+
+TEST(FileDescription, TakenFromTheTopLevelOfEachForm) {
+  struct Case {
+    const char* what;
+    std::vector<ArchiveEntry> entries;
+    Outcome outcome;
+    std::string text;
+  } cases[] = {
+      {"a DIZ of several lines",
+       {{"GAME.EXE", kProgram}, {"FILE_ID.DIZ", "  SPACE GAME v2.1  \r\n\r\n A  shooter\r\n"}},
+       Outcome::Described,
+       "SPACE GAME v2.1 A shooter"},
+      {"ANSI colour codes and CR LF",
+       {{"FILE_ID.DIZ", "\x1b[1;33mSUPER\x1b[0m TOOL\r\n\x1b[36m(c) 1994\x1b[0m\r\n"}},
+       Outcome::Described,
+       "SUPER TOOL (c) 1994"},
+      {"a name in small letters", {{"file_id.diz", "small"}}, Outcome::Described, "small"},
+      {"DESC.SDI only",
+       {{"README.TXT", "x"}, {"DESC.SDI", "From the SDI\r\n"}},
+       Outcome::Described,
+       "From the SDI"},
+      {"FILE_ID.DIZ before DESC.SDI wherever each lies",
+       {{"DESC.SDI", "the SDI"}, {"GAME.EXE", kProgram}, {"FILE_ID.DIZ", "the DIZ"}},
+       Outcome::Described,
+       "the DIZ"},
+      {"DESC.SDI when the DIZ holds a placeholder",
+       {{"FILE_ID.DIZ", "No ID File Found For This Archive File."}, {"DESC.SDI", "the SDI"}},
+       Outcome::Described,
+       "the SDI"},
+      {"a DIZ in a folder is not taken",
+       {{"DOCS/", ""}, {"DOCS/FILE_ID.DIZ", "inner"}, {"GAME.EXE", kProgram}},
+       Outcome::NoDescription,
+       ""},
+      {"a placeholder text",
+       {{"FILE_ID.DIZ", "No ID File Found For This Archive File.\r\n"}},
+       Outcome::NoDescription,
+       ""},
+      {"an empty DIZ", {{"FILE_ID.DIZ", ""}, {"GAME.EXE", kProgram}}, Outcome::NoDescription, ""},
+      {"no DIZ at all", {{"GAME.EXE", kProgram}}, Outcome::NoDescription, ""},
+      {"a DIZ of exactly the limit",
+       {{"FILE_ID.DIZ", std::string(64 * 1024, 'A')}},
+       Outcome::Described,
+       std::string(64 * 1024, 'A')},
+      {"a bomb: a DIZ that expands past the limit",
+       {{"FILE_ID.DIZ", std::string(64 * 1024 + 1, 'A')}},
+       Outcome::TooLarge,
+       ""},
+      {"a bomb of many megabytes",
+       {{"FILE_ID.DIZ", std::string(8 << 20, ' ')}},
+       Outcome::TooLarge,
+       ""},
+  };
+  testing_support::TempDir dir;
+  for (ArchiveForm form : {ArchiveForm::Zip, ArchiveForm::SevenZip, ArchiveForm::TarGz}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form_name(form)) + ": " + c.what);
+      const std::string path = dir / "UPLOAD.ARC";
+      testing_support::make_archive(path, form, c.entries);
+      archives::Description d = archives::read_description(path);
+      EXPECT_EQ(d.outcome, c.outcome);
+      EXPECT_EQ(d.text, c.text);
+    }
+  }
+}
+
+TEST(FileDescription, AnEncryptedZipGivesNone) {
+  testing_support::TempDir dir;
+  testing_support::make_archive(dir / "SECRET.ZIP", ArchiveForm::Zip,
+                                {{"FILE_ID.DIZ", "hidden text"}, {"GAME.EXE", kProgram}},
+                                {.passphrase = "swordfish"});
+  archives::Description d = archives::read_description(dir / "SECRET.ZIP");
+  EXPECT_EQ(d.outcome, Outcome::Encrypted);
+  EXPECT_EQ(d.text, "");
+}
+
+TEST(FileDescription, ATruncatedZipIsDamaged) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "BROKEN.ZIP";
+  testing_support::make_archive(path, ArchiveForm::Zip,
+                                {{"GAME.EXE", random_bytes(20000, 2)}, {"FILE_ID.DIZ", "lost"}});
+  ASSERT_EQ(::truncate(path.c_str(), 10000), 0);
+  EXPECT_EQ(archives::read_description(path).outcome, Outcome::Damaged);
+}
+
+TEST(FileDescription, FilesThatAreNoArchive) {
+  testing_support::TempDir dir;
+  testing_support::write_file(dir / "FAKE.ZIP", "This is a text file named like an archive.\r\n");
+  testing_support::write_file(dir / "EMPTY.ZIP", "");
+  testing_support::make_dir(dir / "FOLDER.ZIP");
+  ASSERT_EQ(::mkfifo((dir / "PIPE.ZIP").c_str(), 0644), 0);
+  for (const char* name : {"FAKE.ZIP", "EMPTY.ZIP", "FOLDER.ZIP", "PIPE.ZIP", "MISSING.ZIP"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(archives::read_description(dir / name).outcome, Outcome::NotAnArchive);
+  }
+}
+
+TEST(FileDescription, NoOutsideDecompressorIsEverRun) {
+  testing_support::TempDir dir;
+  testing_support::make_dir(dir / "bin");
+  for (const char* program : {"lrzip", "lzop", "grzip"}) {
+    const std::string path = dir / ("bin/" + std::string(program));
+    testing_support::write_file(path, "#!/bin/sh\ntouch " + dir.path() + "/ran\ncat >/dev/null\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+  }
+  testing_support::ScopedEnv path("PATH", (dir / "bin").c_str());
+  const std::string padding(600, '\0');
+  testing_support::write_file(dir / "A.LRZ", std::string("LRZI\x00\x06", 6) + padding);
+  testing_support::write_file(dir / "B.LZO",
+                              std::string("\x89LZO\x00\r\n\x1a\n\x10\x30", 11) + padding);
+  testing_support::write_file(dir / "C.GRZ", std::string("GRZipII\x00\x02\x04:)", 12) + padding);
+  for (const char* name : {"A.LRZ", "B.LZO", "C.GRZ"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(archives::read_description(dir / name).outcome, Outcome::NotAnArchive);
+  }
+  EXPECT_FALSE(testing_support::exists(dir / "ran"));
+}
+
+TEST(FileDescription, ReadingStopsAtTheTimeLimit) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "SLOW.TGZ";
+  testing_support::make_archive(path, ArchiveForm::TarGz,
+                                {{"BIG.DAT", random_bytes(1 << 20, 3)}, {"FILE_ID.DIZ", "late"}});
+  EXPECT_EQ(archives::read_description(path).text, "late");
+  archives::Limits no_time;
+  no_time.time = std::chrono::milliseconds(0);
+  EXPECT_EQ(archives::read_description(path, no_time).outcome, Outcome::TooSlow);
+}
+
+TEST(FileDescription, NotesForTheArchivesThatShouldHaveGivenOne) {
+  EXPECT_EQ(archives::note_text(Outcome::Damaged), "no description: damaged archive");
+  EXPECT_EQ(archives::note_text(Outcome::Encrypted), "no description: encrypted archive");
+  EXPECT_EQ(archives::note_text(Outcome::TooLarge), "no description: description too large");
+  EXPECT_EQ(archives::note_text(Outcome::TooSlow), "no description: archive too slow to read");
+  for (Outcome quiet : {Outcome::Described, Outcome::NotAnArchive, Outcome::NoDescription})
+    EXPECT_EQ(archives::note_text(quiet), "");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "config/board_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::crlf;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+TEST(BoardSettings, AMissingFileGivesTheDefaults) {
+  TempDir dir;
+  config::BoardSettings s = config::load_board_settings(dir / ".qormgr.ini");
+  EXPECT_FALSE(s.diz_descriptions);
+  EXPECT_TRUE(s.lines.empty());
+  EXPECT_FALSE(testing_support::exists(dir / ".qormgr.ini"));
+}
+
+TEST(BoardSettings, ReadsTheSettingFromItsLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool diz;
+  } cases[] = {
+      {"yes", "diz_descriptions=yes\r\n", true},
+      {"no", "diz_descriptions=no\r\n", false},
+      {"blanks, capitals and a short answer", "  DIZ_Descriptions = Y \r\n", true},
+      {"LF line ends", "# board\nother=1\ndiz_descriptions=on\n", true},
+      {"CR line ends and no line end at the end", "x=y\rdiz_descriptions=true", true},
+      {"a value that is no yes or no", "diz_descriptions=perhaps\r\n", false},
+      {"a comment line", "# diz_descriptions=yes\r\n; diz_descriptions=yes\r\n", false},
+      {"the last line wins", "diz_descriptions=yes\r\ndiz_descriptions=no\r\n", false},
+      {"another key", "diz_descriptions_extra=yes\r\n", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(dir / ".qormgr.ini", c.file);
+    EXPECT_EQ(config::load_board_settings(dir / ".qormgr.ini").diz_descriptions, c.diz);
+  }
+}
+
+TEST(BoardSettings, SavingKeepsEveryOtherLineAndChangesTheSettingInPlace) {
+  TempDir dir;
+  const std::string path = dir / ".qormgr.ini";
+  write_file(path, "; written by hand\nfuture_setting = 42\ndiz_descriptions=no\n\nlast line\n");
+  config::BoardSettings s = config::load_board_settings(path);
+  s.diz_descriptions = true;
+  config::save_board_settings(path, s);
+  EXPECT_EQ(read_file(path), crlf({"; written by hand", "future_setting = 42",
+                                   "diz_descriptions=yes", "", "last line"}));
+  EXPECT_TRUE(config::load_board_settings(path).diz_descriptions);
+}
+
+TEST(BoardSettings, ASettingWithoutALineIsAppendedAndDoublesGoOnSave) {
+  config::BoardSettings s;
+  s.lines = {"other=1"};
+  s.diz_descriptions = true;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1", "diz_descriptions=yes"}));
+  s.lines = {"diz_descriptions=yes", "other=1", "DIZ_DESCRIPTIONS=no"};
+  s.diz_descriptions = false;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"diz_descriptions=no", "other=1"}));
+}
+
+TEST(BoardSettings, AFileThatCannotBeReadIsAnError) {
+  TempDir dir;
+  testing_support::make_dir(dir / ".qormgr.ini");
+  EXPECT_THROW(config::load_board_settings(dir / ".qormgr.ini"), platform::DosError);
+}
+
+}  // namespace
