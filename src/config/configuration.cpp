@@ -92,6 +92,7 @@ void save_area_number(const std::string& host_path, int first_byte, int area) {
   platform::Record r = file.read(3);
   put_integer(r, first_byte, area);
   file.write(3, r);
+  file.close();
 }
 
 }  // namespace
@@ -156,6 +157,7 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
       result.areas[k] = area_from_record(r);
     }
   }
+  file.close();
   compact_and_order(result.areas, c.area_record_count, c.area_order);
   return result;
 }

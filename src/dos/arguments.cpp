@@ -13,6 +13,19 @@ using platform::DosError;
 using platform::DosName;
 namespace code = platform::code;
 
+std::string fault_message(int dos_code) {
+  switch (dos_code) {
+    case code::kDiskFull:
+      return "Insufficient disk space";
+    case code::kWriteProtected:
+      return "Write protect error";
+    case code::kAccessError:
+      return "Access denied";
+    default:
+      return "Write fault error";
+  }
+}
+
 std::string upper(std::string_view s) {
   std::string out(s);
   for (char& c : out)

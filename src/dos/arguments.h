@@ -18,6 +18,10 @@ inline std::string message_line(std::string_view text) {
   return std::string(text) + std::string(kCrLf);
 }
 
+// The message DOS gives for a file that cannot be written: the disk full,
+// write-protected, access denied, or a write fault of another kind.
+std::string fault_message(int dos_code);
+
 std::string upper(std::string_view s);
 std::string trim(std::string_view s);
 bool has_wildcard(std::string_view s);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "dos/commands.h"
 #include "dos/interpreter.h"
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
 #include "platform/program.h"
 
 namespace dos {
@@ -61,17 +63,70 @@ bool check_arguments(const std::string& verb, std::vector<std::string>& args, st
   return true;
 }
 
-// Opens the redirection target: created or replaced, never through a symbolic link.
-int open_redirection(const std::string& dos_target, bool append) {
-  Resolved r = resolve_or_message(dos_target);
-  if (!r.message.empty()) return -1;
-  struct stat st;
-  if (::lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (::unlink(r.host.c_str()) != 0) return -1;
+// The "> file" of a command line: created or replaced (never through a
+// symbolic link), or appended to with ">>". Every write and the close are
+// checked; once one fails, what was written is taken back (the file removed,
+// or cut back to its old length) and finish() throws the fault.
+class Redirection {
+ public:
+  // False (with the DOS message given) when the file cannot be made for a
+  // reason DOS names: a wrong drive or a missing directory. Any other refusal
+  // is thrown as DosError after its message.
+  bool open(const std::string& dos_target, bool append, const OutputSink& err) {
+    Resolved r = dos_target.empty() ? Resolved{"", "no file"} : resolve_or_message(dos_target);
+    if (!r.message.empty()) {
+      err(message_line("File creation error"));
+      return false;
+    }
+    host_ = r.host;
+    append_ = append;
+    struct stat st;
+    if (::lstat(host_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(host_.c_str());
+    try {
+      fd_ = platform::open_regular(host_,
+                                   O_WRONLY | O_CREAT | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC));
+    } catch (const platform::DosError& e) {
+      if (e.code() == platform::code::kFileNotFound || e.code() == platform::code::kPathNotFound) {
+        err(message_line("File creation error"));
+        return false;
+      }
+      err(message_line(fault_message(e.code())));
+      throw;
+    }
+    if (append && ::fstat(fd_, &st) == 0) old_size_ = st.st_size;
+    return true;
   }
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  return ::open(r.host.c_str(), flags, 0666);
-}
+
+  ~Redirection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void write(std::string_view s) {
+    if (error_ == 0) error_ = platform::write_fully(fd_, s);
+  }
+
+  void finish(const OutputSink& err) {
+    int fd = fd_;
+    fd_ = -1;
+    int closed = platform::close_file(fd);
+    if (error_ == 0) error_ = closed;
+    if (error_ == 0) return;
+    if (append_)
+      (void)!::truncate(host_.c_str(), old_size_);
+    else
+      ::unlink(host_.c_str());
+    int code = platform::code_for_errno(error_, host_);
+    err(message_line(fault_message(code)));
+    throw platform::DosError(code, host_ + ": " + std::strerror(error_));
+  }
+
+ private:
+  std::string host_;
+  int fd_ = -1;
+  bool append_ = false;
+  off_t old_size_ = 0;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -88,25 +143,11 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
   std::vector<std::string> parts = words(command);
   if (parts.empty()) return true;
 
-  int fd = -1;
+  Redirection file;
   OutputSink to_file;
   if (redirect) {
-    fd = redirect->empty() ? -1 : open_redirection(*redirect, append);
-    if (fd < 0) {
-      err("File creation error" + std::string(kCrLf));
-      return false;
-    }
-    to_file = [fd](std::string_view s) {
-      const char* p = s.data();
-      std::size_t n = s.size();
-      while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-      }
-    };
+    if (!file.open(*redirect, append, err)) return false;
+    to_file = [&file](std::string_view s) { file.write(s); };
   }
   const OutputSink& sink = redirect ? to_file : out;
   std::string verb = upper(parts[0]);
@@ -126,7 +167,7 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
     err("Bad command or file name" + std::string(kCrLf));
     ok = false;
   }
-  if (fd >= 0) ::close(fd);
+  if (redirect) file.finish(err);
   return ok;
 }
 

@@ -26,13 +26,14 @@ struct MergeBoard {
 };
 
 // The names in the area's files directory: DIR into the listing file, which is
-// read back and turned into names.
+// read back and turned into names. A listing the interpreter could not write
+// whole fails with the code of its fault.
 std::vector<std::string> capture_listing_names(const MergeBoard& board,
                                                const dos::CommandRunner& run);
 // The names a DIR listing file gives: its file lines, each turned into a name.
 std::vector<std::string> names_in_listing(const std::string& listing_host);
-// Writes the listing file anew with the names; a failure is passed over (the
-// names stay in the merge either way).
+// Writes the listing file anew with the names. A write that fails removes the
+// file and is thrown: a cut-off list of names is never read back.
 void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names);
 // The names kept in the listing file, appended to `lines`.
 void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines);

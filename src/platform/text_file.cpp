@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
+#include "platform/temp_files.h"
 
 namespace platform {
 
@@ -19,18 +21,6 @@ constexpr int kCtrlZ = 26;
 constexpr int kCr = 13;
 constexpr int kLf = 10;
 constexpr std::size_t kBufferSize = 1 << 16;
-
-void write_all(int fd, const char* data, std::size_t size, const std::string& path) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno, path);
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 // The file a write really changes: the target of a symbolic link, followed
 // however deep, or the path itself.
@@ -56,14 +46,7 @@ std::string write_target(const std::string& host_path) {
 
 LineReader::LineReader(const std::string& host_path, bool no_follow)
     : path_(host_path), buffer_(kBufferSize) {
-  fd_ = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
-  if (fd_ < 0) throw_errno(errno, host_path);
-  struct stat st;
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw DosError(code::kAccessError, host_path + ": is a directory");
-  }
+  fd_ = open_regular(host_path, O_RDONLY | (no_follow ? O_NOFOLLOW : 0));
 }
 
 LineReader::~LineReader() {
@@ -212,12 +195,15 @@ bool file_exists(const std::string& host_path) {
 }
 
 void create_if_missing(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    int err = errno;
-    // An existing read-only file is left as it is.
-    if ((err == EACCES || err == EROFS || err == EPERM) && file_exists(host_path)) return;
-    throw_errno(err, host_path);
+  int fd;
+  try {
+    fd = open_regular(host_path, O_WRONLY | O_CREAT);
+  } catch (const DosError&) {
+    // An existing read-only file is left as it is; its reader refuses anything
+    // that is not a regular file.
+    struct stat st;
+    if (::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return;
+    throw;
   }
   ::close(fd);
 }
@@ -227,19 +213,14 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
   mode_t mode = 0666;
   bool existed = ::stat(target_.c_str(), &st) == 0;
   if (existed) {
-    if (S_ISDIR(st.st_mode)) throw DosError(code::kAccessError, target_ + ": is a directory");
+    if (!S_ISREG(st.st_mode)) throw DosError(code::kAccessError, target_ + ": not a regular file");
     if ((st.st_mode & 0222) == 0) throw DosError(code::kAccessError, target_ + ": read-only");
     mode = st.st_mode & 07777;
   }
-  auto slash = target_.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = dir + "." + name + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd_ < 0) throw_errno(errno, target_);
-  temp_ = buf.data();
+  remove_leftover_temps(target_);
+  TempFile temp = create_temp_for(target_);
+  fd_ = temp.fd;
+  temp_ = temp.path;
   if (existed) {
     ::fchmod(fd_, mode);
     if (::geteuid() == 0) (void)!::fchown(fd_, st.st_uid, st.st_gid);
@@ -257,7 +238,7 @@ SafeFileWriter::~SafeFileWriter() {
 
 void SafeFileWriter::flush() {
   if (pending_.empty()) return;
-  write_all(fd_, pending_.data(), pending_.size(), target_);
+  write_or_throw(fd_, pending_, target_);
   pending_.clear();
 }
 
@@ -274,14 +255,14 @@ void SafeFileWriter::write_line(const std::string& line, LineEnds ends) {
 
 void SafeFileWriter::commit() {
   flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) throw_errno(errno, target_);
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    throw_errno(errno, target_);
-  }
+  sync_or_throw(fd_, target_);
+  int fd = fd_;
   fd_ = -1;
+  close_or_throw(fd, target_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
   committed_ = true;
+  // Either the old or the new file survives a power loss, never neither.
+  sync_directory_of(target_);
 }
 
 void write_lines(const std::string& host_path, const std::vector<std::string>& lines) {

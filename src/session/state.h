@@ -13,6 +13,7 @@
 #include "config/trap_lines.h"
 #include "descriptions/line_list.h"
 #include "descriptions/tags.h"
+#include "platform/board_lock.h"
 #include "platform/program.h"
 #include "platform/text_file.h"
 #include "screen/console.h"
@@ -71,6 +72,8 @@ struct State {
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;
+  // Held from start-up to the end, so that a second manager knows the board is open.
+  std::unique_ptr<platform::BoardLock> board_lock;
 
   int active_area = 0;
   int uploads_area = 0;

@@ -15,6 +15,7 @@
 #include "descriptions/tags.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 #include "screen/banner.h"
 
@@ -32,10 +33,12 @@ platform::Record blank_record() {
 
 // The whole file, or nothing when it does not exist.
 std::string file_bytes(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    platform::throw_errno(errno, host_path);
+  int fd;
+  try {
+    fd = platform::open_regular(host_path, O_RDONLY);
+  } catch (const platform::DosError& e) {
+    if (e.code() == platform::code::kFileNotFound) return {};
+    throw;
   }
   std::string bytes;
   char buffer[8192];
