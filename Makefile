@@ -3,7 +3,7 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 15
+FUZZ_SECONDS ?= 10
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 # What the three programs need to build, and what only the tests, the fuzzers
@@ -62,18 +62,21 @@ test: build asan
 	  ctest --output-on-failure -j $(JOBS) -LE e2e
 	@$(MAKE) --no-print-directory fuzz
 
-# A short run of each fuzz target; a crash or a hang fails the run.
-FUZZERS := descriptions_reader configuration_loader
+# A short run of each fuzz target; a crash or a hang fails the run. Paths are
+# absolute, as the command-line target works in a scratch directory of its own.
+FUZZERS := descriptions_reader configuration_loader reply dos_path listing_reader command_line \
+           tags_reader trap_lines_reader setup_loader
 fuzz: packages
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	@mkdir -p $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZERS))
 	@if [ -d ../shared/corpus/files-bbs ]; then cp ../shared/corpus/files-bbs/* $(FUZZ_BUILD)/corpus/descriptions_reader/; fi
+	@for f in $(FUZZERS); do [ ! -d fuzz/seeds/$$f ] || cp fuzz/seeds/$$f/* $(FUZZ_BUILD)/corpus/$$f/; done
 	@for f in $(FUZZERS); do \
 	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $(FUZZ_BUILD)/bin/fuzz_$$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=65536 -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ \
-	    $(FUZZ_BUILD)/corpus/$$f > $(FUZZ_BUILD)/fuzz_$$f.log 2>&1 \
+	    -artifact_prefix=$(abspath $(FUZZ_BUILD))/ \
+	    $(abspath $(FUZZ_BUILD))/corpus/$$f > $(FUZZ_BUILD)/fuzz_$$f.log 2>&1 \
 	    || { tail -n 40 $(FUZZ_BUILD)/fuzz_$$f.log; exit 1; }; \
 	  grep -E '^stat::number_of_executed_units' $(FUZZ_BUILD)/fuzz_$$f.log; \
 	done

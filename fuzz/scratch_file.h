@@ -1,7 +1,10 @@
 #pragma once
-// One file in a private temporary directory, rewritten for every input.
+// Files in a private temporary directory, rewritten for every input. The
+// directory lies on a memory file system when there is one, so that the
+// writers' flushes never wait for a disk.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,16 +13,23 @@
 
 namespace fuzz {
 
+inline const std::string& scratch_directory() {
+  static std::string dir = [] {
+    struct stat st;
+    std::string base =
+        ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) && ::access("/dev/shm", W_OK) == 0
+            ? "/dev/shm"
+            : "/tmp";
+    std::string pattern = base + "/qor-fuzz-XXXXXX";
+    if (!::mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
 class ScratchFile {
  public:
-  explicit ScratchFile(const char* name) {
-    static std::string dir = [] {
-      char pattern[] = "/tmp/qor-fuzz-XXXXXX";
-      if (!::mkdtemp(pattern)) std::abort();
-      return std::string(pattern);
-    }();
-    path_ = dir + "/" + name;
-  }
+  explicit ScratchFile(const char* name) : path_(scratch_directory() + "/" + name) {}
 
   void write(const std::uint8_t* data, std::size_t size) const {
     int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -46,6 +46,8 @@ std::size_t append_area(const ByteSink& out, const std::string& area_name,
                         const std::string& host_path, const descriptions::TagList& tags) {
   platform::create_if_missing(host_path);
   platform::LineReader reader(host_path);
+  // Lines end in the list with CR LF whatever the area's file ends them with.
+  reader.take_line_ends_of_file();
   std::string line;
   if (!reader.next(line)) return 0;
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);

@@ -27,18 +27,11 @@ Step read_active(State& st) {
   st.lines.modified = false;
   st.lines_area = st.active_area;
   config::save_last_active_area(config::configuration_path(), st.active_area);
-  if (!st.starting_up && (report.kept_lines > 0 || report.no_carriage_returns)) {
+  if (!st.starting_up && report.kept_lines > 0) {
     con.line_end();
-    if (report.kept_lines > 0) {
-      con.print_line("Only the first 500 lines of this file can be edited; the other " +
-                     std::to_string(report.kept_lines) + " lines");
-      con.print_line("are kept as they are and written back unchanged.");
-    }
-    if (report.no_carriage_returns) {
-      con.print_line(
-          "This file has no DOS line ends (CR LF), so its lines are not told apart; it is");
-      con.print_line("kept as it is.");
-    }
+    con.print_line("Only the first 500 lines of this file can be edited; the other " +
+                   std::to_string(report.kept_lines) + " lines");
+    con.print_line("are kept as they are and written back unchanged.");
     con.continue_prompt();
   }
   return Step::MainMenu;

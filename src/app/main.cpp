@@ -4,9 +4,11 @@
 #include "app/command_line.h"
 #include "app/manager.h"
 #include "batch/batch.h"
+#include "platform/file_io.h"
 #include "screen/terminal_program.h"
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
   app::ManagerCommand command = app::read_manager_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)
     return cli::answer("qormgr", command.request, command.error, app::kManagerHelp);

@@ -4,10 +4,42 @@
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
+#include "platform/board_lock.h"
 #include "platform/colour.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/temp_files.h"
 
 namespace app {
+
+namespace {
+
+// Temporary files of the manager's own files that a killed write left behind.
+void remove_leftovers(const State& st) {
+  for (std::string_view own :
+       {config::kConfigurationFile, descriptions::kTagFile, config::kTrapFile})
+    platform::remove_leftover_temps(platform::resolve(own));
+  if (st.cfg.all_files_list.empty()) return;
+  try {
+    platform::remove_leftover_temps(platform::resolve(st.cfg.all_files_list));
+  } catch (const platform::DosError&) {
+    // A list on a drive that is not there has nothing left beside it.
+  }
+}
+
+void hold_board(State& st) {
+  st.board_lock = std::make_unique<platform::BoardLock>(".");
+  if (st.board_lock->try_acquire() != platform::BoardLock::Result::HeldElsewhere) return;
+  screen::Console& con = st.con;
+  con.screen_reset();
+  con.text_colour();
+  con.print_line("This board is open in another QOR File Area Manager right now.");
+  con.print_line("Changes made in both managers will overwrite each other: a file written in one");
+  con.print_line("replaces what the other wrote.  Finish in one of them before changing files.");
+  con.continue_prompt();
+}
+
+}  // namespace
 
 Step start_up(State& st) {
   screen::Console& con = st.con;
@@ -33,6 +65,9 @@ Step start_up(State& st) {
   palette.emphasis = st.cfg.emphasis_colour;
 
   st.active_area = st.cfg.startup_area_mode == 1 ? st.cfg.last_active_area : st.cfg.uploads_area;
+
+  remove_leftovers(st);
+  hold_board(st);
 
   st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile));
   st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile));

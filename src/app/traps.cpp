@@ -29,6 +29,9 @@ Step fatal_report(State& st, int code) {
 }
 
 Step report_trap(State& st, int code) {
+  // All files are closed: an all-files list half written is taken back, also
+  // when the companion program takes the manager's place.
+  st.all_files_writer.reset();
   if (code == platform::code::kAccessError) {
     try {
       return start_companion_program(st);

@@ -1,8 +1,21 @@
 #include "batch/board_use.h"
 
+#include <chrono>
+#include <thread>
+
 namespace batch {
 
-// Until the board lock exists.
-BoardUse::BoardUse(int) : held_(true) {}
+BoardUse::BoardUse(int wait_seconds) : lock_(".") {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
+  for (;;) {
+    platform::BoardLock::Result r = lock_.try_acquire();
+    if (r != platform::BoardLock::Result::HeldElsewhere) {
+      usable_ = true;
+      return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
 
 }  // namespace batch

@@ -1,17 +1,23 @@
 #pragma once
-// A batch run holds the board as a manager does, so that neither writes
-// beside the other.
+// A batch run holds the board's lock as a manager does, so that neither
+// writes beside the other, and a manager started meanwhile says the board is
+// in use.
+
+#include "platform/board_lock.h"
 
 namespace batch {
 
 class BoardUse {
  public:
-  // Waits up to wait_seconds for a manager that has the board open.
+  // Waits up to wait_seconds for a manager that has the board open. A board
+  // folder where no lock can be made (a read-only one) is used as the manager
+  // uses it: without the lock.
   explicit BoardUse(int wait_seconds);
-  bool held() const { return held_; }
+  bool held() const { return usable_; }
 
  private:
-  bool held_ = false;
+  platform::BoardLock lock_;
+  bool usable_ = false;
 };
 
 }  // namespace batch

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "batch/scratch_dir.h"
+#include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
@@ -88,7 +89,7 @@ class Checker {
       std::string host =
           platform::resolve(config::descriptions_file_path(area, board_.cfg.base_path));
       AreaLines& a = read_[number];
-      if (platform::file_exists(host)) a.lines = platform::read_lines(host);
+      if (platform::file_exists(host)) a.lines = descriptions::read_all_lines(host);
       for (std::size_t i = 0; i < a.lines.size(); ++i)
         if (is_entry(a.lines[i], board_.tags))
           a.entries.emplace_back(upper(descriptions::name_field(a.lines[i])),

@@ -72,8 +72,9 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
   std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
   if (!is_directory(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
   std::vector<std::string> described;
-  if (platform::file_exists(descriptions_host)) described = platform::read_lines(descriptions_host);
   fileops::MergedLines merged;
+  if (platform::file_exists(descriptions_host))
+    described = descriptions::read_all_lines(descriptions_host, &merged.line_ends);
   if (mb.area.placement == 'E') {
     merged.lines = std::move(described);
     merged.lines.insert(merged.lines.end(), names.begin(), names.end());
@@ -95,7 +96,7 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::Me
   const std::vector<std::string> names =
       how.diz_descriptions ? merged.lines : std::vector<std::string>();
   stage = Stage::Gather;
-  fileops::gather_lines_to_merge(mb, merged.lines);
+  merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
   fileops::delete_listing(mb, run_quietly);
   merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
@@ -134,7 +135,7 @@ class AreaMerge {
     // A dry run shows the change as a diff; a real run only compares, on disk.
     const std::string before_bytes = existed && options_.dry_run ? file_bytes(host) : std::string();
     const std::vector<std::string> before =
-        existed ? platform::read_lines(host) : std::vector<std::string>();
+        existed ? descriptions::read_all_lines(host) : std::vector<std::string>();
 
     fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
                                                    : real_merge(mb_, how_, stage);
@@ -142,6 +143,7 @@ class AreaMerge {
     // The bytes the merged list is written as, made by the writer itself.
     descriptions::LineList list;
     list.lines() = std::move(merged.lines);
+    list.line_ends = merged.line_ends;
     const std::string written = scratch.file("merged");
     descriptions::write_descriptions(written, list);
     fileops::MergeCounts counts = fileops::count_changes(before, list.lines());

@@ -22,9 +22,16 @@ std::string area_name_field(std::string_view f) {
   return std::string(pair == std::string_view::npos ? f : f.substr(0, pair + 1));
 }
 
+std::string with_backslashes(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
 std::string directory_field(std::string_view f) {
   auto last = f.find_last_of("\\/");
-  return last == std::string_view::npos ? std::string() : std::string(f.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string()
+                                        : with_backslashes(std::string(f.substr(0, last + 1)));
 }
 
 bool allowed_in_list_file_name(unsigned char c) {
@@ -85,6 +92,7 @@ void save_area_number(const std::string& host_path, int first_byte, int area) {
   platform::Record r = file.read(3);
   put_integer(r, first_byte, area);
   file.write(3, r);
+  file.close();
 }
 
 }  // namespace
@@ -125,7 +133,9 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
   c.highlight_colour = integer_at(r3, 41);
   c.emphasis_colour = integer_at(r3, 45);
   c.startup_area_mode = integer_at(r3, 53);
-  c.base_path = text_before_double_space(field(r3, 57, 91));
+  // A "/" written by another program is a DOS separator here: in a command
+  // line the interpreter would take it for a switch.
+  c.base_path = with_backslashes(text_before_double_space(field(r3, 57, 91)));
   // The area list has 300 places; a larger count uses the first 300 records.
   c.area_record_count = std::clamp(integer_at(r3, 92), 0, kMaxAreas);
 
@@ -147,6 +157,7 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
       result.areas[k] = area_from_record(r);
     }
   }
+  file.close();
   compact_and_order(result.areas, c.area_record_count, c.area_order);
   return result;
 }

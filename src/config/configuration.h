@@ -48,6 +48,9 @@ struct LoadResult {
 // Record fields, as the manager reads them.
 std::string text_before_double_space(std::string_view field);
 std::string area_name_field(std::string_view field);
+// Every "/" of a path becomes "\".
+std::string with_backslashes(std::string path);
+// The text up to and including the last "\" or "/", with "/" read as "\".
 std::string directory_field(std::string_view field);
 std::string list_file_name_field(std::string_view field);
 bool allowed_in_list_file_name(unsigned char c);

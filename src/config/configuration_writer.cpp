@@ -77,6 +77,7 @@ void write_configuration(const std::string& host_path, Configuration c,
   file.write(3, working_settings_record(c, blank));
   for (int k = 1; k <= c.area_record_count; ++k)
     file.write(3 + k, area_record(areas[static_cast<std::size_t>(k - 1)]));
+  file.close();
 }
 
 }  // namespace config

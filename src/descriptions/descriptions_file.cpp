@@ -16,6 +16,7 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   list.clear();
   platform::create_if_missing(host_path);
   platform::LineReader reader(host_path);
+  list.line_ends = reader.take_line_ends_of_file();
   std::string line;
   auto& lines = list.lines();
   auto& kept = list.kept();
@@ -31,28 +32,22 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   if (!last.empty() && droppable(last.back())) last.pop_back();
   ReadReport report;
   report.kept_lines = static_cast<int>(kept.size());
-  report.no_carriage_returns = reader.saw_bare_line_feed() && !reader.saw_carriage_return();
   return report;
 }
 
-namespace {
-
-// A CR right after a bare LF is an ordinary character to the reader, so no
-// line end can follow a line that ends in LF: such a line can only have been
-// the last of its file (one without CR at all, say), and is written back as it was.
-void write_kept_as_read(platform::SafeFileWriter& writer, const std::string& line) {
-  if (!line.empty() && line.back() == '\n')
-    writer.write(line);
-  else
-    writer.write_line(line);
+std::vector<std::string> read_all_lines(const std::string& host_path, platform::LineEnds* ends) {
+  platform::LineReader reader(host_path);
+  platform::LineEnds found = reader.take_line_ends_of_file();
+  if (ends) *ends = found;
+  std::vector<std::string> lines;
+  for (std::string line; reader.next(line);) lines.push_back(line);
+  return lines;
 }
-
-}  // namespace
 
 void write_descriptions(const std::string& host_path, const LineList& list) {
   platform::SafeFileWriter writer(host_path);
-  for (const std::string& line : list.lines()) write_kept_as_read(writer, line);
-  for (const std::string& line : list.kept()) write_kept_as_read(writer, line);
+  for (const std::string& line : list.lines()) writer.write_line(line, list.line_ends);
+  for (const std::string& line : list.kept()) writer.write_line(line, list.line_ends);
   writer.commit();
 }
 

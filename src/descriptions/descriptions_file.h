@@ -2,22 +2,29 @@
 // Reading and writing a descriptions file (FILES.BBS).
 
 #include <string>
+#include <vector>
 
 #include "descriptions/line_list.h"
 
 namespace descriptions {
 
 struct ReadReport {
-  int kept_lines = 0;                // lines after the first 500, kept as they are
-  bool no_carriage_returns = false;  // line feeds but not one carriage return
+  int kept_lines = 0;  // lines after the first 500, kept as they are
 };
 
 // Creates the file empty when missing, then reads it: the first 500 lines
 // into the list, the rest aside. When the file's last line is empty or a
-// single space, it is dropped.
+// single space, it is dropped. A file that holds line feeds but not one
+// carriage return is a file of LF line ends: its lines end at each LF.
 ReadReport read_descriptions(const std::string& host_path, LineList& list);
 
-// Replaces the file with the list and the kept lines, each followed by CR LF.
+// Every line of an existing descriptions file, by the same line rules and
+// without limit; `ends` receives the file's line ends.
+std::vector<std::string> read_all_lines(const std::string& host_path,
+                                        platform::LineEnds* ends = nullptr);
+
+// Replaces the file with the list and the kept lines, each followed by CR LF,
+// or by LF alone when the list came from a file of LF line ends.
 void write_descriptions(const std::string& host_path, const LineList& list);
 
 }  // namespace descriptions

@@ -31,7 +31,12 @@ bool typed_name_ok(std::string_view text) {
 }
 
 bool plain_file_name(std::string_view text) {
-  return !text.empty() && text.find_first_of(" \"*+,/:;<=>?[]\\|") == std::string_view::npos;
+  if (text.empty() || text.find_first_of(" \"*+,/:;<=>?[]\\|") != std::string_view::npos)
+    return false;
+  // A TAB or any other control byte counts as a space does.
+  for (unsigned char c : text)
+    if (c < 32) return false;
+  return true;
 }
 
 std::string upper_typed(std::string_view text) {

@@ -23,7 +23,7 @@ std::string_view description_text(std::string_view line, bool aligned);
 // A "." at position 1 to 9.
 bool typed_name_ok(std::string_view text);
 
-// Not empty and none of: space " * + , / : ; < = > ? [ ] \ |
+// Not empty and none of: space " * + , / : ; < = > ? [ ] \ | nor a byte below 32
 bool plain_file_name(std::string_view text);
 
 // Letters a to z become capitals; every other byte stays.

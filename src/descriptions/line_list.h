@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
+
 namespace descriptions {
 
 inline constexpr int kReadCapacity = 500;
@@ -34,7 +36,7 @@ class LineList {
   // False, and nothing changes, when the list is full.
   bool append(std::string line);
   bool can_add(int n = 1) const { return count() + n <= kMaxLines; }
-  void clear() { lines_.clear(), kept_.clear(); }
+  void clear() { lines_.clear(), kept_.clear(), line_ends = platform::LineEnds::CrLf; }
   // Takes the line at p out; the lines after it move up.
   void remove(int p) { lines_.erase(lines_.begin() + (p - 1)); }
 
@@ -44,6 +46,8 @@ class LineList {
   void move_to_position(int p, int q);
 
   bool modified = false;
+  // The line ends of the file the lines came from, and so of every write of it.
+  platform::LineEnds line_ends = platform::LineEnds::CrLf;
 
  private:
   std::vector<std::string> lines_;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
@@ -10,6 +12,19 @@ namespace dos {
 using platform::DosError;
 using platform::DosName;
 namespace code = platform::code;
+
+std::string fault_message(int dos_code) {
+  switch (dos_code) {
+    case code::kDiskFull:
+      return "Insufficient disk space";
+    case code::kWriteProtected:
+      return "Write protect error";
+    case code::kAccessError:
+      return "Access denied";
+    default:
+      return "Write fault error";
+  }
+}
 
 std::string upper(std::string_view s) {
   std::string out(s);
@@ -70,9 +85,18 @@ bool is_directory(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool has_control_byte(std::string_view s) {
+  for (unsigned char c : s)
+    if (c < 32) return true;
+  return false;
+}
+
 Resolved resolve_or_message(std::string_view dos) {
   try {
-    return Resolved{platform::resolve(dos), {}};
+    std::optional<std::string> host;
+    if (!has_control_byte(dos)) host = platform::resolve_one(dos);
+    if (!host) return Resolved{{}, "File not found", true};
+    return Resolved{*host, {}};
   } catch (const DosError& e) {
     if (e.code() == code::kDiskNotReady) {
       char letter = dos.empty() ? 'C' : static_cast<char>(dos[0] & ~0x20);
@@ -95,7 +119,7 @@ std::pair<std::string, std::string> split_last(std::string_view dos) {
 std::string host_of_directory_part(const std::string& dir_part, std::string& message) {
   if (dir_part.empty()) return ".";
   Resolved r = resolve_or_message(dir_part);
-  message = r.message;
+  message = r.unreachable ? "Path not found" : r.message;
   return r.host;
 }
 
@@ -106,7 +130,10 @@ FileArg file_argument(const std::string& dos) {
   if (!message.empty()) return {{}, message};
   if (!is_directory(host_dir)) return {{}, "Path not found"};
   Resolved r = resolve_or_message(dos);
+  if (r.unreachable) return {{}, "File not found", true};
   if (!r.message.empty()) return {{}, r.message};
+  if (platform::is_hidden(r.host.substr(r.host.find_last_of('/') + 1)))
+    return {{}, "File not found", true};
   return {r.host, {}};
 }
 

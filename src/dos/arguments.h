@@ -18,6 +18,10 @@ inline std::string message_line(std::string_view text) {
   return std::string(text) + std::string(kCrLf);
 }
 
+// The message DOS gives for a file that cannot be written: the disk full,
+// write-protected, access denied, or a write fault of another kind.
+std::string fault_message(int dos_code);
+
 std::string upper(std::string_view s);
 std::string trim(std::string_view s);
 bool has_wildcard(std::string_view s);
@@ -34,10 +38,16 @@ bool matches(const Pattern& p, const platform::DosName& name);
 
 bool is_directory(const std::string& host);
 
-// The host path of a DOS path, or the DOS message when the drive is wrong.
+// True for a text that holds a byte below 32, which no DOS name holds.
+bool has_control_byte(std::string_view s);
+
+// The host path of a DOS path, or the DOS message when there is none: a wrong
+// drive, or a path that names no one host entry (a control byte in it, or a
+// component that two host entries answer to).
 struct Resolved {
   std::string host;
-  std::string message;  // empty when resolved
+  std::string message;       // empty when resolved
+  bool unreachable = false;  // the path names no one host entry
 };
 
 Resolved resolve_or_message(std::string_view dos);
@@ -48,10 +58,12 @@ std::pair<std::string, std::string> split_last(std::string_view dos);
 // The host directory of a path's directory part ("." for none), or a message.
 std::string host_of_directory_part(const std::string& dir_part, std::string& message);
 
-// A file argument: the host path, or a DOS message.
+// A file argument: the host path, or a DOS message. A hidden host file, or a
+// name that no one host file answers to, is not found.
 struct FileArg {
   std::string host;
   std::string message;
+  bool not_found = false;  // the directory exists, the name reaches no one file
 };
 
 FileArg file_argument(const std::string& dos);

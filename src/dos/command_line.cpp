@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,19 +15,24 @@
 #include "dos/commands.h"
 #include "dos/interpreter.h"
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
 #include "platform/program.h"
 
 namespace dos {
 
 namespace {
 
+// Words end at spaces, and a "/" begins a switch as DOS reads it. Any other
+// byte, a TAB or another control byte too, belongs to its word, so a name that
+// holds one is never cut into two file names: it names no file at all.
 std::vector<std::string> words(std::string_view s) {
   std::vector<std::string> out;
   std::string cur;
   for (char c : s) {
-    if (c == ' ' || c == '\t') {
+    if (c == ' ' || c == '/') {
       if (!cur.empty()) out.push_back(std::move(cur));
       cur.clear();
+      if (c == '/') cur += c;
     } else {
       cur += c;
     }
@@ -35,17 +41,92 @@ std::vector<std::string> words(std::string_view s) {
   return out;
 }
 
-// Opens the redirection target: created or replaced, never through a symbolic link.
-int open_redirection(const std::string& dos_target, bool append) {
-  Resolved r = resolve_or_message(dos_target);
-  if (!r.message.empty()) return -1;
-  struct stat st;
-  if (::lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (::unlink(r.host.c_str()) != 0) return -1;
+// Switches are refused but for DIR's /P, which only pauses a listing on
+// screen; a word more than a command takes is refused rather than dropped,
+// so no command runs on part of what it was given.
+bool check_arguments(const std::string& verb, std::vector<std::string>& args, std::size_t most,
+                     const OutputSink& err) {
+  std::vector<std::string> kept;
+  for (const std::string& a : args) {
+    if (a[0] != '/') {
+      kept.push_back(a);
+    } else if (!(verb == "DIR" && upper(a) == "/P")) {
+      err("Invalid switch - " + upper(a) + std::string(kCrLf));
+      return false;
+    }
   }
-  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-  return ::open(r.host.c_str(), flags, 0666);
+  if (kept.size() > most) {
+    err("Too many parameters - " + kept[most] + std::string(kCrLf));
+    return false;
+  }
+  args = std::move(kept);
+  return true;
 }
+
+// The "> file" of a command line: created or replaced (never through a
+// symbolic link), or appended to with ">>". Every write and the close are
+// checked; once one fails, what was written is taken back (the file removed,
+// or cut back to its old length) and finish() throws the fault.
+class Redirection {
+ public:
+  // False (with the DOS message given) when the file cannot be made for a
+  // reason DOS names: a wrong drive or a missing directory. Any other refusal
+  // is thrown as DosError after its message.
+  bool open(const std::string& dos_target, bool append, const OutputSink& err) {
+    Resolved r = dos_target.empty() ? Resolved{"", "no file"} : resolve_or_message(dos_target);
+    if (!r.message.empty()) {
+      err(message_line("File creation error"));
+      return false;
+    }
+    host_ = r.host;
+    append_ = append;
+    struct stat st;
+    if (::lstat(host_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(host_.c_str());
+    try {
+      fd_ = platform::open_regular(host_,
+                                   O_WRONLY | O_CREAT | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC));
+    } catch (const platform::DosError& e) {
+      if (e.code() == platform::code::kFileNotFound || e.code() == platform::code::kPathNotFound) {
+        err(message_line("File creation error"));
+        return false;
+      }
+      err(message_line(fault_message(e.code())));
+      throw;
+    }
+    if (append && ::fstat(fd_, &st) == 0) old_size_ = st.st_size;
+    return true;
+  }
+
+  ~Redirection() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  void write(std::string_view s) {
+    if (error_ == 0) error_ = platform::write_fully(fd_, s);
+  }
+
+  void finish(const OutputSink& err) {
+    int fd = fd_;
+    fd_ = -1;
+    int closed = platform::close_file(fd);
+    if (error_ == 0) error_ = closed;
+    if (error_ == 0) return;
+    if (append_)
+      (void)!::truncate(host_.c_str(), old_size_);
+    else
+      ::unlink(host_.c_str());
+    int code = platform::code_for_errno(error_, host_);
+    err(message_line(fault_message(code)));
+    throw platform::DosError(code, host_ + ": " + std::strerror(error_));
+  }
+
+ private:
+  std::string host_;
+  int fd_ = -1;
+  bool append_ = false;
+  off_t old_size_ = 0;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -62,45 +143,31 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
   std::vector<std::string> parts = words(command);
   if (parts.empty()) return true;
 
-  int fd = -1;
+  Redirection file;
   OutputSink to_file;
   if (redirect) {
-    fd = redirect->empty() ? -1 : open_redirection(*redirect, append);
-    if (fd < 0) {
-      err("File creation error" + std::string(kCrLf));
-      return false;
-    }
-    to_file = [fd](std::string_view s) {
-      const char* p = s.data();
-      std::size_t n = s.size();
-      while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-      }
-    };
+    if (!file.open(*redirect, append, err)) return false;
+    to_file = [&file](std::string_view s) { file.write(s); };
   }
   const OutputSink& sink = redirect ? to_file : out;
   std::string verb = upper(parts[0]);
   std::vector<std::string> args(parts.begin() + 1, parts.end());
   bool ok;
   if (verb == "DIR")
-    ok = dir_command(args, sink, err);
+    ok = check_arguments(verb, args, 1, err) && dir_command(args, sink, err);
   else if (verb == "DEL" || verb == "ERASE")
-    ok = del_command(args, err);
+    ok = check_arguments(verb, args, 1, err) && del_command(args, err);
   else if (verb == "COPY")
-    ok = copy_command(args, sink, err);
+    ok = check_arguments(verb, args, 2, err) && copy_command(args, sink, err);
   else if (verb == "RENAME" || verb == "REN")
-    ok = rename_command(args, err);
+    ok = check_arguments(verb, args, 2, err) && rename_command(args, err);
   else if (verb == "MD" || verb == "MKDIR")
-    ok = md_command(args, err);
+    ok = check_arguments(verb, args, 1, err) && md_command(args, err);
   else {
     err("Bad command or file name" + std::string(kCrLf));
     ok = false;
   }
-  if (fd >= 0) ::close(fd);
+  if (redirect) file.finish(err);
   return ok;
 }
 

@@ -10,7 +10,10 @@
 
 #include "dos/arguments.h"
 #include "dos/commands.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
+#include "platform/temp_files.h"
 
 namespace dos {
 
@@ -18,19 +21,16 @@ using platform::DosName;
 
 namespace {
 
-bool copy_bytes(int in, int out) {
+// Copies everything from in to out; 0 or the errno of the failed read or write.
+int copy_bytes(int in, int out) {
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(in, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    for (ssize_t done = 0; done < n;) {
-      ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      done += w;
-    }
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    if (int err = platform::write_fully(out, std::string_view(buf, static_cast<std::size_t>(n))))
+      return err;
   }
 }
 
@@ -92,7 +92,8 @@ bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
   } else {
     Resolved r = resolve_or_message(dst_dos);
     if (!r.message.empty()) {
-      err(r.message + std::string(kCrLf));
+      // A destination that names no one host file is never written.
+      err((r.unreachable ? "File creation error" : r.message) + std::string(kCrLf));
       out(none);
       return false;
     }
@@ -101,6 +102,10 @@ bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
   if (is_directory(dst_host)) {
     std::string name = src.host.substr(src.host.find_last_of('/') + 1);
     dst_host = (dst_host == "." ? "" : dst_host + "/") + name;
+  } else if (platform::is_hidden(dst_host.substr(dst_host.find_last_of('/') + 1))) {
+    err("File creation error" + std::string(kCrLf));
+    out(none);
+    return false;
   }
   struct stat dstst;
   if (::stat(dst_host.c_str(), &dstst) == 0 && dstst.st_dev == sst.st_dev &&
@@ -111,32 +116,50 @@ bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
   }
   // The copy is made beside the destination and renamed over it when complete,
   // so a failure part-way leaves neither a partial file nor a damaged old one.
-  auto slash = dst_host.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : dst_host.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? dst_host : dst_host.substr(slash + 1);
-  std::string pattern = dir + "." + name + ".XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  int in = ::open(src.host.c_str(), O_RDONLY | O_CLOEXEC);
-  int fd = in < 0 ? -1 : ::mkostemp(temp.data(), O_CLOEXEC);
-  if (in < 0 || fd < 0) {
-    if (in >= 0) ::close(in);
-    err((in < 0 ? "File not found" : "File creation error") + std::string(kCrLf));
+  int in;
+  try {
+    in = platform::open_regular(src.host, O_RDONLY);
+  } catch (const platform::DosError&) {
+    err(message_line("File not found"));
     out(none);
     return false;
   }
-  bool ok = copy_bytes(in, fd);
+  platform::TempFile temp;
+  try {
+    platform::remove_leftover_temps(dst_host);
+    temp = platform::create_temp_for(dst_host);
+  } catch (const platform::DosError& e) {
+    ::close(in);
+    bool missing =
+        e.code() == platform::code::kPathNotFound || e.code() == platform::code::kFileNotFound;
+    err(message_line(missing ? "File creation error" : fault_message(e.code())));
+    out(none);
+    return false;
+  }
+  int failure = copy_bytes(in, temp.fd);
   ::close(in);
   mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  ::fchmod(temp.fd, 0666 & ~mask);
   struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-  ok = ok && ::futimens(fd, times) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.data(), dst_host.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.data());
-    err("Insufficient disk space" + std::string(kCrLf));
+  if (failure == 0 && ::futimens(temp.fd, times) != 0) failure = errno;
+  // The copy must last before a move deletes the original.
+  if (failure == 0) failure = platform::sync_file(temp.fd);
+  int closed = platform::close_file(temp.fd);
+  if (failure == 0) failure = closed;
+  if (failure == 0 && ::rename(temp.path.c_str(), dst_host.c_str()) != 0) failure = errno;
+  if (failure == 0) {
+    try {
+      platform::sync_directory_of(dst_host);
+    } catch (const platform::DosError& e) {
+      err(message_line(fault_message(e.code())));
+      out(none);
+      return false;
+    }
+  }
+  if (failure != 0) {
+    ::unlink(temp.path.c_str());
+    err(message_line(fault_message(platform::code_for_errno(failure, dst_host))));
     out(none);
     return false;
   }
@@ -161,7 +184,7 @@ bool rename_command(const std::vector<std::string>& args, const OutputSink& err)
   }
   FileArg old = file_argument(args[0]);
   if (!old.message.empty()) {
-    err(old.message + std::string(kCrLf));
+    err(old.not_found ? duplicate : old.message + std::string(kCrLf));
     return false;
   }
   struct stat st;
@@ -178,7 +201,7 @@ bool rename_command(const std::vector<std::string>& args, const OutputSink& err)
   DosName wanted = platform::parse_typed_name(new_name);
   Resolved existing = resolve_or_message(dos_dir + wanted.text());
   struct stat est;
-  if (wanted.base.empty() ||
+  if (wanted.base.empty() || existing.unreachable ||
       (existing.message.empty() && ::lstat(existing.host.c_str(), &est) == 0)) {
     err(duplicate);
     return false;
@@ -213,12 +236,14 @@ bool md_command(const std::vector<std::string>& args, const OutputSink& err) {
     return false;
   }
   Resolved whole = resolve_or_message(dos);
+  platform::DosName name = platform::parse_typed_name(last);
   struct stat st;
-  if (!is_directory(parent) || (whole.message.empty() && ::lstat(whole.host.c_str(), &st) == 0)) {
+  if (!is_directory(parent) || whole.unreachable || name.base.empty() ||
+      (whole.message.empty() && ::lstat(whole.host.c_str(), &st) == 0)) {
     err(failed);
     return false;
   }
-  std::string made = (parent == "." ? "" : parent + "/") + platform::parse_typed_name(last).text();
+  std::string made = (parent == "." ? "" : parent + "/") + name.text();
   if (::mkdir(made.c_str(), 0777) != 0) {
     err(failed);
     return false;

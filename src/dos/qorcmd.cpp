@@ -7,6 +7,8 @@
 
 #include "cli/interpreter_command_line.h"
 #include "dos/interpreter.h"
+#include "platform/dos_error.h"
+#include "platform/file_io.h"
 
 namespace {
 
@@ -21,11 +23,16 @@ void write_to(int fd, std::string_view s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();
   cli::InterpreterCommand command = cli::read_interpreter_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)
     return cli::answer("qorcmd", command.request, command.error, cli::kInterpreterHelp);
-  bool ok = dos::run_builtin_command(
-      command.line, [](std::string_view s) { write_to(1, s); },
-      [](std::string_view s) { write_to(2, s); });
-  return ok ? 0 : 1;
+  try {
+    bool ok = dos::run_builtin_command(
+        command.line, [](std::string_view s) { write_to(1, s); },
+        [](std::string_view s) { write_to(2, s); });
+    return ok ? 0 : 1;
+  } catch (const platform::DosError&) {
+    return 1;  // the DOS message is out already
+  }
 }

@@ -1,9 +1,15 @@
 #include "fileops/entry_operations.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
 #include "descriptions/entry.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 
@@ -13,14 +19,47 @@ namespace {
 
 struct HostFile {
   bool exists = false;
-  off_t size = 0;
+  std::string host;
+  struct stat st {};
 };
 
 HostFile host_file(const std::string& dos_path) {
-  struct stat st;
-  std::string host = platform::resolve(dos_path);
-  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return {true, st.st_size};
+  HostFile f;
+  f.host = platform::resolve(dos_path);
+  f.exists = ::stat(f.host.c_str(), &f.st) == 0 && S_ISREG(f.st.st_mode);
+  return f;
+}
+
+bool same_host_entry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool same_bytes(const std::string& host_a, const std::string& host_b) {
+  int a = ::open(host_a.c_str(), O_RDONLY | O_CLOEXEC);
+  int b = a < 0 ? -1 : ::open(host_b.c_str(), O_RDONLY | O_CLOEXEC);
+  bool same = a >= 0 && b >= 0;
+  std::vector<char> buf_a(1 << 16), buf_b(1 << 16);
+  while (same) {
+    ssize_t n = ::read(a, buf_a.data(), buf_a.size());
+    if (n < 0 && errno == EINTR) continue;
+    ssize_t got = 0;
+    while (n > 0 && got < n) {
+      ssize_t m = ::read(b, buf_b.data() + got, static_cast<std::size_t>(n - got));
+      if (m < 0 && errno == EINTR) continue;
+      if (m <= 0) break;
+      got += m;
+    }
+    if (n < 0 || got != n || !std::equal(buf_a.begin(), buf_a.begin() + n, buf_b.begin())) {
+      same = false;
+    } else if (n == 0) {
+      char extra;
+      same = ::read(b, &extra, 1) == 0;
+      break;
+    }
+  }
+  if (a >= 0) ::close(a);
+  if (b >= 0) ::close(b);
+  return same;
 }
 
 }  // namespace
@@ -34,6 +73,10 @@ std::string delete_file_name(const std::string& line) {
 
 std::string move_file_name(const std::string& line) {
   std::string first12 = line.substr(0, 12);
+  // A name field that holds a control byte is taken whole, so that the
+  // plain-file-name test sees it and no command names part of it.
+  std::string field = first12.substr(0, first12.find(' '));
+  if (std::any_of(field.begin(), field.end(), [](unsigned char c) { return c < 32; })) return field;
   auto dot = first12.find('.');
   std::size_t p = dot == std::string::npos ? 0 : dot + 1;
   if (p > 9) p = 8;
@@ -64,18 +107,34 @@ void make_destination_check_file(const std::string& dos_path) {
   platform::RecordFile check(platform::resolve(dos_path));
 }
 
+bool same_host_directory(const std::string& dos_a, const std::string& dos_b) {
+  struct stat a, b;
+  try {
+    return ::stat(platform::resolve(dos_a).c_str(), &a) == 0 && S_ISDIR(a.st_mode) &&
+           ::stat(platform::resolve(dos_b).c_str(), &b) == 0 && same_host_entry(a, b);
+  } catch (const platform::DosError&) {
+    return false;
+  }
+}
+
 FileMove move_entry_file(const config::Area& source, const config::Area& destination,
                          const std::string& base_path, const std::string& name, bool delete_file,
                          bool destination_had_file, const dos::CommandRunner& run) {
   if (!descriptions::plain_file_name(name)) return FileMove::NotPlain;
-  std::string from = config::files_directory_path(source, base_path) + name;
-  std::string to = config::files_directory_path(destination, base_path) + name;
+  const std::string from_dir = config::files_directory_path(source, base_path);
+  const std::string to_dir = config::files_directory_path(destination, base_path);
+  // A COPY onto itself and a DEL would leave the file nowhere.
+  if (same_host_directory(from_dir, to_dir)) return FileMove::AlreadyThere;
+  std::string from = from_dir + name;
+  std::string to = to_dir + name;
   run("COPY " + from + " " + to);
   HostFile original = host_file(from);
   HostFile copy = host_file(to);
-  if (original.exists && (!copy.exists || copy.size != original.size)) {
-    if (!destination_had_file && copy.exists && copy.size == 0)
-      ::unlink(platform::resolve(to).c_str());
+  if (original.exists && copy.exists && same_host_entry(original.st, copy.st))
+    return FileMove::AlreadyThere;
+  if (original.exists && (!copy.exists || copy.st.st_size != original.st.st_size ||
+                          !same_bytes(original.host, copy.host))) {
+    if (!destination_had_file && copy.exists && copy.st.st_size == 0) ::unlink(copy.host.c_str());
     return FileMove::CopyIncomplete;
   }
   if (delete_file) run("DEL " + from);

@@ -16,7 +16,8 @@ namespace fileops {
 std::string delete_file_name(const std::string& line);
 
 // The file name a line stands for in a move: up to the first "." of its first
-// twelve characters and at most three characters after it, to a space.
+// twelve characters and at most three characters after it, to a space. A name
+// field holding a control byte is taken whole (it is no plain file name).
 std::string move_file_name(const std::string& line);
 
 // The sysop's answers to a delete or to a move's questions.
@@ -38,16 +39,22 @@ bool regular_file_at(const std::string& dos_path);
 // moved file's name (made only when the name is a plain file name).
 void make_destination_check_file(const std::string& dos_path);
 
+// Whether two DOS directories are one host directory (after the drive map,
+// the base path and case). False when either cannot be reached.
+bool same_host_directory(const std::string& dos_a, const std::string& dos_b);
+
 enum class FileMove {
   NotPlain,        // no plain file name: no command is given
+  AlreadyThere,    // the destination's files are the source's: no command is given
   Moved,           // copied, and the original deleted when that was chosen
   CopyIncomplete,  // the copy did not arrive whole: nothing is deleted
 };
 
 // The file of a move: COPY from the source's files directory to the
-// destination's, then DEL of the original when chosen and the copy is whole.
-// An incomplete copy leaves the destination as it was (the check file made
-// for the move is taken away again).
+// destination's, then DEL of the original when chosen and the destination
+// holds a whole copy that is another host file. Areas that share one files
+// directory give neither command. An incomplete copy leaves the destination
+// as it was (the check file made for the move is taken away again).
 FileMove move_entry_file(const config::Area& source, const config::Area& destination,
                          const std::string& base_path, const std::string& name, bool delete_file,
                          bool destination_had_file, const dos::CommandRunner& run);

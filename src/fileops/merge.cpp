@@ -60,7 +60,7 @@ session::Step merge_read(session::State& st) {
   con.print(config::descriptions_file_path(board.area, board.base_path));
   con.line_end();
   con.present();
-  gather_lines_to_merge(board, st.work.lines());
+  st.work.line_ends = gather_lines_to_merge(board, st.work.lines());
   con.line_end();
   delete_listing(board, screen::shown_on(con));
   return session::Step::MergeAndWrite;
@@ -106,8 +106,10 @@ session::Step single_entry_merge(session::State& st) {
       platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
   platform::create_if_missing(host);
   std::vector<std::string> lines;
+  platform::LineEnds line_ends;
   {
     platform::LineReader reader(host);
+    line_ends = reader.take_line_ends_of_file();
     st.trap = session::Trap::Report;
     std::string line;
     while (reader.next(line)) lines.push_back(line);
@@ -128,6 +130,7 @@ session::Step single_entry_merge(session::State& st) {
   }
   descriptions::LineList merged;
   merged.lines() = std::move(placed.lines);
+  merged.line_ends = line_ends;
   if (destination.placement == 'B') {
     // The placement screen works on the line list: the destination's lines
     // borrow it, and the source's lines come back after.

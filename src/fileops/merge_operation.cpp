@@ -8,7 +8,10 @@
 
 #include "fileops/listing.h"
 #include "fileops/merge_rules.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
+#include "platform/temp_files.h"
 #include "platform/text_file.h"
 
 namespace fileops {
@@ -23,10 +26,12 @@ std::string listing_host(const MergeBoard& board) {
   return platform::resolve(files_path(board) + kListingFile);
 }
 
-void append_file_lines(const std::string& host, std::vector<std::string>& lines) {
+platform::LineEnds append_file_lines(const std::string& host, std::vector<std::string>& lines) {
   platform::LineReader reader(host);
+  platform::LineEnds ends = reader.take_line_ends_of_file();
   std::string line;
   while (reader.next(line)) lines.push_back(line);
+  return ends;
 }
 
 }  // namespace
@@ -34,8 +39,20 @@ void append_file_lines(const std::string& host, std::vector<std::string>& lines)
 std::vector<std::string> capture_listing_names(const MergeBoard& board,
                                                const dos::CommandRunner& run) {
   const std::string p = files_path(board);
+  // Leftovers of a killed write of the descriptions file go before the
+  // listing could show them as new files.
+  platform::remove_leftover_temps(
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path)));
   run("DIR " + p + "*.* > " + p + kListingFile);
-  return names_in_listing(listing_host(board));
+  const std::string host = listing_host(board);
+  if (!platform::file_exists(host)) {
+    // An interpreter of its own (COMSPEC) says nothing of why it made no
+    // listing: what stops the manager from creating the file is the reason
+    // (a missing directory, no write permission, a read-only or full disk).
+    ::close(platform::open_regular(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW));
+    ::unlink(host.c_str());
+  }
+  return names_in_listing(host);
 }
 
 std::vector<std::string> names_in_listing(const std::string& listing_host) {
@@ -53,19 +70,17 @@ std::vector<std::string> names_in_listing(const std::string& listing_host) {
 void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names) {
   const std::string host = listing_host(board);
   ::unlink(host.c_str());
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return;
+  int fd = platform::open_regular(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   std::string bytes;
   for (const std::string& n : names) bytes += n + "\r\n";
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w <= 0) break;
-    p += w;
-    left -= static_cast<std::size_t>(w);
+  int err = platform::write_fully(fd, bytes);
+  int closed = platform::close_file(fd);
+  if (err == 0) err = closed;
+  if (err != 0) {
+    // A cut-off list of names is never left to be read back.
+    ::unlink(host.c_str());
+    platform::throw_errno(err, host);
   }
-  ::close(fd);
 }
 
 void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines) {
@@ -77,13 +92,14 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
-void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
   bool at_end = board.area.placement == 'E';
   if (at_end) lines.clear();
   std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   platform::create_if_missing(host);
-  append_file_lines(host, lines);
+  platform::LineEnds ends = append_file_lines(host, lines);
   if (at_end) read_listing_back(board, lines);
+  return ends;
 }
 
 MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines,
@@ -113,7 +129,7 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
   merged.lines = capture_listing_names(board, run);
   const std::vector<std::string> names = merged.lines;
   rewrite_listing(board, merged.lines);
-  gather_lines_to_merge(board, merged.lines);
+  merged.line_ends = gather_lines_to_merge(board, merged.lines);
   delete_listing(board, run);
   merged.order = clean_and_order(board, merged.lines, names, options);
   return merged;

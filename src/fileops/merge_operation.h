@@ -13,6 +13,7 @@
 #include "descriptions/tags.h"
 #include "dos/interpreter.h"
 #include "fileops/new_file_descriptions.h"
+#include "platform/text_file.h"
 
 namespace fileops {
 
@@ -25,13 +26,14 @@ struct MergeBoard {
 };
 
 // The names in the area's files directory: DIR into the listing file, which is
-// read back and turned into names.
+// read back and turned into names. A listing the interpreter could not write
+// whole fails with the code of its fault.
 std::vector<std::string> capture_listing_names(const MergeBoard& board,
                                                const dos::CommandRunner& run);
 // The names a DIR listing file gives: its file lines, each turned into a name.
 std::vector<std::string> names_in_listing(const std::string& listing_host);
-// Writes the listing file anew with the names; a failure is passed over (the
-// names stay in the merge either way).
+// Writes the listing file anew with the names. A write that fails removes the
+// file and is thrown: a cut-off list of names is never read back.
 void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names);
 // The names kept in the listing file, appended to `lines`.
 void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines);
@@ -41,7 +43,8 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // then the descriptions file, or for an area that places new files at the end
 // the descriptions file then the names (read back from the listing file). The
 // file is created when missing. A failure leaves what was gathered so far.
-void gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
+// Returns the line ends of the descriptions file, which its rewrite keeps.
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
 
 // How a merge is run: a board setting that a batch run may override.
 struct MergeOptions {
@@ -67,6 +70,7 @@ MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& li
 struct MergedLines {
   std::vector<std::string> lines;
   MergeOrder order;
+  platform::LineEnds line_ends = platform::LineEnds::CrLf;
 };
 MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
                             const MergeOptions& options = {});

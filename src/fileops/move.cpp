@@ -66,7 +66,9 @@ session::Step move_entry(session::State& st) {
   bool plain = descriptions::plain_file_name(name);
   std::string destination_file = files_path(st, st.active_area) + name;
   st.trap = session::Trap::MoveDestinationFiles;
-  if (plain) {
+  // In areas that share one files directory the file is already where it goes.
+  if (plain &&
+      !same_host_directory(files_path(st, st.move_source_area), files_path(st, st.active_area))) {
     st.move.file_was_there = regular_file_at(destination_file);
     if (st.move.file_was_there) {
       // A file of that name is replaced only with the sysop's consent.

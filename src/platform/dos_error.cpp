@@ -37,6 +37,7 @@ int code_for_errno(int err, const std::string& host_path) {
       return code::kAccessError;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
       return code::kDiskFull;
     case EROFS:
       return code::kWriteProtected;

@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <set>
+#include <cstdio>
 #include <tuple>
+
+#include "platform/sha256.h"
 
 namespace platform {
 
 namespace {
+
+AliasHash current_hash = nullptr;
 
 bool allowed_in_dos_name(unsigned char c) {
   if (c >= 128) return true;
@@ -37,23 +41,30 @@ std::string alias_part(std::string_view s) {
   return upper(out);
 }
 
-DosName make_alias(std::string_view host_name, int number) {
-  std::string_view name = host_name;
-  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-  std::string_view base = name, ext;
-  if (auto dot = name.find_last_of('.'); dot != std::string_view::npos) {
-    base = name.substr(0, dot);
-    ext = name.substr(dot + 1);
+DosName make_alias(std::string_view host_name) {
+  std::string_view base = host_name, ext;
+  if (auto dot = host_name.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
+    base = host_name.substr(0, dot);
+    ext = host_name.substr(dot + 1);
   }
   std::string b = alias_part(base), e = alias_part(ext);
-  if (b.empty()) b = "_";
-  std::string tail = "~" + std::to_string(number);
-  if (b.size() + tail.size() > 8) b.resize(8 - tail.size());
+  char digits[8];
+  std::uint32_t hash = current_hash ? current_hash(host_name) : alias_hash(host_name);
+  std::snprintf(digits, sizeof digits, "%06X", static_cast<unsigned>(hash & 0xFFFFFF));
   if (e.size() > 3) e.resize(3);
-  return DosName{b + tail, e};
+  return DosName{(b.empty() ? std::string("_") : b.substr(0, 1)) + "~" + digits, e};
 }
 
 }  // namespace
+
+std::uint32_t alias_hash(std::string_view host_name) {
+  auto digest = sha256(host_name);
+  return (std::uint32_t{digest[0]} << 16) | (std::uint32_t{digest[1]} << 8) | digest[2];
+}
+
+void set_alias_hash(AliasHash hash) {
+  current_hash = hash;
+}
 
 std::optional<DosName> short_form(std::string_view host_name) {
   if (host_name.empty() || host_name.front() == '.') return std::nullopt;
@@ -71,6 +82,15 @@ std::optional<DosName> short_form(std::string_view host_name) {
   return DosName{upper(base), upper(ext)};
 }
 
+DosName short_name(std::string_view host_name) {
+  if (auto sf = short_form(host_name)) return *sf;
+  return make_alias(host_name);
+}
+
+bool is_hidden(std::string_view host_name) {
+  return !host_name.empty() && host_name.front() == '.' && host_name != "." && host_name != "..";
+}
+
 DosName parse_typed_name(std::string_view typed) {
   std::string_view base = typed, ext;
   if (auto dot = typed.find('.'); dot != std::string_view::npos) {
@@ -84,38 +104,18 @@ std::vector<DosEntry> dos_view(const std::string& host_dir) {
   std::vector<DosEntry> entries;
   DIR* dir = ::opendir(host_dir.c_str());
   if (!dir) return entries;
-  std::vector<std::pair<std::string, bool>> names;
   while (dirent* d = ::readdir(dir)) {
     std::string name = d->d_name;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || is_hidden(name)) continue;
     struct stat st;
     bool is_dir = ::stat((host_dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    names.emplace_back(std::move(name), is_dir);
+    DosName dos = short_name(name);
+    entries.push_back({std::move(name), std::move(dos), is_dir});
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
-
-  std::set<std::string> taken;
-  std::vector<std::pair<std::string, bool>> need_alias;
-  for (auto& [name, is_dir] : names) {
-    auto sf = short_form(name);
-    if (sf && taken.insert(sf->text()).second) {
-      entries.push_back({name, *sf, is_dir});
-    } else {
-      need_alias.emplace_back(name, is_dir);
-    }
-  }
-  for (auto& [name, is_dir] : need_alias) {
-    for (int n = 1;; ++n) {
-      DosName alias = make_alias(name, n);
-      if (taken.insert(alias.text()).second) {
-        entries.push_back({name, alias, is_dir});
-        break;
-      }
-    }
-  }
   std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) {
-    return std::tie(a.dos.base, a.dos.ext) < std::tie(b.dos.base, b.dos.ext);
+    return std::tie(a.dos.base, a.dos.ext, a.host_name) <
+           std::tie(b.dos.base, b.dos.ext, b.host_name);
   });
   return entries;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The DOS view of a host directory: every host name shown as an upper-case
-// 8.3 name, names without an 8.3 form under a numbered alias (LONGNA~1.TXT).
+// 8.3 short name that depends on that name alone, so that it stays the same
+// in every listing for as long as the file exists. Host names beginning with
+// "." are hidden, as DOS hides hidden files.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +24,16 @@ struct DosName {
 // one dot, a leading dot, a character DOS does not allow in names).
 std::optional<DosName> short_form(std::string_view host_name);
 
+// The name DOS shows for a host name: its 8.3 form when it has one; otherwise
+// an alias of its first usable character, "~", six hex digits of a hash of
+// the whole host name, and the first three usable characters of its extension
+// ("Long Name Zebra.txt" gives a name such as L~3FA2C1.TXT). Two host names
+// share an alias by chance about once in sixteen million pairs.
+DosName short_name(std::string_view host_name);
+
+// Names DOS does not show or reach: those beginning with "." (but "." and "..").
+bool is_hidden(std::string_view host_name);
+
 // A name as typed in a command ("readme.", "foo.zip"), parsed the way DOS
 // parses it: the part before the first dot and the part after it, upper-cased.
 DosName parse_typed_name(std::string_view typed);
@@ -31,8 +44,16 @@ struct DosEntry {
   bool is_directory = false;
 };
 
-// Every entry of host_dir except "." and "..", in DOS name order. Aliases are
-// numbered in host-name order, so the same directory always gives the same view.
+// Every entry of host_dir but the hidden ones, in DOS name order (host name
+// order among entries that share a short name).
 std::vector<DosEntry> dos_view(const std::string& host_dir);
+
+// The hash the aliases are made from: 24 bits of the host name's SHA-256.
+std::uint32_t alias_hash(std::string_view host_name);
+
+// Tests replace the alias hash to make two names share an alias; nullptr
+// gives the real one back.
+using AliasHash = std::uint32_t (*)(std::string_view host_name);
+void set_alias_hash(AliasHash hash);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -40,28 +41,95 @@ std::string join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-// The existing host name under dir for a DOS component, or the component
-// itself when nothing matches.
-std::string match_component(const std::string& dir, const std::string& component) {
-  const std::string lookup_dir = dir.empty() ? "." : dir;
-  if (exists(join(dir, component))) return component;
-  std::vector<std::string> matches;
-  if (DIR* d = ::opendir(lookup_dir.c_str())) {
+std::vector<std::string> host_names(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     while (dirent* e = ::readdir(d)) {
-      if (::strcasecmp(e->d_name, component.c_str()) == 0) matches.emplace_back(e->d_name);
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
     }
     ::closedir(d);
   }
-  if (!matches.empty()) {
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct ComponentMatch {
+  std::string name;    // the host name, or the component itself when nothing matches
+  bool clash = false;  // more than one host entry answers to the component
+};
+
+// The host entry of dir that a DOS component names. A component that is a DOS
+// name reaches the entry whose short name it is; any other (a long name, one
+// with a leading dot) reaches the entry of exactly that name, or else the one
+// entry of that name in another case. Strictly, two entries that answer
+// alike are a clash; otherwise the exact name, then the first in host-name
+// order, is taken.
+ComponentMatch match_component(const std::string& dir, const std::string& component, bool strict) {
+  if (component == "." || component == "..") return {component};
+  if (!strict && exists(join(dir, component))) return {component};
+  std::vector<std::string> names = host_names(dir);
+  auto pick = [&](const std::vector<std::string>& found) -> std::optional<ComponentMatch> {
+    if (found.empty()) return std::nullopt;
+    if (found.size() == 1) return ComponentMatch{found.front()};
+    return ComponentMatch{strict ? component : found.front(), strict};
+  };
+  if (!short_form(component)) {
+    if (exists(join(dir, component))) return {component};
+    std::vector<std::string> other_case;
+    for (const std::string& name : names)
+      if (::strcasecmp(name.c_str(), component.c_str()) == 0) other_case.push_back(name);
+    if (auto m = pick(other_case)) return *m;
   }
-  if (component == "." || component == "..") return component;
   DosName typed = parse_typed_name(component);
-  for (const DosEntry& entry : dos_view(lookup_dir)) {
-    if (entry.dos == typed) return entry.host_name;
+  if (typed.base.empty()) return {component};
+  std::vector<std::string> same_short_name;
+  for (const std::string& name : names)
+    if (!is_hidden(name) && short_name(name) == typed) same_short_name.push_back(name);
+  if (auto m = pick(same_short_name)) return *m;
+  return {component};
+}
+
+struct Resolution {
+  std::string path;
+  bool clash = false;
+};
+
+Resolution resolve_path(std::string_view dos_path, bool strict) {
+  std::string base;
+  std::string_view rest = dos_path;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    char letter = upper_letter(rest[0]);
+    std::string root = (letter >= 'A' && letter <= 'Z') ? current_map().root(letter) : "";
+    if (root.empty()) throw DosError(code::kFileNotFound, "no drive " + std::string(1, rest[0]));
+    if (!is_directory(root))
+      throw DosError(code::kDiskNotReady, "drive " + std::string(1, letter) + ": " + root);
+    base = root;
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && is_separator(rest.front())) {
+    base = current_map().root('C');
   }
-  return component;
+
+  std::vector<std::string> components;
+  std::string part;
+  for (char c : rest) {
+    if (is_separator(c)) {
+      if (!part.empty()) components.push_back(std::move(part));
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) components.push_back(std::move(part));
+
+  Resolution r{base};
+  for (const std::string& component : components) {
+    ComponentMatch m = match_component(r.path, component, strict);
+    r.clash = r.clash || m.clash;
+    r.path = join(r.path, m.name);
+  }
+  if (r.path.empty()) r.path = ".";
+  return r;
 }
 
 }  // namespace
@@ -71,7 +139,7 @@ bool is_separator(char c) {
 }
 
 std::string host_path_in(const std::string& dir, const std::string& name) {
-  return join(dir, match_component(dir, name));
+  return join(dir, match_component(dir, name, false).name);
 }
 
 DriveMap DriveMap::parse(std::string_view mapping) {
@@ -109,38 +177,13 @@ const DriveMap& drive_map() {
 }
 
 std::string resolve(std::string_view dos_path) {
-  std::string base;
-  std::string_view rest = dos_path;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    char letter = upper_letter(rest[0]);
-    std::string root = (letter >= 'A' && letter <= 'Z') ? current_map().root(letter) : "";
-    if (root.empty()) throw DosError(code::kFileNotFound, "no drive " + std::string(1, rest[0]));
-    if (!is_directory(root))
-      throw DosError(code::kDiskNotReady, "drive " + std::string(1, letter) + ": " + root);
-    base = root;
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && is_separator(rest.front())) {
-    base = current_map().root('C');
-  }
+  return resolve_path(dos_path, false).path;
+}
 
-  std::vector<std::string> components;
-  std::string part;
-  for (char c : rest) {
-    if (is_separator(c)) {
-      if (!part.empty()) components.push_back(std::move(part));
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  if (!part.empty()) components.push_back(std::move(part));
-
-  std::string path = base;
-  for (const std::string& component : components) {
-    path = join(path, match_component(path, component));
-  }
-  if (path.empty()) path = ".";
-  return path;
+std::optional<std::string> resolve_one(std::string_view dos_path) {
+  Resolution r = resolve_path(dos_path, true);
+  if (r.clash) return std::nullopt;
+  return r.path;
 }
 
 std::string dos_join(std::string_view dir, std::string_view name) {

@@ -5,6 +5,7 @@
 // directory, or to the root of C: when it begins with a separator.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,18 @@ void set_drive_map(DriveMap map);
 const DriveMap& drive_map();
 
 // Host path of a DOS path. Each component that exists under another case, or
-// under its DOS alias, resolves to the existing host name; components that do
-// not exist are kept as written. A drive without a mapping throws 53, a drive
-// mapped to a missing directory throws 71. A trailing separator is dropped.
+// under its short name, resolves to the existing host name; components that do
+// not exist are kept as written. Where two host entries answer to one
+// component, the one of exactly that name, else the first by host name, is
+// taken. A drive without a mapping throws 53, a drive mapped to a missing
+// directory throws 71. A trailing separator is dropped.
 std::string resolve(std::string_view dos_path);
+
+// The same for the command interpreter, which must never reach a file the
+// sysop did not name: a component that a DOS name makes reach its short name
+// only, and nothing at all (no host path) when two host entries answer to
+// one component.
+std::optional<std::string> resolve_one(std::string_view dos_path);
 
 // Host path of `name` in the host directory `dir`: an existing entry of that
 // name in another case, or under its DOS alias, is the one used.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_error.h"
+
 namespace platform {
 
 inline constexpr std::size_t kRecordSize = 128;
@@ -22,12 +24,18 @@ class RecordFile {
   Record read(int number) const;
   void write(int number, const Record& record);
 
+  // Closes the file, syncing what was written; throws DosError on a failure.
+  // Without it the file is closed unchecked at the end of the object.
+  void close();
+
   // Number of records the file holds, counting a partial last record.
   int record_count() const;
 
  private:
   int fd_ = -1;
   bool writable_ = false;
+  bool written_ = false;
+  int read_only_code_ = code::kAccessError;  // or kWriteProtected on a read-only mount
   std::string path_;
 };
 

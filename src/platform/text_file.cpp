@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
+#include "platform/temp_files.h"
 
 namespace platform {
 
@@ -18,18 +22,6 @@ constexpr int kCtrlZ = 26;
 constexpr int kCr = 13;
 constexpr int kLf = 10;
 constexpr std::size_t kBufferSize = 1 << 16;
-
-void write_all(int fd, const char* data, std::size_t size, const std::string& path) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw_errno(errno, path);
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
 
 // The file a write really changes: the target of a symbolic link, followed
 // however deep, or the path itself.
@@ -55,14 +47,7 @@ std::string write_target(const std::string& host_path) {
 
 LineReader::LineReader(const std::string& host_path, bool no_follow)
     : path_(host_path), buffer_(kBufferSize) {
-  fd_ = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0));
-  if (fd_ < 0) throw_errno(errno, host_path);
-  struct stat st;
-  if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    throw DosError(code::kAccessError, host_path + ": is a directory");
-  }
+  fd_ = open_regular(host_path, O_RDONLY | (no_follow ? O_NOFOLLOW : 0));
 }
 
 LineReader::~LineReader() {
@@ -81,8 +66,10 @@ bool LineReader::fill() {
       eof_ = true;
       return false;
     }
+    buffer_start_ += static_cast<off_t>(len_);
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
+    next_cr_ = next_lf_ = next_ctrl_z_ = kUnknown;
     return true;
   }
 }
@@ -104,17 +91,86 @@ bool LineReader::at_end() {
   return c == EOF || c == kCtrlZ;
 }
 
+std::size_t LineReader::next_of(std::size_t& at, char c) {
+  if (at == kUnknown || at < pos_) {
+    const void* found = std::memchr(buffer_.data() + pos_, c, len_ - pos_);
+    at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) : len_;
+  }
+  return at;
+}
+
+const char* LineReader::run_end(bool cr_ends) {
+  std::size_t end = std::min(next_of(next_lf_, '\n'), next_of(next_ctrl_z_, '\x1a'));
+  if (cr_ends) end = std::min(end, next_of(next_cr_, '\r'));
+  return buffer_.data() + end;
+}
+
+bool LineReader::next_lf_line(std::string& line) {
+  for (;;) {
+    const char* run = buffer_.data() + pos_;
+    const char* p = run_end(false);
+    line.append(run, p);
+    pos_ += static_cast<std::size_t>(p - run);
+    int c = peek();
+    if (c == EOF) return true;
+    if (c == kCtrlZ) {
+      at_end();
+      return true;
+    }
+    if (c == kLf) {
+      ++pos_;
+      return true;
+    }
+  }
+}
+
+LineEnds LineReader::take_line_ends_of_file() {
+  ends_known_ = true;
+  bool lf = false;
+  off_t offset = 0;
+  // The first piece of the file is read into the buffer, where the lines
+  // will be taken from; pread looks further, leaving the reading position
+  // where it is.
+  if (buffer_start_ == 0 && pos_ == 0 && (len_ > 0 || fill())) {
+    const char* begin = buffer_.data();
+    const char* end = begin + len_;
+    const char* p = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\x1a'; });
+    lf = std::find(begin, p, '\n') != p;
+    if (p != end) return ends_ = *p == '\r' ? LineEnds::CrLf : lf ? LineEnds::Lf : LineEnds::CrLf;
+    offset = static_cast<off_t>(len_);
+  }
+  std::vector<char> chunk(kBufferSize);
+  for (;;) {
+    ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == ESPIPE) return ends_;
+      throw_errno(errno, path_);
+    }
+    if (n == 0) break;
+    const char* begin = chunk.data();
+    const char* end = begin + n;
+    const char* p = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\x1a'; });
+    lf = lf || std::find(begin, p, '\n') != p;
+    if (p != end) {
+      if (*p == '\r') return ends_ = LineEnds::CrLf;
+      break;
+    }
+    offset += n;
+  }
+  return ends_ = lf ? LineEnds::Lf : LineEnds::CrLf;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
   if (at_end()) return false;
+  if (ends_ == LineEnds::Lf) return next_lf_line(line);
   bool after_bare_lf = false;
   for (;;) {
     // Ordinary characters are taken a run at a time; the three that can end
     // a line or the file go through the rules below one by one.
     const char* run = buffer_.data() + pos_;
-    const char* run_end = buffer_.data() + len_;
-    const char* p = run;
-    while (p != run_end && *p != '\r' && *p != '\n' && *p != '\x1a') ++p;
+    const char* p = run_end(true);
     if (p != run) {
       line.append(run, p);
       pos_ += static_cast<std::size_t>(p - run);
@@ -122,9 +178,11 @@ bool LineReader::next(std::string& line) {
       continue;
     }
     int c = peek();
-    if (c == EOF) break;
-    if (c == kCtrlZ) {
-      at_end();
+    if (c == EOF || c == kCtrlZ) {
+      if (c == kCtrlZ) at_end();
+      // Lone LFs that end the file are its last line's end.
+      if (ends_known_)
+        while (!line.empty() && line.back() == '\n') line.pop_back();
       break;
     }
     ++pos_;
@@ -160,12 +218,15 @@ bool file_exists(const std::string& host_path) {
 }
 
 void create_if_missing(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    int err = errno;
-    // An existing read-only file is left as it is.
-    if ((err == EACCES || err == EROFS || err == EPERM) && file_exists(host_path)) return;
-    throw_errno(err, host_path);
+  int fd;
+  try {
+    fd = open_regular(host_path, O_WRONLY | O_CREAT);
+  } catch (const DosError&) {
+    // An existing read-only file is left as it is; its reader refuses anything
+    // that is not a regular file.
+    struct stat st;
+    if (::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return;
+    throw;
   }
   ::close(fd);
 }
@@ -175,19 +236,14 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
   mode_t mode = 0666;
   bool existed = ::stat(target_.c_str(), &st) == 0;
   if (existed) {
-    if (S_ISDIR(st.st_mode)) throw DosError(code::kAccessError, target_ + ": is a directory");
+    if (!S_ISREG(st.st_mode)) throw DosError(code::kAccessError, target_ + ": not a regular file");
     if ((st.st_mode & 0222) == 0) throw DosError(code::kAccessError, target_ + ": read-only");
     mode = st.st_mode & 07777;
   }
-  auto slash = target_.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = dir + "." + name + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  fd_ = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd_ < 0) throw_errno(errno, target_);
-  temp_ = buf.data();
+  remove_leftover_temps(target_);
+  TempFile temp = create_temp_for(target_);
+  fd_ = temp.fd;
+  temp_ = temp.path;
   if (existed) {
     ::fchmod(fd_, mode);
     if (::geteuid() == 0) (void)!::fchown(fd_, st.st_uid, st.st_gid);
@@ -205,31 +261,35 @@ SafeFileWriter::~SafeFileWriter() {
 
 void SafeFileWriter::flush() {
   if (pending_.empty()) return;
-  write_all(fd_, pending_.data(), pending_.size(), target_);
+  write_or_throw(fd_, pending_, target_);
   pending_.clear();
 }
 
 void SafeFileWriter::write(const std::string& bytes) {
+  if (pending_.empty() && bytes.size() >= kBufferSize) {
+    write_or_throw(fd_, bytes, target_);
+    return;
+  }
   pending_ += bytes;
   if (pending_.size() >= kBufferSize) flush();
 }
 
-void SafeFileWriter::write_line(const std::string& line) {
+void SafeFileWriter::write_line(const std::string& line, LineEnds ends) {
   pending_ += line;
-  pending_ += "\r\n";
+  pending_ += ends == LineEnds::Lf ? "\n" : "\r\n";
   if (pending_.size() >= kBufferSize) flush();
 }
 
 void SafeFileWriter::commit() {
   flush();
-  if (::fsync(fd_) != 0 && errno != EINVAL) throw_errno(errno, target_);
-  if (::close(fd_) != 0) {
-    fd_ = -1;
-    throw_errno(errno, target_);
-  }
+  sync_or_throw(fd_, target_);
+  int fd = fd_;
   fd_ = -1;
+  close_or_throw(fd, target_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
   committed_ = true;
+  // Either the old or the new file survives a power loss, never neither.
+  sync_directory_of(target_);
 }
 
 void write_lines(const std::string& host_path, const std::vector<std::string>& lines) {

@@ -2,13 +2,21 @@
 // Text files as the manager reads and writes them: a line ends at a carriage
 // return, line feeds right after it are skipped however many there are, any
 // other line feed is an ordinary character, and Ctrl-Z ends the file. Lines are
-// written followed by CR LF.
+// written followed by CR LF. A file made on Linux (line feeds, not one carriage
+// return) can be read and written with its own line ends instead.
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// CrLf: the rules above. Lf: a line ends at a line feed, and is written
+// followed by a line feed alone.
+enum class LineEnds { CrLf, Lf };
 
 class LineReader {
  public:
@@ -18,6 +26,14 @@ class LineReader {
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
+
+  // Looks at the whole file before the first line is read: a file that holds
+  // a line feed and not one carriage return (before any Ctrl-Z) is read as a
+  // file of LF line ends from then on. In any other file, lone LFs at the
+  // very end are taken as the last line's end rather than as characters of
+  // it, so that the line can be written with CR LF like every other.
+  // Returns the line ends it found.
+  LineEnds take_line_ends_of_file();
 
   // Reads the next line without its line end; false at the end of the file.
   bool next(std::string& line);
@@ -30,15 +46,28 @@ class LineReader {
  private:
   int peek();
   int get();
+  bool next_lf_line(std::string& line);
   bool fill();
+  // Where the next c is in the buffer from pos_ on (len_ when none), found
+  // with one memchr and kept in `at` until the reading passes it.
+  std::size_t next_of(std::size_t& at, char c);
+  // The end of the run of ordinary characters from pos_: the next LF, Ctrl-Z
+  // or (with cr_ends) CR, or the end of the buffer.
+  const char* run_end(bool cr_ends);
+
+  static constexpr std::size_t kUnknown = SIZE_MAX;
 
   int fd_ = -1;
   std::string path_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0, len_ = 0;
+  off_t buffer_start_ = 0;  // where in the file the buffer's bytes begin
   bool eof_ = false;
   bool bare_lf_ = false;
   bool saw_cr_ = false;
+  LineEnds ends_ = LineEnds::CrLf;
+  bool ends_known_ = false;
+  std::size_t next_cr_ = kUnknown, next_lf_ = kUnknown, next_ctrl_z_ = kUnknown;
 };
 
 // Reads at most max_lines lines.
@@ -62,7 +91,8 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   void write(const std::string& bytes);
-  void write_line(const std::string& line);  // the line and CR LF
+  // The line and CR LF, or LF alone for a file of LF line ends.
+  void write_line(const std::string& line, LineEnds ends = LineEnds::CrLf);
   void commit();
 
  private:

@@ -14,6 +14,7 @@
 #include "config/trap_lines.h"
 #include "descriptions/line_list.h"
 #include "descriptions/tags.h"
+#include "platform/board_lock.h"
 #include "platform/program.h"
 #include "platform/text_file.h"
 #include "screen/console.h"
@@ -75,6 +76,8 @@ struct State {
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;
   std::chrono::steady_clock::time_point all_files_shown;  // when option 6 last showed its screen
   bool all_files_unshown = false;  // its screen changed since it was last shown
+  // Held from start-up to the end, so that a second manager knows the board is open.
+  std::unique_ptr<platform::BoardLock> board_lock;
 
   int active_area = 0;
   int uploads_area = 0;

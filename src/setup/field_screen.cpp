@@ -62,8 +62,13 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
     con.tab(kLabelColumn);
     con.print(f.label);
     con.tab(kValueColumn);
-    con.emphasis_colour();
-    con.print_line(shown_value(record, f));
+    std::string value = shown_value(record, f);
+    if (value.empty() && f.when_empty) {
+      con.print_line(f.when_empty);
+    } else {
+      con.emphasis_colour();
+      con.print_line(value);
+    }
   }
   for (const BoardField& f : board_fields(screen)) {
     ++n;

@@ -43,8 +43,9 @@ const std::vector<Field> kWorkingFields = {
 const std::vector<Field> kAreaFields = {
     {"Files directory", "the directory of the area's downloadable files", 1, 35,
      FieldKind::Directory},
-    {"List directory", "the directory of the area's descriptions file", 36, 35,
-     FieldKind::Directory},
+    {"List directory",
+     "the directory of the area's descriptions file; left empty, the files directory", 36, 35,
+     FieldKind::Directory, "", "(empty: the files directory)"},
     {"List file name", "the descriptions file, for instance FILES.BBS", 71, 12,
      FieldKind::ListFileName},
     {"Area name", "the name the screens show", 83, 44, FieldKind::Name},
@@ -64,10 +65,6 @@ std::string upper(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return s;
-}
-
-bool is_separator(char c) {
-  return c == '\\' || c == '/';
 }
 
 std::string too_long(const Field& f) {
@@ -134,12 +131,14 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
       break;
     case FieldKind::Directory:
     case FieldKind::BasePath:
+      // The manager's commands take a "/" for a switch.
+      value = config::with_backslashes(value);
       if (value.find(' ') != std::string::npos)
         return std::string(field.label) + " may not hold spaces.";
       if (!value.empty() && value[0] == '*')
         return std::string(field.label) +
                " may not begin with *; the manager takes that for an unassigned area.";
-      if (!value.empty() && !is_separator(value.back()) &&
+      if (!value.empty() && value.back() != '\\' &&
           !(field.kind == FieldKind::BasePath && value.back() == ':'))
         value += '\\';
       break;

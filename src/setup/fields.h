@@ -15,7 +15,7 @@ enum class FieldKind {
   Name,          // text; two spaces in a row are refused (the manager would cut there)
   Text,          // any text, all characters kept (shell command, menu file name)
   Path,          // a file name with path, no spaces
-  Directory,     // a directory, no spaces; a closing separator is added
+  Directory,     // a directory, no spaces; "/" becomes "\" and a closing "\" is added
   BasePath,      // like a directory, or a drive alone ("D:")
   ListFileName,  // the characters a list file name may hold; small letters become capitals
   Foreground,    // colour 0 to 31
@@ -30,6 +30,7 @@ struct Field {
   int width;
   FieldKind kind;
   const char* choices = "";
+  const char* when_empty = nullptr;  // what the screen shows for an empty value
 };
 
 // The fields of records 1, 2 and 3 and of an area record.

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_io.h"
 #include "screen/terminal_program.h"
 #include "setup/command_line.h"
 #include "setup/demo_board.h"
 #include "setup/setup_menu.h"
 
 int main(int argc, char** argv) {
+  platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
   setup::SetupCommand command = setup::read_setup_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)
     return cli::answer("qormgrsu", command.request, command.error, setup::kSetupHelp);

@@ -1,17 +1,21 @@
 #include "setup/setup_data.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 
+#include "config/area_list.h"
 #include "config/configuration.h"
 #include "config/configuration_writer.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 #include "screen/banner.h"
 
@@ -29,10 +33,12 @@ platform::Record blank_record() {
 
 // The whole file, or nothing when it does not exist.
 std::string file_bytes(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    platform::throw_errno(errno, host_path);
+  int fd;
+  try {
+    fd = platform::open_regular(host_path, O_RDONLY);
+  } catch (const platform::DosError& e) {
+    if (e.code() == platform::code::kFileNotFound) return {};
+    throw;
   }
   std::string bytes;
   char buffer[8192];
@@ -64,6 +70,56 @@ int area_without_directory(const SetupData& data) {
     if (r[0] == ' ' && holds_settings) return static_cast<int>(k + 1);
   }
   return 0;
+}
+
+namespace {
+
+bool assigned(const platform::Record& r) {
+  return r[0] != '*' && r[0] != ' ' && r[0] != 0;
+}
+
+// One key for every spelling of a descriptions file: its directory as the
+// host knows it when it exists, and the name in capitals.
+std::string descriptions_file_key(const std::string& dos_directory, const std::string& name) {
+  std::string upper_name = name;
+  for (char& c : upper_name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  try {
+    std::string host = platform::resolve(dos_directory);
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0)
+      return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" + upper_name;
+  } catch (const platform::DosError&) {
+  }
+  std::string key = dos_directory + upper_name;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return key;
+}
+
+}  // namespace
+
+void fill_empty_list_directories(SetupData& data) {
+  for (platform::Record& r : data.areas) {
+    if (!assigned(r) || !config::text_before_double_space(config::field(r, 36, 70)).empty())
+      continue;
+    std::string files = config::text_before_double_space(config::field(r, 1, 35));
+    config::put_text(r, 36, 35, files);
+  }
+}
+
+SharedDescriptionsFile shared_descriptions_file(const SetupData& data) {
+  std::map<std::string, int> seen;
+  const std::string base = config::with_backslashes(base_path(data));
+  for (std::size_t k = 0; k < data.areas.size(); ++k) {
+    const platform::Record& r = data.areas[k];
+    if (!assigned(r)) continue;
+    std::string dir = config::full_path(config::directory_field(config::field(r, 36, 70)), base);
+    std::string name = config::list_file_name_field(config::field(r, 71, 82));
+    auto [at, added] = seen.emplace(descriptions_file_key(dir, name), static_cast<int>(k + 1));
+    if (!added) return {at->second, static_cast<int>(k + 1), dir + name};
+  }
+  return {};
 }
 
 platform::Record new_area_record() {

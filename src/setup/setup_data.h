@@ -41,6 +41,17 @@ std::string base_path(const SetupData& data);
 // holds settings (its files directory is empty): 0 when there is none.
 int area_without_directory(const SetupData& data);
 
+// Areas whose list directory is left empty take their files directory as it.
+void fill_empty_list_directories(SetupData& data);
+
+// Two areas whose list directory and list file name name one descriptions
+// file (after the base path, the drive map and case), and its DOS path.
+struct SharedDescriptionsFile {
+  int first = 0, second = 0;  // 0 when no two areas share one
+  std::string path;
+};
+SharedDescriptionsFile shared_descriptions_file(const SetupData& data);
+
 platform::Record new_area_record();
 platform::Record unassigned_area_record();
 

@@ -68,6 +68,24 @@ void draw_menu(Session& s) {
   con.print("Enter Selection or press Function Key F1 to EXIT..... ");
 }
 
+// A merge in one of two areas that share a descriptions file would list the
+// other's files in it: the sysop is warned and may still save.
+bool accept_shared_descriptions_file(Session& s) {
+  SharedDescriptionsFile shared = shared_descriptions_file(s.data);
+  if (shared.first == 0) return true;
+  screen::Console& con = s.con;
+  con.screen_reset();
+  setup_title(con, "SAVE");
+  con.print_line("File areas " + std::to_string(shared.first) + " and " +
+                 std::to_string(shared.second) + " name one descriptions file, " + shared.path +
+                 ".");
+  con.print_line("A merge in either area would write the other area's files into it.");
+  con.line_end();
+  con.highlight_colour();
+  con.print("Save all the same (Y or N)?..... ");
+  return screen::is_exact_yes(con.read_field());
+}
+
 // Writes the three files; false (after telling the sysop why) when they
 // cannot be written or the areas are not ready to be.
 bool save(Session& s) {
@@ -77,6 +95,8 @@ bool save(Session& s) {
                       " has no files directory.  Give it one, or mark it unassigned.");
     return false;
   }
+  fill_empty_list_directories(s.data);
+  if (!accept_shared_descriptions_file(s)) return false;
   try {
     save_setup(s.directory, s.data);
   } catch (const platform::DosError& e) {

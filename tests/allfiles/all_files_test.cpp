@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -275,7 +276,10 @@ TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
     std::string dir = "A" + std::to_string(++k);
     std::filesystem::copy_file(entry.path(), h.board / (dir + "/FILES.BBS"),
                                std::filesystem::copy_options::overwrite_existing);
-    std::size_t n = platform::read_lines(h.board / (dir + "/FILES.BBS")).size();
+    platform::LineReader reader(h.board / (dir + "/FILES.BBS"));
+    reader.take_line_ends_of_file();
+    std::size_t n = 0;
+    for (std::string line; reader.next(line);) ++n;
     total += n > 0 ? n + 4 : 0;
   }
   h.run();
@@ -284,6 +288,8 @@ TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
   for (std::size_t at = list.find("\r\n"); at != std::string::npos; at = list.find("\r\n", at + 2))
     ++line_ends;
   EXPECT_EQ(line_ends, total);
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), static_cast<long>(line_ends))
+      << "a line of a file made on Linux ends with LF alone";
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
+#include "platform/board_lock.h"
 #include "support/archive_maker.h"
 
 namespace {
@@ -88,6 +91,22 @@ TEST(BatchMerge, ADryRunChangesNothingAndItsDiffGivesTheRealResult) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << dry.out;
     EXPECT_EQ(read_file(file), bbs(expected.path(), dir)) << dir << "\n" << dry.out;
   }
+}
+
+TEST(BatchMerge, AFileOfLfLineEndsKeepsThemAsOption4Does) {
+  const std::string lf_file = "Z.ZIP z\nB.ZIP b\n";
+  TempDir board(false);
+  write_batch_board(board.path(), four_areas());
+  write_file(board / "MISC/FILES.BBS", lf_file);
+  Ran r = run_qormgr(board.path(), {"merge", "Misc"});
+  EXPECT_EQ(r.status, 0) << r.err;
+
+  Harness h("1\n4\n4\n");
+  write_batch_board(h.board.path(), four_areas());
+  write_file(h.board / "MISC/FILES.BBS", lf_file);
+  h.run();
+  EXPECT_EQ(bbs(board.path(), "MISC"), bbs(h.board.path(), "MISC"));
+  EXPECT_EQ(bbs(board.path(), "MISC"), "A.ZIP\nZ.ZIP z\nB.ZIP b\n");
 }
 
 TEST(BatchMerge, MissingDirectoriesAreSkippedOrCreated) {
@@ -186,6 +205,40 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
   r = run_qormgr(empty.path(), {"merge", "--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: qormgr merge", 0), 0u);
+}
+
+// A manager holds the board's lock while it runs; a batch run waits for it
+// only as long as --wait says, and writes nothing when it does not get it.
+TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
+  TempDir board(false);
+  write_batch_board(board.path(), four_areas());
+  const auto before = snapshot(board.path());
+  {
+    platform::BoardLock manager(board.path());
+    ASSERT_EQ(manager.try_acquire(), platform::BoardLock::Result::Acquired);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"merge", "--all"}, {"all-files", "--wait", "1"}}) {
+      Ran r = run_qormgr(board.path(), args);
+      EXPECT_EQ(r.status, 1) << args[0];
+      EXPECT_EQ(r.err, "qormgr: the board is open in a manager; nothing was written\n");
+      EXPECT_EQ(r.out, "");
+    }
+    // check writes nothing, so it reads the board all the same.
+    EXPECT_EQ(run_qormgr(board.path(), {"check", "Misc"}).status, 1);
+  }
+  EXPECT_EQ(snapshot(board.path()), before);
+
+  // Let go while the run waits: it goes on.
+  platform::BoardLock manager(board.path());
+  ASSERT_EQ(manager.try_acquire(), platform::BoardLock::Result::Acquired);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    manager.release();
+  });
+  Ran r = run_qormgr(board.path(), {"merge", "Misc", "--wait", "20"});
+  release.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Misc: 1 name added, 1 line removed, written\n");
 }
 
 TEST(BatchAllFiles, TheListIsOption6sListByteForByte) {

@@ -69,6 +69,18 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   EXPECT_EQ(c.base_path, "D:\\BOARD\\");
 }
 
+TEST(LoadConfiguration, SlashesOfPathsWrittenElsewhereAreBackslashes) {
+  TempDir dir;
+  ConfigBytes b;
+  b.text(3, 57, "/srv/bbs/");
+  b.area("games/new/", "C:/lists/", "FILES.BBS", "Games");
+  LoadResult r = load(b, dir);
+  EXPECT_EQ(r.configuration.base_path, "\\srv\\bbs\\");
+  EXPECT_EQ(files_directory_path(r.areas[1], r.configuration.base_path),
+            "\\srv\\bbs\\games\\new\\");
+  EXPECT_EQ(descriptions_file_path(r.areas[1], r.configuration.base_path), "C:\\lists\\FILES.BBS");
+}
+
 TEST(LoadConfiguration, NamesFillingTheirFieldsAreTakenWhole) {
   TempDir dir;
   ConfigBytes b;
@@ -86,7 +98,8 @@ TEST(AreaFields, EachFieldByItsOwnRule) {
   EXPECT_EQ(text_before_double_space(padded("Big  Games", 44)), "Big");
   EXPECT_EQ(directory_field(padded("C:\\BBS\\GAMES\\", 35)), "C:\\BBS\\GAMES\\");
   EXPECT_EQ(directory_field(padded("C:\\BBS\\GAMES", 35)), "C:\\BBS\\");
-  EXPECT_EQ(directory_field(padded("bbs/games/", 35)), "bbs/games/");
+  EXPECT_EQ(directory_field(padded("bbs/games/", 35)), "bbs\\games\\");
+  EXPECT_EQ(directory_field(padded("/srv/bbs\\games/x", 35)), "\\srv\\bbs\\games\\");
   EXPECT_EQ(directory_field(padded("NOSLASH", 35)), "");
   EXPECT_EQ(list_file_name_field(padded("FILES.BBS", 12)), "FILES.BBS");
   EXPECT_EQ(list_file_name_field(padded("files.bbs", 12)), "");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -32,8 +33,17 @@ TEST(ReadingDescriptions, Table) {
        "A.ZIP a\r\nB.ZIP b\r\n\x1A"
        "C.ZIP c\r\n",
        2, "B.ZIP b"},
-      {"line feeds without carriage returns are ordinary characters", "A.ZIP a\nB.ZIP b\n", 1,
-       "A.ZIP a\nB.ZIP b\n"},
+      {"line feeds and not one carriage return end lines", "A.ZIP a\nB.ZIP b\n", 2, "B.ZIP b"},
+      {"one carriage return makes line feeds ordinary", "A.ZIP a\nB.ZIP b\r\n", 1,
+       "A.ZIP a\nB.ZIP b"},
+      {"a carriage return after Ctrl-Z does not count", "A.ZIP a\nB.ZIP b\n\x1A\r\n", 2, "B.ZIP b"},
+      {"Ctrl-Z ends a file of LF line ends",
+       "A.ZIP a\n\x1A"
+       "B.ZIP b\n",
+       1, "A.ZIP a"},
+      {"its last empty line is dropped", "A.ZIP a\n\n", 1, "A.ZIP a"},
+      {"of its two empty last lines one stays", "A.ZIP a\n\n\n", 2, ""},
+      {"its last line needs no line feed", "A.ZIP a\nB.ZIP b", 2, "B.ZIP b"},
       {"a last empty line is dropped", "A.ZIP a\r\n\r\n", 1, "A.ZIP a"},
       {"a last single-space line is dropped", "A.ZIP a\r\n \r\n", 1, "A.ZIP a"},
       {"of two empty lines at the end one stays", "A.ZIP a\r\n\r\n\r\n", 2, ""},
@@ -88,22 +98,46 @@ TEST(ReadingDescriptions, ALongFileLosesOnlyItsOwnEmptyLastLine) {
   EXPECT_EQ(read_file(dir / "FILES.BBS"), numbered(499) + "\r\n" + "AFTER.ZIP x\r\n");
 }
 
-TEST(ReadingDescriptions, TellsOfAFileWithoutCarriageReturnsAndWritesItBackWhole) {
+TEST(ReadingDescriptions, AFileOfLfLineEndsKeepsThemAndItsFiveHundredLines) {
   TempDir dir;
-  for (const std::string bytes : {"a.zip one\nb.zip two\n", "a.zip one\nb.zip two"}) {
-    write_file(dir / "FILES.BBS", bytes);
-    LineList list;
-    ReadReport r = read_descriptions(dir / "FILES.BBS", list);
-    EXPECT_TRUE(r.no_carriage_returns);
-    // Written back and read again, twice: the bytes stay as they were (a last
-    // line without LF gets its CR LF once).
-    for (int round = 0; round < 2; ++round) {
-      write_descriptions(dir / "FILES.BBS", list);
-      read_descriptions(dir / "FILES.BBS", list);
-    }
-    std::string expected = bytes.back() == '\n' ? bytes : bytes + "\r\n";
-    EXPECT_EQ(read_file(dir / "FILES.BBS"), expected);
-  }
+  std::string lf_file;
+  for (int i = 1; i <= 600; ++i) lf_file += "FILE" + std::to_string(i) + ".ZIP line\n";
+  write_file(dir / "FILES.BBS", lf_file);
+  LineList list;
+  ReadReport r = read_descriptions(dir / "FILES.BBS", list);
+  EXPECT_EQ(list.line_ends, platform::LineEnds::Lf);
+  EXPECT_EQ(list.count(), 500);
+  EXPECT_EQ(r.kept_lines, 100);
+  write_descriptions(dir / "FILES.BBS", list);
+  EXPECT_EQ(read_file(dir / "FILES.BBS"), lf_file);
+  // A changed line changes only its own bytes; a moved one takes its LF along.
+  list.set(2, "CHANGED.ZIP new");
+  list.move_to_end(1);
+  write_descriptions(dir / "FILES.BBS", list);
+  std::string expected = lf_file;
+  expected.erase(0, expected.find('\n') + 1);
+  expected.replace(0, expected.find('\n'), "CHANGED.ZIP new");
+  expected.insert(expected.find("FILE501.ZIP"), "FILE1.ZIP line\n");
+  EXPECT_EQ(read_file(dir / "FILES.BBS"), expected);
+}
+
+TEST(WritingDescriptions, AFileWithCarriageReturnsGetsCrLfAfterEveryLine) {
+  TempDir dir;
+  // The last line ends with a lone LF, and a line holds one inside: once the
+  // last line is no longer last, the next line must not be joined onto it.
+  write_file(dir / "FILES.BBS", "A.ZIP a\nb\r\nB.ZIP b\n");
+  LineList list;
+  read_descriptions(dir / "FILES.BBS", list);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.line_ends, platform::LineEnds::CrLf);
+  EXPECT_EQ(list.at(1), "A.ZIP a\nb");
+  EXPECT_EQ(list.at(2), "B.ZIP b");
+  list.move_to_end(1);
+  write_descriptions(dir / "FILES.BBS", list);
+  EXPECT_EQ(read_file(dir / "FILES.BBS"), "B.ZIP b\r\nA.ZIP a\nb\r\n");
+  read_descriptions(dir / "FILES.BBS", list);
+  EXPECT_EQ(list.count(), 2);
+  EXPECT_EQ(list.at(2), "A.ZIP a\nb");
 }
 
 TEST(WritingDescriptions, CrLfAfterEveryLineAndAnEmptyListIsZeroBytes) {
@@ -129,16 +163,28 @@ TEST(WritingDescriptions, RealDescriptionsFilesComeBackByteForByte) {
     read_descriptions(dir / "FILES.BBS", list);
     write_descriptions(dir / "FILES.BBS", list);
     std::string expected = original.substr(0, original.find('\x1A'));
-    // The reader drops a last empty or single-space line, and the writer ends
-    // the last line, unless it ends in LF.
-    if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
-    for (const char* tail : {"\r\n\r\n", "\r\n \r\n"}) {
-      std::string t = tail;
-      if (expected.size() >= t.size() &&
-          expected.compare(expected.size() - t.size(), t.size(), t) == 0) {
-        expected.erase(expected.size() - t.size() + 2);
+    // A file made on Linux keeps its LF line ends, every other gets CR LF.
+    bool lf_only =
+        expected.find('\n') != std::string::npos && expected.find('\r') == std::string::npos;
+    EXPECT_EQ(list.line_ends, lf_only ? platform::LineEnds::Lf : platform::LineEnds::CrLf);
+    const std::string nl = lf_only ? "\n" : "\r\n";
+    auto ends_with = [&](const std::string& tail) {
+      return expected.size() >= tail.size() &&
+             expected.compare(expected.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    // The writer ends the last line; the reader drops a last empty or
+    // single-space line.
+    if (!ends_with(nl)) expected += nl;
+    for (const std::string& tail : {nl + nl, nl + " " + nl}) {
+      if (ends_with(tail)) {
+        expected.erase(expected.size() - tail.size() + nl.size());
         break;
       }
+    }
+    if (lf_only) {
+      EXPECT_EQ(static_cast<std::size_t>(list.count()) + list.kept().size(),
+                static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n')))
+          << entry.path();
     }
     EXPECT_EQ(read_file(dir / "FILES.BBS"), expected) << entry.path();
     ++checked;

@@ -74,6 +74,9 @@ TEST(TypedNames, TheDotCheckThePlainNameTestAndUpperCasing) {
   for (const char* bad : {"", "A B", "A\"B", "A*B", "A+B", "A,B", "A/B", "A:B", "A;B", "A<B", "A=B",
                           "A>B", "A?B", "A[B", "A]B", "A\\B", "A|B"})
     EXPECT_FALSE(plain_file_name(bad)) << bad;
+  for (const std::string& bad : std::vector<std::string>{
+           "A.ZIP\tB.ZIP", "A\rB", "A\nB", std::string("A\0B", 3), "\x1F", "\x01.ZIP"})
+    EXPECT_FALSE(plain_file_name(bad)) << bad;
 
   EXPECT_EQ(upper_typed("readme.txt"), "README.TXT");
   EXPECT_EQ(upper_typed("a1-{z}\xE1\x84"), "A1-{Z}\xE1\x84");

@@ -129,9 +129,9 @@ TEST_F(InterpreterTest, DirListingInTheDosLayout) {
       "EMPTY    DAT             0 03-05-24   9:30a",
       "FOO      ZIP             7 03-05-24   2:07p",
       "LETTERS      <DIR>         11-20-23   9:30p",
-      "LONGFI~1 TXT            10 11-20-23   9:30a",
-      "LONGFI~2 TXT            11 11-20-23   9:31a",
       "LOWER    TXT            20 11-20-23   9:30p",
+      "L~0892A2 TXT            11 11-20-23   9:31a",
+      "L~3D53D6 TXT            10 11-20-23   9:30a",
       "*",
       "README                  12 03-05-24  12:05a",
       "       13 file(s)      1,234,636 bytes",
@@ -173,9 +173,9 @@ TEST_F(InterpreterTest, EveryListedNameLeadsBackToItsHostFile) {
     ++checked;
   }
   EXPECT_EQ(checked, 9);
-  ASSERT_TRUE(dos("RENAME " + files + "LONGFI~2.TXT NUMBER.TXT").ok);
+  ASSERT_TRUE(dos("RENAME " + files + "L~0892A2.TXT NUMBER.TXT").ok);
   EXPECT_EQ(read_file(dir / "BBS/FILES/NUMBER.TXT"), "second long");
-  ASSERT_TRUE(dos("DEL " + files + "LONGFI~1.TXT").ok);
+  ASSERT_TRUE(dos("DEL " + files + "L~3D53D6.TXT").ok);
   EXPECT_FALSE(exists(dir / "BBS/FILES/LongFileName.txt"));
   ASSERT_TRUE(dos("DEL " + files + "lower.TXT").ok);
   EXPECT_FALSE(exists(dir / "BBS/FILES/lower.txt"));

@@ -96,7 +96,7 @@ TEST(Listing, OurOwnDirOutputGivesTheNamesOfTheDirectory) {
       [](std::string_view) {}));
   std::vector<std::string> names = names_of_listing(dir / "AREA/QORMGRTM.TMP");
   platform::set_drive_map(platform::DriveMap::from_environment());
-  EXPECT_EQ(names, (std::vector<std::string>{"ALONGF~1.ZIP", "FILES.BBS", "FOO.ZIP", "LOWER.TXT",
+  EXPECT_EQ(names, (std::vector<std::string>{"A~E2E58F.ZIP", "FILES.BBS", "FOO.ZIP", "LOWER.TXT",
                                              "QORMGR.DAT", "README.", "SUBDIR."}));
 }
 

@@ -87,14 +87,14 @@ TEST(DizMerge, OffGivesTodaysFileAndOnDescribesTheNewNamesOnly) {
   fileops::MergedLines off = merge(dir, false);
   EXPECT_EQ(off.lines, (std::vector<std::string>{
                            "ART.7Z", "BARE.ZIP", "BROKEN.ZIP", "LONG.ZIP", "NEW.ZIP", "NOTES.TXT",
-                           "OLD.ZIP  the sysop's text", "SPACEG~1.ZIP", "ZOO.ZIP the zoo"}));
+                           "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP", "ZOO.ZIP the zoo"}));
   EXPECT_TRUE(off.order.descriptions.empty());
 
   fileops::MergedLines on = merge(dir, true);
   EXPECT_EQ(on.lines, (std::vector<std::string>{"ART.7Z    An SDI text", "BARE.ZIP", "BROKEN.ZIP",
                                                 long_line(), "NEW.ZIP    New game for two",
                                                 "NOTES.TXT", "OLD.ZIP  the sysop's text",
-                                                "SPACEG~1.ZIP    Space game", "ZOO.ZIP the zoo"}));
+                                                "S~8E4C05.ZIP    Space game", "ZOO.ZIP the zoo"}));
   EXPECT_TRUE(on.order.sorted);
   std::vector<std::string> notes;
   for (const fileops::NameDescription& d : on.order.descriptions)
@@ -112,7 +112,7 @@ TEST(DizMerge, NewNamesAtTheEndAreDescribedToo) {
   EXPECT_EQ(on.lines,
             (std::vector<std::string>{"OLD.ZIP old", "ART.7Z    An SDI text",
                                       "BARE.ZIP    not for an old entry", "BROKEN.ZIP", long_line(),
-                                      "NEW.ZIP", "NOTES.TXT", "SPACEG~1.ZIP    Space game"}));
+                                      "NEW.ZIP", "NOTES.TXT", "S~8E4C05.ZIP    Space game"}));
 }
 
 TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {

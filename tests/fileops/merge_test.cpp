@@ -228,7 +228,9 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
     {
       std::string raw = original.substr(0, original.find('\x1A'));
       write_file(h.board / "raw", raw);
-      before = platform::read_lines(h.board / "raw");
+      platform::LineReader reader(h.board / "raw");
+      reader.take_line_ends_of_file();
+      for (std::string line; reader.next(line);) before.push_back(line);
     }
     std::vector<std::string> after = h.state.lines.lines();
     // The result is the input with lines taken out, in the same order...

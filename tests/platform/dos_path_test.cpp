@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "platform/dos_names.h"
+#include "platform/sha256.h"
 #include "platform/text_file.h"
 #include "support/temp_dir.h"
 
@@ -37,7 +39,7 @@ TEST_F(DosPathTest, DrivesRelativePathsAndCaseInsensitiveMatches) {
       {"BBS\\GAMES\\FILES.BBS", "bbs/Games/files.bbs"},
       {"bbs/games/files.bbs", "bbs/Games/files.bbs"},
       {"C:\\NOWHERE\\FILES.BBS", dir / "NOWHERE/FILES.BBS"},
-      {"D:\\GAMES\\LONGFI~1.TXT", dir / "bbs/Games/LongFileName.txt"},
+      {"D:\\GAMES\\L~3D53D6.TXT", dir / "bbs/Games/LongFileName.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(resolve(c.dos), c.host) << c.dos;
 }
@@ -61,6 +63,38 @@ TEST_F(DosPathTest, AWriteGoesToTheExistingHostName) {
   write_lines(resolve("C:\\BBS\\GAMES\\FILES.BBS"), {"new"});
   EXPECT_EQ(testing_support::read_file(dir / "bbs/Games/files.bbs"), "new\r\n");
   EXPECT_FALSE(testing_support::exists(dir / "bbs/Games/FILES.BBS"));
+}
+
+TEST(ShortNames, TheFormOfAHostNameOrAnAliasOfItsOwnHash) {
+  const struct {
+    const char* host;
+    const char* dos;
+  } cases[] = {
+      {"FOO.ZIP", "FOO.ZIP"},
+      {"lower.txt", "LOWER.TXT"},
+      {"README", "README"},
+      {"LongFileName.txt", "L~3D53D6.TXT"},
+      {"A Long File Name.zip", "A~E2E58F.ZIP"},
+      {"archive.tar.gzip", "A~B2DDBE.GZI"},
+      {"+plus", "_~91E36B"},
+      {"  spaced", "S~681043"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(short_name(c.host).text(), c.dos) << c.host;
+
+  auto digest = sha256("abc");
+  std::string hex;
+  for (auto b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  EXPECT_EQ(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(alias_hash("LongFileName.txt"), 0x3D53D6u);
+
+  for (const char* odd : {"a\tb.zip", "x.", "\x01\x02", "\xe9t\xe9 long.doc", "...."}) {
+    std::string name = short_name(odd).text();
+    ASSERT_TRUE(short_form(name)) << name;
+    EXPECT_EQ(short_form(name)->text(), name);
+  }
+  EXPECT_TRUE(is_hidden(".FILES.BBS.Ab12Cd"));
+  EXPECT_FALSE(is_hidden(".."));
+  EXPECT_FALSE(is_hidden("FILES.BBS"));
 }
 
 TEST(DosPathParts, JoinAndDirectoryPart) {

@@ -109,6 +109,40 @@ TEST(LineRules, TellsWhetherAFileHasNoCarriageReturnAtAll) {
   EXPECT_FALSE(r.saw_carriage_return());
 }
 
+TEST(LineRules, TheLineEndsOfAFileAreThoseOfTheWholeFile) {
+  // Files longer than the reader's buffer, with the one CR far in.
+  const std::string long_line(70000, 'x');
+  const struct {
+    const char* what;
+    std::string bytes;
+    LineEnds ends;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LF only", "a\n" + long_line + "\nb", LineEnds::Lf, {"a", long_line, "b"}},
+      {"one CR at the end",
+       "a\n" + long_line + "\nb\r\n",
+       LineEnds::CrLf,
+       {"a\n" + long_line + "\nb"}},
+      {"a CR after Ctrl-Z", "a\nb\n\x1A\r\n", LineEnds::Lf, {"a", "b"}},
+      {"a CR after a Ctrl-Z far in",
+       "a\n" + long_line + "\x1A\r\n",
+       LineEnds::Lf,
+       {"a", long_line}},
+      {"lone LFs end the last line", "a\r\nb\n\n", LineEnds::CrLf, {"a", "b"}},
+      {"no line end at all", "a", LineEnds::CrLf, {"a"}},
+      {"empty", "", LineEnds::CrLf, {}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "f", c.bytes);
+    LineReader r(dir / "f");
+    EXPECT_EQ(r.take_line_ends_of_file(), c.ends) << c.what;
+    std::vector<std::string> lines;
+    for (std::string line; r.next(line);) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+}
+
 TEST(LineRules, ReadingAtMostNLines) {
   TempDir dir;
   write_file(dir / "f", "1\r\n2\r\n3\r\n");
@@ -121,6 +155,11 @@ TEST(WritingLines, EveryLineEndsWithCrLfAndAnEmptyListGivesZeroBytes) {
   EXPECT_EQ(read_file(dir / "f"), "a\r\n\r\nb\r\n");
   write_lines(dir / "f", {});
   EXPECT_EQ(read_file(dir / "f"), "");
+  SafeFileWriter w(dir / "f");
+  w.write_line("a", LineEnds::Lf);
+  w.write_line("", LineEnds::Lf);
+  w.commit();
+  EXPECT_EQ(read_file(dir / "f"), "a\n\n");
 }
 
 TEST(WritingLines, KeepsPermissionsAndWritesThroughASymbolicLink) {

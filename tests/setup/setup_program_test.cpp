@@ -68,7 +68,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   ASSERT_EQ(loaded.areas.count(), 1);
   const config::Area& a = loaded.areas[1];
   EXPECT_EQ(a.files_directory, "GAMES\\");
-  EXPECT_EQ(a.list_directory, "LISTS/");
+  EXPECT_EQ(a.list_directory, "LISTS\\");
   EXPECT_EQ(a.list_file_name, "FILES.BBS");
   EXPECT_EQ(a.name, "Games ");
   EXPECT_EQ(a.all_files, 'N');
@@ -241,7 +241,8 @@ TEST(SetupProgram, EditsAddsUnassignsAndRemovesAreaRecords) {
   ConfigBytes expected;
   expected.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utilities", 'N', 'E');
   expected.raw_area("* Not Assigned *" + std::string(112, ' '));
-  expected.area("NEW\\", "", "FILES.BBS", "New Uploads", 'Y', 'A');
+  // Its list directory, left empty, is its files directory.
+  expected.area("NEW\\", "NEW\\", "FILES.BBS", "New Uploads", 'Y', 'A');
   EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), expected.bytes());
 }
 

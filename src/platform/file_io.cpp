@@ -1,0 +1,112 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+namespace {
+
+struct Fault {
+  bool armed = false;
+  FaultAt where = FaultAt::Write;
+  int err = 0;
+  std::size_t bytes_left = 0;
+};
+Fault fault;
+
+bool fails_at(FaultAt where) {
+  return fault.armed && fault.where == where;
+}
+
+}  // namespace
+
+InjectedFault::InjectedFault(FaultAt where, int err, std::size_t after_bytes) {
+  fault = Fault{true, where, err, after_bytes};
+}
+
+InjectedFault::~InjectedFault() {
+  fault = Fault{};
+}
+
+int write_fully(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    std::size_t size = bytes.size();
+    if (fails_at(FaultAt::Write)) {
+      if (fault.bytes_left == 0) return fault.err;
+      size = std::min(size, fault.bytes_left);
+    }
+    ssize_t n =
+        offset < 0 ? ::write(fd, bytes.data(), size) : ::pwrite(fd, bytes.data(), size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    if (fails_at(FaultAt::Write)) fault.bytes_left -= static_cast<std::size_t>(n);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    if (offset >= 0) offset += n;
+  }
+  return 0;
+}
+
+int sync_file(int fd) {
+  if (fails_at(FaultAt::Sync)) return fault.err;
+  if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+int close_file(int fd) {
+  if (fails_at(FaultAt::Close)) {
+    ::close(fd);
+    return fault.err;
+  }
+  // After close fails the descriptor is gone all the same; EINTR is no loss.
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+void write_or_throw(int fd, std::string_view bytes, const std::string& host_path, off_t offset) {
+  if (int err = write_fully(fd, bytes, offset)) throw_errno(err, host_path);
+}
+
+void sync_or_throw(int fd, const std::string& host_path) {
+  if (int err = sync_file(fd)) throw_errno(err, host_path);
+}
+
+void close_or_throw(int fd, const std::string& host_path) {
+  if (int err = close_file(fd)) throw_errno(err, host_path);
+}
+
+int open_regular(const std::string& host_path, int flags, mode_t mode) {
+  int fd = ::open(host_path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    // A FIFO without a reader, or a socket, cannot be opened for writing.
+    if (errno == ENXIO) throw DosError(code::kAccessError, host_path + ": not a regular file");
+    throw_errno(errno, host_path);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw_errno(err, host_path);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw DosError(code::kAccessError, host_path + ": not a regular file");
+  }
+  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+void ignore_file_size_signal() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// The file calls every write of the manager and the interpreter goes through:
+// each write, sync and close is checked, only regular files are opened as
+// files, and a test can make the calls fail with a chosen errno, for the write
+// paths that no real fault reaches in a test.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Writes all of `bytes` (at `offset` when it is not negative). Returns 0, or
+// the errno of the failure; a write that makes no progress counts as ENOSPC.
+int write_fully(int fd, std::string_view bytes, off_t offset = -1);
+// fsync; a file that cannot be synced (EINVAL) is no failure. Returns 0 or errno.
+int sync_file(int fd);
+// close, once; returns 0 or errno.
+int close_file(int fd);
+
+// The same, throwing DosError with the code of the errno for host_path.
+void write_or_throw(int fd, std::string_view bytes, const std::string& host_path,
+                    off_t offset = -1);
+void sync_or_throw(int fd, const std::string& host_path);
+void close_or_throw(int fd, const std::string& host_path);
+
+// Opens host_path (flags as for open(2), O_CLOEXEC added) without ever
+// blocking, and keeps it open only when it is a regular file (a symbolic link
+// to one is fine): a FIFO, a device or a directory is refused as access
+// denied (75). Throws DosError.
+int open_regular(const std::string& host_path, int flags, mode_t mode = 0666);
+
+// A write that gets past the file-size limit fails with EFBIG instead of
+// ending the program, so that the failure is reported and the temporary file
+// removed. Called once at the start of each program.
+void ignore_file_size_signal();
+
+// For tests: while an object lives, the chosen calls fail with `err`; writes
+// first let `after_bytes` more bytes through.
+enum class FaultAt { Write, Sync, Close };
+class InjectedFault {
+ public:
+  InjectedFault(FaultAt where, int err, std::size_t after_bytes = 0);
+  ~InjectedFault();
+  InjectedFault(const InjectedFault&) = delete;
+  InjectedFault& operator=(const InjectedFault&) = delete;
+};
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+// Which host file a DOS name in a command reaches: always the same one, never
+// one the command did not name.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "dos/interpreter.h"
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "support/temp_dir.h"
+
+namespace dos {
+using namespace platform;
+namespace {
+
+using testing_support::exists;
+using testing_support::make_dir;
+using testing_support::read_file;
+using testing_support::TempDir;
+using testing_support::write_file;
+
+struct Outcome {
+  bool ok;
+  std::string out, err;
+};
+
+Outcome dos(const std::string& line) {
+  Outcome r;
+  r.ok = run_builtin_command(
+      line, [&](std::string_view s) { r.out += s; }, [&](std::string_view s) { r.err += s; });
+  return r;
+}
+
+struct HostNamesTest : ::testing::Test {
+  TempDir dir;
+  const std::string area = "C:\\AREA\\";
+
+  void SetUp() override {
+    set_drive_map(DriveMap::parse("C=" + dir.path()));
+    make_dir(dir / "AREA");
+    make_dir(dir / "SAFE");
+  }
+  void TearDown() override {
+    set_drive_map(DriveMap::from_environment());
+    set_alias_hash(nullptr);
+  }
+  std::string host(const std::string& name) const { return dir / ("AREA/" + name); }
+
+  // Short name -> host name of every file of the directory; DIR lists
+  // exactly these short names, each a valid upper-case 8.3 name.
+  std::multimap<std::string, std::string> listing() const {
+    Outcome r = dos("DIR " + area + "*.*");
+    EXPECT_TRUE(r.ok) << r.err;
+    std::multimap<std::string, std::string> names;
+    std::multiset<std::string> expected, listed;
+    for (const DosEntry& e : dos_view(dir / "AREA")) {
+      names.emplace(e.dos.text(), e.host_name);
+      expected.insert(e.dos.text());
+    }
+    std::size_t start = 0, end;
+    while ((end = r.out.find("\r\n", start)) != std::string::npos) {
+      std::string line = r.out.substr(start, end - start);
+      start = end + 2;
+      if (line.size() < 40 || line[0] == ' ' || line[0] == '.') continue;
+      std::string base = line.substr(0, line.find(' ')), ext = line.substr(9, 3);
+      while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+      std::string shown = ext.empty() ? base : base + "." + ext;
+      EXPECT_TRUE(short_form(shown) && short_form(shown)->text() == shown) << shown;
+      listed.insert(shown);
+    }
+    EXPECT_EQ(listed, expected);
+    return names;
+  }
+  std::string short_name_of(const std::string& host_name) const {
+    for (const auto& [dos_name, h] : listing())
+      if (h == host_name) return dos_name;
+    ADD_FAILURE() << host_name << " not listed";
+    return {};
+  }
+};
+
+TEST_F(HostNamesTest, AShortNameStaysWithItsFileWhateverArrivesOrLeaves) {
+  write_file(host("Long Name Zebra.txt"), "zebra");
+  const std::string zebra = short_name_of("Long Name Zebra.txt");
+  EXPECT_EQ(zebra.substr(0, 2), "L~");
+  EXPECT_EQ(zebra.substr(zebra.size() - 4), ".TXT");
+
+  // Names that sort before it, one that would have taken its number, and
+  // files that come and go.
+  for (const char* arrival : {"Long Name Aardvark.txt", "Long Name Mole.txt", "lower.txt",
+                              "LONGNA~1.TXT", "Long Name Zebra.TXT"})
+    write_file(host(arrival), arrival);
+  const std::string aardvark = short_name_of("Long Name Aardvark.txt");
+  EXPECT_EQ(short_name_of("Long Name Zebra.txt"), zebra);
+  EXPECT_EQ(short_name_of("lower.txt"), "LOWER.TXT");
+  EXPECT_EQ(short_name_of("LONGNA~1.TXT"), "LONGNA~1.TXT");
+  EXPECT_NE(short_name_of("Long Name Zebra.TXT"), zebra);
+  ASSERT_TRUE(dos("DEL " + area + "LONGNA~1.TXT").ok);
+  ASSERT_TRUE(dos("DEL " + area + short_name_of("Long Name Mole.txt")).ok);
+  EXPECT_EQ(short_name_of("Long Name Zebra.txt"), zebra);
+  EXPECT_EQ(short_name_of("Long Name Aardvark.txt"), aardvark);
+
+  // A line merged while Zebra was alone still reaches Zebra, and only Zebra.
+  Outcome copy = dos("COPY " + area + zebra + " C:\\SAFE\\");
+  ASSERT_TRUE(copy.ok) << copy.err;
+  EXPECT_EQ(read_file(dir / "SAFE/Long Name Zebra.txt"), "zebra");
+  ASSERT_TRUE(dos("RENAME " + area + zebra + " ZEBRA.TXT").ok);
+  ASSERT_TRUE(dos("DEL " + area + "zebra.txt").ok);
+  EXPECT_FALSE(exists(host("ZEBRA.TXT")));
+  EXPECT_EQ(read_file(host("Long Name Aardvark.txt")), "Long Name Aardvark.txt");
+  EXPECT_EQ(read_file(host("Long Name Zebra.TXT")), "Long Name Zebra.TXT");
+  EXPECT_FALSE(dos("DEL " + area + zebra).ok);
+}
+
+TEST_F(HostNamesTest, ANameThatTwoFilesAnswerToReachesNeither) {
+  // Every alias the same: the two long names clash, and so do two names that
+  // differ only in case.
+  set_alias_hash([](std::string_view) -> std::uint32_t { return 0xABCDEF; });
+  write_file(host("First long name.zip"), "first");
+  write_file(host("Fine other name.zip"), "second");
+  write_file(host("foo.zip"), "lower");
+  write_file(host("FOO.ZIP"), "upper");
+  write_file(host("BAR.ZIP"), "bar");
+  std::multimap<std::string, std::string> names = listing();
+  EXPECT_EQ(names.count("F~ABCDEF.ZIP"), 2u);
+  EXPECT_EQ(names.count("FOO.ZIP"), 2u);
+
+  const struct {
+    std::string line;
+    const char* err;
+  } cases[] = {
+      {"DEL " + area + "F~ABCDEF.ZIP", "File not found\r\n"},
+      {"DEL " + area + "FOO.ZIP", "File not found\r\n"},
+      {"DEL " + area + "foo.zip", "File not found\r\n"},
+      {"COPY " + area + "F~ABCDEF.ZIP C:\\SAFE\\", "File not found\r\n"},
+      {"COPY " + area + "FOO.ZIP C:\\SAFE\\X.ZIP", "File not found\r\n"},
+      {"COPY " + area + "BAR.ZIP " + area + "FOO.ZIP", "File creation error\r\n"},
+      {"COPY " + area + "BAR.ZIP " + area + "F~ABCDEF.ZIP", "File creation error\r\n"},
+      {"RENAME " + area + "F~ABCDEF.ZIP NEW.ZIP", "Duplicate file name or file not found\r\n"},
+      {"RENAME " + area + "FOO.ZIP NEW.ZIP", "Duplicate file name or file not found\r\n"},
+      {"RENAME " + area + "BAR.ZIP FOO.ZIP", "Duplicate file name or file not found\r\n"},
+      {"RENAME " + area + "BAR.ZIP F~ABCDEF.ZIP", "Duplicate file name or file not found\r\n"},
+      {"MD " + area + "FOO.ZIP", "Unable to create directory\r\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = dos(c.line);
+    EXPECT_FALSE(r.ok) << c.line;
+    EXPECT_EQ(r.err, c.err) << c.line;
+  }
+  EXPECT_EQ(listing(), names);
+  EXPECT_FALSE(exists(dir / "SAFE/First long name.zip"));
+  EXPECT_FALSE(exists(dir / "SAFE/X.ZIP"));
+  for (const auto& [name, bytes] :
+       std::map<std::string, std::string>{{"First long name.zip", "first"},
+                                          {"Fine other name.zip", "second"},
+                                          {"foo.zip", "lower"},
+                                          {"FOO.ZIP", "upper"},
+                                          {"BAR.ZIP", "bar"}})
+    EXPECT_EQ(read_file(host(name)), bytes) << name;
+
+  // Once one of the two has gone, the name reaches the other again.
+  ASSERT_EQ(::unlink(host("foo.zip").c_str()), 0);
+  EXPECT_TRUE(dos("DEL " + area + "foo.zip").ok);
+  EXPECT_FALSE(exists(host("FOO.ZIP")));
+}
+
+TEST_F(HostNamesTest, ControlBytesSwitchesAndExtraWordsNameNoFile) {
+  for (const char* name : {"A.ZIP", "B.ZIP", "A", "A.ZIP\tB.ZIP", "C.ZIP"})
+    write_file(host(name), name);
+  const struct {
+    std::string line;
+    const char* err;
+  } cases[] = {
+      {"DEL " + area + "A.ZIP\tB.ZIP", "File not found\r\n"},
+      {"DEL " + area + "A.ZIP\x01", "File not found\r\n"},
+      {"DEL " + area + "A.ZIP\rB.ZIP", "File not found\r\n"},
+      {"DEL " + area + "A.ZIP " + area + "B.ZIP", "Too many parameters - C:\\AREA\\B.ZIP\r\n"},
+      {"DEL\t" + area + "A.ZIP", "Bad command or file name\r\n"},
+      {"DEL " + area + "A.ZIP/P", "Invalid switch - /P\r\n"},
+      {"COPY " + area + "A.ZIP\tB.ZIP C:\\SAFE\\", "File not found\r\n"},
+      {"COPY " + area + "C.ZIP C:\\SAFE\\A\tB", "File creation error\r\n"},
+      {"COPY " + area + "A.ZIP C:\\SAFE\\ C:\\SAFE\\X", "Too many parameters - C:\\SAFE\\X\r\n"},
+      {"RENAME " + area + "A.ZIP\tB.ZIP X.ZIP", "Duplicate file name or file not found\r\n"},
+      {"RENAME " + area + "C.ZIP A\tB.Z", "Duplicate file name or file not found\r\n"},
+      {"RENAME " + area + "C.ZIP A B.Z", "Too many parameters - B.Z\r\n"},
+      {"MD " + area + "NEW\tDIR", "Unable to create directory\r\n"},
+      {"DIR /srv/bbs/area/*.*", "Invalid switch - /SRV\r\n"},
+      {"DIR " + area + "*.* C:\\SAFE\\*.*", "Too many parameters - C:\\SAFE\\*.*\r\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome r = dos(c.line);
+    EXPECT_FALSE(r.ok) << c.line;
+    EXPECT_EQ(r.err, c.err) << c.line;
+    EXPECT_EQ(r.out.find("Directory of"), std::string::npos) << c.line;
+  }
+  for (const char* name : {"A.ZIP", "B.ZIP", "A", "A.ZIP\tB.ZIP", "C.ZIP"})
+    EXPECT_EQ(read_file(host(name)), name) << name;
+  EXPECT_EQ(listing().size(), 5u);
+  EXPECT_TRUE(dos("DIR /p " + area + "*.*").ok);
+}
+
+TEST_F(HostNamesTest, HiddenHostFilesAreNeitherListedNorReached) {
+  for (const char* name : {".FILES.BBS.Ab12Cd", ".hidden", "SEEN.ZIP"})
+    write_file(host(name), name);
+  make_dir(host(".cache"));
+  std::multimap<std::string, std::string> names = listing();
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names.begin()->first, "SEEN.ZIP");
+  EXPECT_FALSE(dos("DIR " + area + "*.BBS").ok);
+
+  // By their own names, and by every name DOS could make of them.
+  std::set<std::string> tries = {".FILES.BBS.Ab12Cd", ".hidden", ".HIDDEN"};
+  for (const char* name : {".FILES.BBS.Ab12Cd", ".hidden"}) tries.insert(short_name(name).text());
+  for (const std::string& name : tries) {
+    EXPECT_EQ(dos("DEL " + area + name).err, "File not found\r\n") << name;
+    EXPECT_FALSE(dos("COPY " + area + name + " C:\\SAFE\\").ok) << name;
+    EXPECT_EQ(dos("RENAME " + area + name + " X.ZIP").err,
+              "Duplicate file name or file not found\r\n")
+        << name;
+  }
+  EXPECT_EQ(dos("COPY " + area + "SEEN.ZIP " + area + ".hidden").err, "File creation error\r\n");
+  EXPECT_FALSE(dos("MD " + area + ".new").ok);
+  EXPECT_FALSE(dos("RENAME " + area + "SEEN.ZIP .hidden").ok);
+  EXPECT_EQ(read_file(host(".hidden")), ".hidden");
+  EXPECT_EQ(read_file(host(".FILES.BBS.Ab12Cd")), ".FILES.BBS.Ab12Cd");
+  EXPECT_EQ(read_file(host("SEEN.ZIP")), "SEEN.ZIP");
+  EXPECT_FALSE(exists(dir / "SAFE/.hidden"));
+  EXPECT_FALSE(exists(host("X.ZIP")));
+
+  // A board may live in a hidden host directory all the same.
+  make_dir(dir / ".board/FILES");
+  write_file(dir / ".board/FILES/GAME.ZIP", "game");
+  EXPECT_TRUE(dos("COPY C:\\.board\\FILES\\GAME.ZIP C:\\SAFE\\").ok);
+  EXPECT_TRUE(dos("DEL C:\\.board\\FILES\\GAME.ZIP").ok);
+}
+
+}  // namespace
+}  // namespace dos

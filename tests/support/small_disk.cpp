@@ -1,0 +1,69 @@
+#include "support/small_disk.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+SmallDisk::SmallDisk(const std::string& directory, std::size_t kilobytes, bool read_only)
+    : directory_(directory) {
+  if (::geteuid() != 0) {
+    why_not_ = "mounting a small tmpfs needs root; run the tests as root to see real disk faults";
+    return;
+  }
+  ::mkdir(directory.c_str(), 0755);
+  std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0755";
+  unsigned long flags = read_only ? MS_RDONLY : 0;
+  if (::mount("tmpfs", directory.c_str(), "tmpfs", flags, options.c_str()) != 0) {
+    why_not_ = std::string("mounting a tmpfs failed: ") + std::strerror(errno);
+    return;
+  }
+  mounted_ = true;
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted_) ::umount2(directory_.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::fill(const std::string& name) const {
+  int fd = ::open((directory_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  std::vector<char> block(4096, 'f');
+  for (std::size_t size = block.size(); size > 0;) {
+    if (::write(fd, block.data(), size) <= 0) size /= 2;
+  }
+  ::close(fd);
+}
+
+bool SmallDisk::remount_read_only() const {
+  return mounted_ &&
+         ::mount("tmpfs", directory_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+int in_child(const std::function<bool()>& body, bool unprivileged) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int status = 2;
+    try {
+      if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(3);
+      status = body() ? 0 : 1;
+    } catch (...) {
+      status = 2;
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace testing_support
