@@ -1,6 +1,7 @@
 // DIR and the layout of its listing: the volume lines, one line a name with
 // its size or <DIR> and its date and time, and the two closing lines.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -132,15 +133,20 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
     body += entry_line("..", "", ::stat((host_dir + "/..").c_str(), &parent) == 0 ? parent : dst);
     count += 2;
   }
+  // Each entry's details are read relative to the open directory.
+  const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (const DosEntry& e : platform::dos_view(host_dir)) {
     if (!matches(pattern, e.dos)) continue;
     struct stat st;
-    if (::stat((host_dir + "/" + e.host_name).c_str(), &st) != 0) continue;
+    int r = dir_fd >= 0 ? ::fstatat(dir_fd, e.host_name.c_str(), &st, 0)
+                        : ::stat((host_dir + "/" + e.host_name).c_str(), &st);
+    if (r != 0) continue;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
     body += entry_line(e.dos.base, e.dos.ext, st);
     ++count;
     if (!S_ISDIR(st.st_mode)) bytes += static_cast<unsigned long long>(st.st_size);
   }
+  if (dir_fd >= 0) ::close(dir_fd);
   if (count == 0) {
     out(header);
     err("File not found" + std::string(kCrLf));

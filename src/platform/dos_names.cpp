@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -87,6 +88,12 @@ DosName short_name(std::string_view host_name) {
   return make_alias(host_name);
 }
 
+bool has_short_name(std::string_view host_name, const DosName& name) {
+  if (auto sf = short_form(host_name)) return *sf == name;
+  const bool alias_shape = name.base.size() == 8 && name.base[1] == '~';
+  return alias_shape && make_alias(host_name) == name;
+}
+
 bool is_hidden(std::string_view host_name) {
   return !host_name.empty() && host_name.front() == '.' && host_name != "." && host_name != "..";
 }
@@ -104,11 +111,17 @@ std::vector<DosEntry> dos_view(const std::string& host_dir) {
   std::vector<DosEntry> entries;
   DIR* dir = ::opendir(host_dir.c_str());
   if (!dir) return entries;
+  const int fd = ::dirfd(dir);
   while (dirent* d = ::readdir(dir)) {
     std::string name = d->d_name;
     if (name == "." || name == ".." || is_hidden(name)) continue;
-    struct stat st;
-    bool is_dir = ::stat((host_dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    // The directory tells most entries' type itself; a link (followed) or an
+    // entry of a file system that does not tell is looked at.
+    bool is_dir = d->d_type == DT_DIR;
+    if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+      struct stat st;
+      is_dir = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
     DosName dos = short_name(name);
     entries.push_back({std::move(name), std::move(dos), is_dir});
   }

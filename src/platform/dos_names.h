@@ -31,6 +31,10 @@ std::optional<DosName> short_form(std::string_view host_name);
 // share an alias by chance about once in sixteen million pairs.
 DosName short_name(std::string_view host_name);
 
+// Whether short_name(host_name) is `name`; an alias is made only when `name`
+// has an alias's shape, so that a folder can be searched by name cheaply.
+bool has_short_name(std::string_view host_name, const DosName& name);
+
 // Names DOS does not show or reach: those beginning with "." (but "." and "..").
 bool is_hidden(std::string_view host_name);
 

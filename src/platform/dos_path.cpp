@@ -41,12 +41,14 @@ std::string join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
-std::vector<std::string> host_names(const std::string& dir) {
+// The names of dir's entries that `wanted` takes, in host-name order.
+template <class Wanted>
+std::vector<std::string> host_names_where(const std::string& dir, Wanted wanted) {
   std::vector<std::string> names;
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     while (dirent* e = ::readdir(d)) {
-      std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
+      std::string_view name = e->d_name;
+      if (name != "." && name != ".." && wanted(name)) names.emplace_back(name);
     }
     ::closedir(d);
   }
@@ -68,7 +70,6 @@ struct ComponentMatch {
 ComponentMatch match_component(const std::string& dir, const std::string& component, bool strict) {
   if (component == "." || component == "..") return {component};
   if (!strict && exists(join(dir, component))) return {component};
-  std::vector<std::string> names = host_names(dir);
   auto pick = [&](const std::vector<std::string>& found) -> std::optional<ComponentMatch> {
     if (found.empty()) return std::nullopt;
     if (found.size() == 1) return ComponentMatch{found.front()};
@@ -76,16 +77,16 @@ ComponentMatch match_component(const std::string& dir, const std::string& compon
   };
   if (!short_form(component)) {
     if (exists(join(dir, component))) return {component};
-    std::vector<std::string> other_case;
-    for (const std::string& name : names)
-      if (::strcasecmp(name.c_str(), component.c_str()) == 0) other_case.push_back(name);
+    std::vector<std::string> other_case = host_names_where(dir, [&](std::string_view name) {
+      return name.size() == component.size() &&
+             ::strncasecmp(name.data(), component.data(), name.size()) == 0;
+    });
     if (auto m = pick(other_case)) return *m;
   }
   DosName typed = parse_typed_name(component);
   if (typed.base.empty()) return {component};
-  std::vector<std::string> same_short_name;
-  for (const std::string& name : names)
-    if (!is_hidden(name) && short_name(name) == typed) same_short_name.push_back(name);
+  std::vector<std::string> same_short_name = host_names_where(
+      dir, [&](std::string_view name) { return !is_hidden(name) && has_short_name(name, typed); });
   if (auto m = pick(same_short_name)) return *m;
   return {component};
 }

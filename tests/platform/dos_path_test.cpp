@@ -97,6 +97,20 @@ TEST(ShortNames, TheFormOfAHostNameOrAnAliasOfItsOwnHash) {
   EXPECT_FALSE(is_hidden("FILES.BBS"));
 }
 
+// The folder search asks has_short_name() in place of making every short name.
+TEST(ShortNames, HasShortNameAnswersAsShortNameDoes) {
+  const std::vector<std::string> hosts = {"FOO.ZIP",          "foo.zip",  "README",
+                                          "LongFileName.txt", "+plus",    "archive.tar.gzip",
+                                          "  spaced",         "a\tb.zip", "x."};
+  std::vector<DosName> typed = {parse_typed_name("FOO.ZIP"),      parse_typed_name("readme"),
+                                parse_typed_name("L~3D53D6.TXT"), parse_typed_name("_~91E36B"),
+                                parse_typed_name("S~681043"),     parse_typed_name("L~3D53D6.TX")};
+  for (const std::string& h : hosts) typed.push_back(short_name(h));
+  for (const std::string& h : hosts)
+    for (const DosName& t : typed)
+      EXPECT_EQ(has_short_name(h, t), short_name(h) == t) << h << " / " << t.text();
+}
+
 TEST(DosPathParts, JoinAndDirectoryPart) {
   EXPECT_EQ(dos_join("C:\\BBS\\", "FILES.BBS"), "C:\\BBS\\FILES.BBS");
   EXPECT_EQ(dos_join("C:\\BBS", "FILES.BBS"), "C:\\BBS\\FILES.BBS");
