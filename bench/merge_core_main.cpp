@@ -3,6 +3,8 @@
 // the manager's own functions.
 //   bench_merge_core NAMES DESCRIPTIONS OUTPUT
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "config/area_list.h"
@@ -29,6 +31,12 @@ int main(int argc, char** argv) {
 
   descriptions::LineList list;
   std::vector<std::string>& lines = list.lines();
+  // As the merge does: room for the lines at about 24 bytes a line.
+  struct stat st;
+  std::size_t bytes = 0;
+  for (int i = 1; i <= 2; ++i)
+    if (::stat(argv[i], &st) == 0) bytes += static_cast<std::size_t>(st.st_size);
+  lines.reserve(bytes / 24 + 1);
   platform::LineReader names(argv[1]);
   for (std::string line; names.next(line);) lines.push_back(line);
   platform::LineReader described(argv[2]);

@@ -1,6 +1,7 @@
 #include "fileops/merge_operation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,12 @@ std::string listing_host(const MergeBoard& board) {
 platform::LineEnds append_file_lines(const std::string& host, std::vector<std::string>& lines) {
   platform::LineReader reader(host);
   platform::LineEnds ends = reader.take_line_ends_of_file();
+  // Room for the lines a file of this size holds at about 24 bytes a line,
+  // so that the list is seldom moved as it grows (room not used is never
+  // touched).
+  struct stat st;
+  if (::stat(host.c_str(), &st) == 0 && st.st_size > 0)
+    lines.reserve(lines.size() + static_cast<std::size_t>(st.st_size) / 24 + 1);
   std::string line;
   while (reader.next(line)) lines.push_back(line);
   return ends;

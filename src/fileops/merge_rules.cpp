@@ -193,16 +193,21 @@ void sort_by_name(std::vector<std::string>& lines) {
     if (end - run > 1) std::sort(run, end, by_key_then_line);
     run = end;
   }
-  std::vector<std::string> sorted;
-  sorted.reserve(lines.size());
-  // The lines are taken in an order the cache cannot guess: ask for each a
-  // few steps ahead.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (k + kAhead < keys.size()) __builtin_prefetch(&lines[keys[k + kAhead].position]);
-    sorted.push_back(std::move(lines[keys[k].position]));
+  // The lines are put in their places along the cycles of the permutation,
+  // with no second list; a place is marked done by pointing it at itself.
+  for (std::size_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].position == start) continue;
+    std::string held = std::move(lines[start]);
+    std::size_t at = start;
+    for (;;) {
+      std::size_t from = keys[at].position;
+      keys[at].position = static_cast<std::uint32_t>(at);
+      if (from == start) break;
+      lines[at] = std::move(lines[from]);
+      at = from;
+    }
+    lines[at] = std::move(held);
   }
-  lines = std::move(sorted);
 }
 
 void sort_whole_lines(std::vector<std::string>& lines) {
