@@ -26,28 +26,32 @@ inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
   return v;
 }
 
-// A stable radix sort of [first, last) by the member `head`, a byte at a
-// time from the lowest; a byte that all items share costs no pass.
-// `scratch` must hold at least last - first items.
+// A stable radix sort of [first, last) by the member `head`, eleven bits at
+// a time from the lowest (six passes); bits that all items share cost no
+// pass. `scratch` must hold at least last - first items.
 template <class Item>
 void radix_sort_by_head(Item* first, Item* last, Item* scratch) {
+  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
+  constexpr std::uint64_t kMask = (1u << kBits) - 1;
   const std::size_t n = static_cast<std::size_t>(last - first);
   if (n < 2) return;
-  std::array<std::array<std::uint32_t, 256>, 8> counts{};
+  std::vector<std::uint32_t> counts(std::size_t{kPasses} << kBits);
   for (const Item* p = first; p != last; ++p)
-    for (int byte = 0; byte < 8; ++byte) ++counts[byte][(p->head >> (8 * byte)) & 0xff];
+    for (int pass = 0; pass < kPasses; ++pass)
+      ++counts[(std::size_t(pass) << kBits) + ((p->head >> (kBits * pass)) & kMask)];
   Item* from = first;
   Item* to = scratch;
-  for (int byte = 0; byte < 8; ++byte) {
-    std::array<std::uint32_t, 256>& count = counts[byte];
-    if (count[(first->head >> (8 * byte)) & 0xff] == n) continue;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::uint32_t* count = counts.data() + (std::size_t(pass) << kBits);
+    if (count[(first->head >> (kBits * pass)) & kMask] == n) continue;
     std::uint32_t sum = 0;
-    for (std::uint32_t& c : count) {
-      std::uint32_t here = c;
-      c = sum;
+    for (std::size_t d = 0; d <= kMask; ++d) {
+      std::uint32_t here = count[d];
+      count[d] = sum;
       sum += here;
     }
-    for (const Item* p = from; p != from + n; ++p) to[count[(p->head >> (8 * byte)) & 0xff]++] = *p;
+    for (const Item* p = from; p != from + n; ++p)
+      to[count[(p->head >> (kBits * pass)) & kMask]++] = *p;
     std::swap(from, to);
   }
   if (from != first) std::copy(from, from + n, first);
