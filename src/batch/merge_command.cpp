@@ -8,6 +8,7 @@
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace batch {
@@ -106,7 +107,7 @@ std::string written_bytes(const fileops::MergedLines& merged, const ScratchDir& 
   list.lines() = merged.lines;
   list.line_ends = merged.line_ends;
   descriptions::write_descriptions(scratch.file("merged"), list);
-  return file_bytes(scratch.file("merged"));
+  return platform::read_whole_file(scratch.file("merged"));
 }
 
 class AreaMerge {
@@ -139,7 +140,7 @@ class AreaMerge {
     stage = Stage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_exists(host);
-    const std::string before_bytes = existed ? file_bytes(host) : std::string();
+    const std::string before_bytes = existed ? platform::read_whole_file(host) : std::string();
     const std::vector<std::string> before =
         existed ? descriptions::read_all_lines(host) : std::vector<std::string>();
 

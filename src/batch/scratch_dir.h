@@ -20,8 +20,6 @@ class ScratchDir {
   std::string path_;
 };
 
-// The whole file, or empty when there is none.
-std::string file_bytes(const std::string& host_path);
 void write_bytes(const std::string& host_path, const std::string& bytes);
 
 }  // namespace batch
