@@ -9,6 +9,7 @@
 #include "batch/unified_diff.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace batch {
@@ -95,7 +96,7 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
     }
     if (dry_run) {
       bool existed = platform::file_exists(host);
-      std::string before = existed ? file_bytes(host) : std::string();
+      std::string before = existed ? platform::read_whole_file(host) : std::string();
       if (existed && before == whole) {
         report.result(name + ": unchanged");
       } else {

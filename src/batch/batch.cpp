@@ -147,7 +147,7 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       areas = chosen_areas(board, p.words, p.all);
     if (check) return check_areas(board, areas, report);
 
-    BoardUse use(p.wait_seconds);
+    BoardUse use(p.wait_seconds, !p.dry_run);
     if (!use.held()) {
       report.problem("the board is open in a manager; nothing was written");
       return 1;

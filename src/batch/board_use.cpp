@@ -3,9 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/dos_path.h"
+#include "platform/text_file.h"
+
 namespace batch {
 
-BoardUse::BoardUse(int wait_seconds) : lock_(".") {
+BoardUse::BoardUse(int wait_seconds, bool writes) : lock_(".") {
+  if (!writes && !platform::file_exists(platform::resolve(platform::kBoardLockFile))) {
+    usable_ = true;
+    return;
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);
   for (;;) {
     platform::BoardLock::Result r = lock_.try_acquire();

@@ -11,8 +11,9 @@ class BoardUse {
  public:
   // Waits up to wait_seconds for a manager that has the board open. A board
   // folder where no lock can be made (a read-only one) is used as the manager
-  // uses it: without the lock.
-  explicit BoardUse(int wait_seconds);
+  // uses it: without the lock. A run that writes nothing makes no lock file:
+  // where there is none, no manager has the board open.
+  BoardUse(int wait_seconds, bool writes);
   bool held() const { return usable_; }
 
  private:

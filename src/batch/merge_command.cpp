@@ -8,6 +8,7 @@
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace batch {
@@ -133,7 +134,8 @@ class AreaMerge {
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_exists(host);
     // A dry run shows the change as a diff; a real run only compares, on disk.
-    const std::string before_bytes = existed && options_.dry_run ? file_bytes(host) : std::string();
+    const std::string before_bytes =
+        existed && options_.dry_run ? platform::read_whole_file(host) : std::string();
     const std::vector<std::string> before =
         existed ? descriptions::read_all_lines(host) : std::vector<std::string>();
 
@@ -148,7 +150,7 @@ class AreaMerge {
     descriptions::write_descriptions(written, list);
     fileops::MergeCounts counts = fileops::count_changes(before, list.lines());
     if (options_.dry_run) {
-      const std::string after_bytes = file_bytes(written);
+      const std::string after_bytes = platform::read_whole_file(written);
       const bool changed = !existed || after_bytes != before_bytes;
       report_.result(label_ + ": " + summary(merged, counts, changed, true));
       if (changed) report_.out(unified_diff(before_bytes, after_bytes, descriptions_dos_, existed));

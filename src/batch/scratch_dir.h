@@ -20,8 +20,6 @@ class ScratchDir {
   std::string path_;
 };
 
-// The whole file, or empty when there is none.
-std::string file_bytes(const std::string& host_path);
 // Whether two files hold the same bytes, read a piece at a time; a file that
 // cannot be read is not the same as any.
 bool same_bytes(const std::string& host_a, const std::string& host_b);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace config {
@@ -55,34 +56,6 @@ std::string setting_line(std::string_view key, bool value) {
   return std::string(key) + "=" + (value ? "yes" : "no");
 }
 
-std::string file_bytes(const std::string& host_path) {
-  int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    platform::throw_errno(errno, host_path);
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw platform::DosError(platform::code::kAccessError, host_path + ": not a regular file");
-  }
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      platform::throw_errno(err, host_path);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
 std::vector<std::string> split_lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -105,7 +78,7 @@ std::vector<std::string> split_lines(const std::string& bytes) {
 
 BoardSettings load_board_settings(const std::string& host_path) {
   BoardSettings settings;
-  settings.lines = split_lines(file_bytes(host_path));
+  settings.lines = split_lines(platform::read_whole_file(host_path));
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
     if (!kv || kv->key != kDizKey) continue;

@@ -109,4 +109,29 @@ void ignore_file_size_signal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::string read_whole_file(const std::string& host_path) {
+  int fd;
+  try {
+    fd = open_regular(host_path, O_RDONLY);
+  } catch (const DosError& e) {
+    if (e.code() == code::kFileNotFound) return {};
+    throw;
+  }
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      throw_errno(err, host_path);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace platform

@@ -32,6 +32,10 @@ void close_or_throw(int fd, const std::string& host_path);
 // denied (75). Throws DosError.
 int open_regular(const std::string& host_path, int flags, mode_t mode = 0666);
 
+// The whole of a regular file, or nothing when there is no file; anything
+// else is refused as open_regular refuses it. Throws DosError.
+std::string read_whole_file(const std::string& host_path);
+
 // A write that gets past the file-size limit fails with EFBIG instead of
 // ending the program, so that the failure is reported and the temporary file
 // removed. Called once at the start of each program.

@@ -31,31 +31,6 @@ platform::Record blank_record() {
   return r;
 }
 
-// The whole file, or nothing when it does not exist.
-std::string file_bytes(const std::string& host_path) {
-  int fd;
-  try {
-    fd = platform::open_regular(host_path, O_RDONLY);
-  } catch (const platform::DosError& e) {
-    if (e.code() == platform::code::kFileNotFound) return {};
-    throw;
-  }
-  std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      platform::throw_errno(err, host_path);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 }  // namespace
 
 std::string base_path(const SetupData& data) {
@@ -138,7 +113,7 @@ platform::Record unassigned_area_record() {
 
 SetupData load_setup(const std::string& directory) {
   SetupData data;
-  std::string bytes = file_bytes(platform::host_path_in(directory, "QORMGR.DAT"));
+  std::string bytes = platform::read_whole_file(platform::host_path_in(directory, "QORMGR.DAT"));
   data.is_new = bytes.empty();
   if (!data.is_new) {
     auto record_at = [&](std::size_t n) {  // a record past the end reads as zero bytes

@@ -26,18 +26,11 @@ using testing_support::exists;
 using testing_support::Harness;
 using testing_support::in_child;
 using testing_support::make_dir;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::SmallDisk;
 using testing_support::write_file;
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // One area "Games": files in GAMES\, FILES.BBS in `list_dir`, all-files list
 // at `all_files`.

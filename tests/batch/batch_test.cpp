@@ -212,10 +212,11 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
 TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
   TempDir board(false);
   write_batch_board(board.path(), four_areas());
-  const auto before = snapshot(board.path());
+  std::map<std::string, std::string> before;
   {
     platform::BoardLock manager(board.path());
     ASSERT_EQ(manager.try_acquire(), platform::BoardLock::Result::Acquired);
+    before = snapshot(board.path());
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"merge", "--all"}, {"all-files", "--wait", "1"}}) {
       Ran r = run_qormgr(board.path(), args);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "dos/interpreter.h"
+#include "dos/run_dos.h"
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "support/temp_dir.h"
@@ -20,18 +21,6 @@ using testing_support::make_dir;
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-struct Outcome {
-  bool ok;
-  std::string out, err;
-};
-
-Outcome dos(const std::string& line) {
-  Outcome r;
-  r.ok = run_builtin_command(
-      line, [&](std::string_view s) { r.out += s; }, [&](std::string_view s) { r.err += s; });
-  return r;
-}
 
 struct HostNamesTest : ::testing::Test {
   TempDir dir;

@@ -23,6 +23,7 @@ namespace {
 
 using testing_support::exists;
 using testing_support::make_dir;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::SmallDisk;
 using testing_support::TempDir;
@@ -43,14 +44,6 @@ Outcome dos(const std::string& line) {
     r.code = e.code();
   }
   return r;
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 struct FaultsTest : ::testing::Test {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "dos/run_dos.h"
 #include "platform/dos_path.h"
 #include "platform/program.h"
 #include "support/temp_dir.h"
@@ -23,18 +24,6 @@ using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-struct Outcome {
-  bool ok;
-  std::string out, err;
-};
-
-Outcome dos(const std::string& line) {
-  Outcome r;
-  r.ok = run_builtin_command(
-      line, [&](std::string_view s) { r.out += s; }, [&](std::string_view s) { r.err += s; });
-  return r;
-}
 
 void set_time(const std::string& path, int year, int mon, int day, int hour, int min) {
   struct tm tm {};

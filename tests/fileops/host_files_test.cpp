@@ -19,6 +19,7 @@ using testing_support::crlf;
 using testing_support::exists;
 using testing_support::Harness;
 using testing_support::make_dir;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 
@@ -47,14 +48,6 @@ void write_board(Harness& h, const std::string& games_files, const std::string& 
   b.area(games_files, games_list, "FILES.BBS", "Games", 'Y', games_placement);
   b.area(utils_files, utils_list, "FILES.BBS", "Utils", 'Y', 'E');
   b.write(h.board / "QORMGR.DAT");
-}
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(LinuxBoard, ANameFieldHoldingATabGivesNoCommand) {

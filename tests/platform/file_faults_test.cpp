@@ -26,18 +26,11 @@ namespace {
 using testing_support::exists;
 using testing_support::in_child;
 using testing_support::make_dir;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::SmallDisk;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-std::vector<std::string> names_in(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // The code a call fails with; 0 when it does not fail.
 int code_of(const std::function<void()>& call) {

@@ -29,6 +29,8 @@ std::string crlf(const std::vector<std::string>& lines);
 std::string read_file(const std::string& path);
 void make_dir(const std::string& path);
 bool exists(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir);
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:
