@@ -110,15 +110,25 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   header += " Directory of " + shown_directory(dir_part) + std::string(kCrLf) + std::string(kCrLf);
 
   Pattern pattern = make_pattern(pattern_text);
-  std::string body;
+  // The listing is built behind the header, so that it is handed on whole
+  // without a last copy.
+  std::string body = header;
   unsigned long long count = 0, bytes = 0;
-  auto entry_line = [](const std::string& base, const std::string& ext, const struct stat& st) {
+  // Files copied in together share their time: its text is made once.
+  time_t shown_time = 0;
+  std::string shown_time_text;
+  auto date_time = [&](time_t t) -> const std::string& {
+    if (shown_time_text.empty() || t != shown_time)
+      shown_time = t, shown_time_text = dos_date_time(t);
+    return shown_time_text;
+  };
+  auto entry_line = [&](const std::string& base, const std::string& ext, const struct stat& st) {
     std::string line = left(base, 8) + " " + left(ext, 3);
     if (S_ISDIR(st.st_mode))
       line += " <DIR>         ";
     else
       line += right(with_separators(static_cast<unsigned long long>(st.st_size)), 14) + " ";
-    return line + dos_date_time(st.st_mtime) + std::string(kCrLf);
+    return line + date_time(st.st_mtime) + std::string(kCrLf);
   };
   bool at_root = false;
   {
@@ -160,7 +170,7 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
           " bytes" + std::string(kCrLf);
   body += std::string(17, ' ') + right(with_separators(free_bytes), 15) + " bytes free" +
           std::string(kCrLf);
-  out(header + body);
+  out(body);
   return true;
 }
 
