@@ -113,6 +113,41 @@ TEST(MergeRules, DuplicateRemovalOnItsDelicateCasesInAnyOrder) {
   }
 }
 
+// Hundreds of lines that share their first bytes make the sort go on to the
+// bytes after them, level by level.
+TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
+  std::mt19937 rng(31);
+  const std::string start = "                          continued description ";
+  const std::vector<std::string> ends = {"",
+                                         "1",
+                                         "12",
+                                         "2",
+                                         " ",
+                                         "1 x",
+                                         std::string(1, '\0'),
+                                         "\x80",
+                                         std::string(20, 'z'),
+                                         "1" + std::string(30, 'y')};
+  const descriptions::TagList tags = tags_of({"---"});
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 420; ++i) {
+      std::string line = start.substr(0, start.size() - rng() % 3) + ends[rng() % ends.size()];
+      if (i % 7 == 0) line = "NAME" + std::to_string(rng() % 5) + ".ZIP";
+      if (i % 11 == 0) line = "--- comment";
+      lines.push_back(line);
+    }
+    std::vector<std::string> fast = lines, slow = lines;
+    remove_described(fast, tags);
+    literal::remove_described(slow, tags);
+    ASSERT_EQ(fast, slow) << "round " << round;
+    fast = lines, slow = lines;
+    sort_by_name(fast);
+    literal::sort_by_name(slow);
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
 TEST(MergeRules, BothSortsEqualTheExchangePassesOnRandomLists) {
   std::mt19937 rng(7);
   for (int round = 0; round < 5000; ++round) {
