@@ -218,6 +218,9 @@ bool file_exists(const std::string& host_path) {
 }
 
 void create_if_missing(const std::string& host_path) {
+  // The common case, a file that is there, costs one look and no open.
+  struct stat there;
+  if (::stat(host_path.c_str(), &there) == 0 && S_ISREG(there.st_mode)) return;
   int fd;
   try {
     fd = open_regular(host_path, O_WRONLY | O_CREAT);
