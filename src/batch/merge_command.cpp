@@ -136,8 +136,8 @@ class AreaMerge {
     // A dry run shows the change as a diff; a real run only compares, on disk.
     const std::string before_bytes =
         existed && options_.dry_run ? platform::read_whole_file(host) : std::string();
-    const std::vector<std::string> before =
-        existed ? descriptions::read_all_lines(host) : std::vector<std::string>();
+    const fileops::LineFingerprints before = fileops::fingerprints_of(
+        existed ? descriptions::read_all_lines(host) : std::vector<std::string>());
 
     fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
                                                    : real_merge(mb_, how_, stage);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 #include "fileops/listing.h"
@@ -161,9 +162,19 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination, const 
 
 MergeCounts count_changes(const std::vector<std::string>& before,
                           const std::vector<std::string>& after) {
-  std::vector<std::string_view> a(before.begin(), before.end()), b(after.begin(), after.end());
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
+  return count_changes(fingerprints_of(before), after);
+}
+
+LineFingerprints fingerprints_of(const std::vector<std::string>& lines) {
+  LineFingerprints prints;
+  prints.reserve(lines.size());
+  for (const std::string& line : lines) prints.push_back(std::hash<std::string_view>{}(line));
+  std::sort(prints.begin(), prints.end());
+  return prints;
+}
+
+MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string>& after) {
+  const LineFingerprints b = fingerprints_of(after);
   std::size_t common = 0;
   for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
     if (a[i] < b[j]) {

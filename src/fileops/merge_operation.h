@@ -4,6 +4,7 @@
 // nothing. Option 4's screen and the batch merge call the same functions; a
 // failure is thrown as the DosError of the step it happened in.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,11 @@ struct MergeCounts {
 };
 MergeCounts count_changes(const std::vector<std::string>& before,
                           const std::vector<std::string>& after);
+
+// The lines of a file as count_changes needs them: one 64-bit fingerprint a
+// line, sorted; far less to hold through a merge than the lines themselves.
+using LineFingerprints = std::vector<std::uint64_t>;
+LineFingerprints fingerprints_of(const std::vector<std::string>& lines);
+MergeCounts count_changes(const LineFingerprints& before, const std::vector<std::string>& after);
 
 }  // namespace fileops
