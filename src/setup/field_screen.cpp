@@ -54,13 +54,17 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
   con.screen_reset();
   setup_title(con, screen.title);
   int n = 0;
-  for (const Field& f : *screen.fields) {
+  // The field's number and label, on a line of its own.
+  auto numbered = [&](const char* label) {
     ++n;
     con.text_colour();
     con.tab(n < 10 ? 4 : 3);
     con.print(std::to_string(n));
     con.tab(kLabelColumn);
-    con.print(f.label);
+    con.print(label);
+  };
+  for (const Field& f : *screen.fields) {
+    numbered(f.label);
     con.tab(kValueColumn);
     std::string value = shown_value(record, f);
     if (value.empty() && f.when_empty) {
@@ -71,12 +75,7 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
     }
   }
   for (const BoardField& f : board_fields(screen)) {
-    ++n;
-    con.text_colour();
-    con.tab(n < 10 ? 4 : 3);
-    con.print(std::to_string(n));
-    con.tab(kLabelColumn);
-    con.print(f.label);
+    numbered(f.label);
     con.tab(std::max(kValueColumn, kLabelColumn + static_cast<int>(std::strlen(f.label)) + 2));
     con.emphasis_colour();
     con.print_line(shown_board_value(s.data.board, f));

@@ -27,6 +27,8 @@ using testing_support::Harness;
 using testing_support::in_child;
 using testing_support::make_dir;
 using testing_support::names_in;
+using testing_support::not_a_file_kinds;
+using testing_support::NotAFile;
 using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::SmallDisk;
@@ -132,15 +134,7 @@ TEST(DiskFaults, AFilesDirectoryWithoutWriteBitsHandsOverWithCode75) {
 }
 
 TEST(NotAFile, AFifoADeviceOrADirectoryInPlaceOfFilesBbsHandsOverWith75AtOnce) {
-  const struct {
-    const char* what;
-    std::function<void(const std::string&)> make;
-  } kinds[] = {
-      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-      {"link to /dev/zero",
-       [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
-      {"directory", [](const std::string& p) { make_dir(p); }},
-  };
+  const std::vector<NotAFile> kinds = not_a_file_kinds();
   for (const auto& kind : kinds) {
     Harness h("");
     write_board(h);

@@ -27,6 +27,8 @@ using testing_support::exists;
 using testing_support::in_child;
 using testing_support::make_dir;
 using testing_support::names_in;
+using testing_support::not_a_file_kinds;
+using testing_support::NotAFile;
 using testing_support::read_file;
 using testing_support::SmallDisk;
 using testing_support::TempDir;
@@ -49,15 +51,7 @@ struct Watchdog {
 };
 
 TEST(RegularFilesOnly, AFifoADeviceOrADirectoryIsRefusedAsAccessDenied) {
-  const struct {
-    const char* what;
-    std::function<void(const std::string&)> make;
-  } kinds[] = {
-      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
-      {"link to /dev/zero",
-       [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
-      {"directory", [](const std::string& p) { make_dir(p); }},
-  };
+  const std::vector<NotAFile> kinds = not_a_file_kinds();
   const struct {
     const char* what;
     std::function<void(const std::string&)> use;

@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace testing_support {
 
@@ -64,6 +67,18 @@ int in_child(const std::function<bool()>& body, bool unprivileged) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<NotAFile> not_a_file_kinds() {
+  auto check = [](bool made, const std::string& p) {
+    if (!made) throw std::runtime_error("cannot make " + p);
+  };
+  return {
+      {"FIFO", [check](const std::string& p) { check(::mkfifo(p.c_str(), 0644) == 0, p); }},
+      {"link to /dev/zero",
+       [check](const std::string& p) { check(::symlink("/dev/zero", p.c_str()) == 0, p); }},
+      {"directory", [](const std::string& p) { make_dir(p); }},
+  };
 }
 
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -35,5 +36,13 @@ class SmallDisk {
 // body returned true, 1 when false, 2 when it threw. With `unprivileged`, a
 // child of root first becomes the user "nobody", so that permission bits bind it.
 int in_child(const std::function<bool()>& body, bool unprivileged = false);
+
+// Things that can stand where a file is expected without being one: a FIFO,
+// a link to /dev/zero, a directory. `make` puts one at a path.
+struct NotAFile {
+  const char* what;
+  std::function<void(const std::string&)> make;
+};
+std::vector<NotAFile> not_a_file_kinds();
 
 }  // namespace testing_support
