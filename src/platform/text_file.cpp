@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
@@ -43,6 +47,30 @@ std::string write_target(const std::string& host_path) {
   return path;
 }
 
+// The first LF, Ctrl-Z or (with cr_ends) CR in [p, end), or end; the bytes up
+// to limit may be looked at, those from end on are not taken into account.
+const char* line_stop(const char* p, const char* end, const char* limit, bool cr_ends) {
+#ifdef __SSE2__
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i ctrl_z = _mm_set1_epi8('\x1a');
+  const __m128i cr = _mm_set1_epi8(cr_ends ? '\r' : '\n');
+  while (p < end && limit - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ctrl_z)),
+                               _mm_cmpeq_epi8(v, cr));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (end - p < 16) mask &= (1u << (end - p)) - 1;
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#else
+  (void)limit;
+#endif
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\x1a' || (cr_ends && *p == '\r')) return p;
+  return end;
+}
+
 }  // namespace
 
 LineReader::LineReader(const std::string& host_path, bool no_follow)
@@ -69,7 +97,6 @@ bool LineReader::fill() {
     buffer_start_ += static_cast<off_t>(len_);
     pos_ = 0;
     len_ = static_cast<std::size_t>(n);
-    next_cr_ = next_lf_ = next_ctrl_z_ = kUnknown;
     return true;
   }
 }
@@ -91,18 +118,9 @@ bool LineReader::at_end() {
   return c == EOF || c == kCtrlZ;
 }
 
-std::size_t LineReader::next_of(std::size_t& at, char c) {
-  if (at == kUnknown || at < pos_) {
-    const void* found = std::memchr(buffer_.data() + pos_, c, len_ - pos_);
-    at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.data()) : len_;
-  }
-  return at;
-}
-
 const char* LineReader::run_end(bool cr_ends) {
-  std::size_t end = std::min(next_of(next_lf_, '\n'), next_of(next_ctrl_z_, '\x1a'));
-  if (cr_ends) end = std::min(end, next_of(next_cr_, '\r'));
-  return buffer_.data() + end;
+  const char* data = buffer_.data();
+  return line_stop(data + pos_, data + len_, data + buffer_.size(), cr_ends);
 }
 
 bool LineReader::next_lf_line(std::string& line) {

@@ -48,14 +48,9 @@ class LineReader {
   int get();
   bool next_lf_line(std::string& line);
   bool fill();
-  // Where the next c is in the buffer from pos_ on (len_ when none), found
-  // with one memchr and kept in `at` until the reading passes it.
-  std::size_t next_of(std::size_t& at, char c);
   // The end of the run of ordinary characters from pos_: the next LF, Ctrl-Z
   // or (with cr_ends) CR, or the end of the buffer.
   const char* run_end(bool cr_ends);
-
-  static constexpr std::size_t kUnknown = SIZE_MAX;
 
   int fd_ = -1;
   std::string path_;
@@ -67,7 +62,6 @@ class LineReader {
   bool saw_cr_ = false;
   LineEnds ends_ = LineEnds::CrLf;
   bool ends_known_ = false;
-  std::size_t next_cr_ = kUnknown, next_lf_ = kUnknown, next_ctrl_z_ = kUnknown;
 };
 
 // Reads at most max_lines lines.

@@ -91,6 +91,18 @@ TEST(LineRules, HoldAcrossTheReadersBuffer) {
     if (round % 2) bytes[bytes.size() - random() % 100 - 1] = '\x1A';
     files.push_back(bytes);
   }
+  // Runs of ordinary characters of every length between the line ends, and a
+  // last piece shorter than the one before it, whose line ends are still in
+  // the buffer after the file's end.
+  for (int round = 0; round < 6; ++round) {
+    std::string bytes;
+    while (bytes.size() < 2 * kBuffer + 5000 + round * 997) {
+      bytes.append(random() % 70, static_cast<char>('A' + random() % 26));
+      bytes += alphabet[3 + random() % 4];
+    }
+    if (round % 3 == 2) bytes[bytes.size() - random() % 3000 - 1] = '\x1A';
+    files.push_back(bytes);
+  }
   for (std::size_t k = 0; k < files.size(); ++k) {
     TempDir dir;
     write_file(dir / "f", files[k]);
