@@ -1,6 +1,9 @@
 #include "allfiles/all_files_list.h"
 
+#include <optional>
+
 #include "descriptions/line_starts.h"
+#include "platform/dos_error.h"
 #include "platform/text_file.h"
 
 namespace allfiles {
@@ -44,8 +47,16 @@ std::string relaid(const std::string& line, const descriptions::TagList& tags) {
 
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
                         const std::string& host_path, const descriptions::TagList& tags) {
-  platform::create_if_missing(host_path);
-  platform::LineReader reader(host_path);
+  // The file is opened first, as it is nearly always there; only when that
+  // fails is a missing one made empty and the opening tried again.
+  std::optional<platform::LineReader> opened;
+  try {
+    opened.emplace(host_path);
+  } catch (const platform::DosError&) {
+    platform::create_if_missing(host_path);
+    opened.emplace(host_path);
+  }
+  platform::LineReader& reader = *opened;
   // Lines end in the list with CR LF whatever the area's file ends them with.
   reader.take_line_ends_of_file();
   std::string line;

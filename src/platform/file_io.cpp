@@ -101,7 +101,10 @@ int open_regular(const std::string& host_path, int flags, mode_t mode) {
     ::close(fd);
     throw DosError(code::kAccessError, host_path + ": not a regular file");
   }
-  if (!(flags & O_NONBLOCK)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // On a regular file O_NONBLOCK changes no read, so a descriptor opened only
+  // for reading keeps it; writes are made to block as asked.
+  if (!(flags & O_NONBLOCK) && (flags & O_ACCMODE) != O_RDONLY)
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

@@ -29,7 +29,8 @@ void close_or_throw(int fd, const std::string& host_path);
 // Opens host_path (flags as for open(2), O_CLOEXEC added) without ever
 // blocking, and keeps it open only when it is a regular file (a symbolic link
 // to one is fine): a FIFO, a device or a directory is refused as access
-// denied (75). Throws DosError.
+// denied (75). A descriptor opened only for reading is left non-blocking,
+// which changes nothing on a regular file. Throws DosError.
 int open_regular(const std::string& host_path, int flags, mode_t mode = 0666);
 
 // The whole of a regular file, or nothing when there is no file; anything
