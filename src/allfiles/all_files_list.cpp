@@ -45,8 +45,12 @@ std::string relaid(const std::string& line, const descriptions::TagList& tags) {
   return out;
 }
 
-std::size_t append_area(const ByteSink& out, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags) {
+namespace {
+
+// The section appended to bytes; with out, handed on whenever bytes reaches
+// a piece, and at the end.
+std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::string& area_name,
+                       const std::string& host_path, const descriptions::TagList& tags) {
   // The file is opened first, as it is nearly always there; only when that
   // fails is a missing one made empty and the opening tried again.
   std::optional<platform::LineReader> opened;
@@ -63,8 +67,6 @@ std::size_t append_area(const ByteSink& out, const std::string& area_name,
   if (!reader.next(line)) return 0;
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   const std::string stars(79, '*');
-  std::string bytes;
-  bytes.reserve(kPiece + 1024);
   bytes += " \r\n" + stars + "\r\n*************** " + area_name + " ***************\r\n" + stars +
            "\r\n";
   std::size_t lines = 4;
@@ -73,19 +75,33 @@ std::size_t append_area(const ByteSink& out, const std::string& area_name,
       relay(line, comments, bytes);
       bytes += "\r\n";
       ++lines;
-      if (bytes.size() >= kPiece) {
-        out(bytes);
+      if (out && bytes.size() >= kPiece) {
+        (*out)(bytes);
         bytes.clear();
       }
     } while (reader.next(line));
   } catch (...) {
     // A read that fails part-way leaves the lines before it in the list, as
     // a copy line by line would.
-    if (!bytes.empty()) out(bytes);
+    if (out && !bytes.empty()) (*out)(bytes);
     throw;
   }
-  if (!bytes.empty()) out(bytes);
+  if (out && !bytes.empty()) (*out)(bytes);
   return lines;
+}
+
+}  // namespace
+
+std::size_t append_area(const ByteSink& out, const std::string& area_name,
+                        const std::string& host_path, const descriptions::TagList& tags) {
+  std::string bytes;
+  bytes.reserve(kPiece + 1024);
+  return relay_area(&out, bytes, area_name, host_path, tags);
+}
+
+std::size_t append_area(std::string& section, const std::string& area_name,
+                        const std::string& host_path, const descriptions::TagList& tags) {
+  return relay_area(nullptr, section, area_name, host_path, tags);
 }
 
 }  // namespace allfiles

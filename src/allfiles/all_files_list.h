@@ -33,4 +33,9 @@ std::string relaid(const std::string& line, const descriptions::TagList& tags);
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
                         const std::string& host_path, const descriptions::TagList& tags);
 
+// The same section appended to `section` whole, without the pieces; when the
+// reading fails part-way, `section` holds the lines before the failure.
+std::size_t append_area(std::string& section, const std::string& area_name,
+                        const std::string& host_path, const descriptions::TagList& tags);
+
 }  // namespace allfiles

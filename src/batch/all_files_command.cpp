@@ -43,8 +43,7 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
         throw platform::DosError(code::kPathNotFound, dos);
       if (!platform::file_exists(host)) return true;
     }
-    lines = allfiles::append_area([&](const std::string& bytes) { section += bytes; }, area.name,
-                                  host, board.tags);
+    lines = allfiles::append_area(section, area.name, host, board.tags);
     return true;
   } catch (const platform::DosError& e) {
     if (e.code() == code::kPathNotFound)

@@ -287,7 +287,9 @@ void SafeFileWriter::flush() {
 }
 
 void SafeFileWriter::write(const std::string& bytes) {
-  if (pending_.empty() && bytes.size() >= kBufferSize) {
+  // Big blocks go out as they are, after what is waiting, not copied.
+  if (bytes.size() >= kBufferSize) {
+    flush();
     write_or_throw(fd_, bytes, target_);
     return;
   }
