@@ -21,11 +21,7 @@ void write_batch_board(const std::string& dir, const std::vector<AreaSpec>& area
     b.area(a.dir + "\\", a.dir + "\\", "FILES.BBS", a.name, a.all_files, a.placement);
   }
   b.write(dir + "/QORMGR.DAT");
-  std::vector<std::string> tags{"---", "=="};
-  tags.resize(10, "*** NOT USED ***");
-  tags.push_back("1");
-  tags.push_back("3");
-  write_file(dir + "/QORMGR.TAG", crlf(tags));
+  write_file(dir + "/QORMGR.TAG", tag_file({"---", "=="}));
   write_file(dir + "/QORMGR.TRP", crlf({"FILES.BAK"}));
 }
 

@@ -23,25 +23,12 @@ using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 
-const std::vector<std::string> kNoTags = {"*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "*** NOT USED ***",
-                                          "1",
-                                          "0"};
-
 // Area 1 "Games" and area 2 "Utils", each with its files directory and its
 // list directory; area 1 is active.
 void write_board(Harness& h, const std::string& games_files, const std::string& games_list,
                  const std::string& utils_files, const std::string& utils_list,
                  char games_placement = 'A') {
-  write_file(h.board / "QORMGR.TAG", crlf(kNoTags));
+  write_file(h.board / "QORMGR.TAG", testing_support::tag_file({}, 1, 0));
   ConfigBytes b;
   b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Board").text(2, 81, "Sysop");
   b.integer(3, 25, 1).integer(3, 53, 1);

@@ -53,10 +53,7 @@ void write_board(const std::string& dir, char placement,
   EXPECT_EQ(::truncate(game("BROKEN.ZIP").c_str(), 300), 0);
   write_file(game("NOTES.TXT"), "plain text\r\n");
   write_file(game("FILES.BBS"), crlf(descriptions));
-  write_file(dir + "/QORMGR.TAG",
-             crlf({"---", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                   "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                   "*** NOT USED ***", "*** NOT USED ***", "1", "3"}));
+  write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
   write_file(dir + "/QORMGR.TRP", "");
   ConfigBytes c;
   c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);

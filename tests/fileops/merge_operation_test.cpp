@@ -32,10 +32,7 @@ void write_board(const TempDir& dir, const Board& b) {
   make_dir(dir / "GAMES");
   for (const std::string& f : b.files) write_file(dir / ("GAMES/" + f), "data of " + f);
   write_file(dir / "GAMES/FILES.BBS", crlf(b.descriptions));
-  write_file(dir / "QORMGR.TAG",
-             crlf({"---", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                   "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                   "*** NOT USED ***", "*** NOT USED ***", "1", "3"}));
+  write_file(dir / "QORMGR.TAG", testing_support::tag_file({"---"}));
   write_file(dir / "QORMGR.TRP", crlf({"FILES.BAK"}));
   ConfigBytes c;
   c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);

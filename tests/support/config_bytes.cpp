@@ -67,4 +67,11 @@ void ConfigBytes::write(const std::string& path) const {
   write_file(path, bytes());
 }
 
+std::string tag_file(std::vector<std::string> in_use, int spacing, int padding) {
+  in_use.resize(10, "*** NOT USED ***");
+  in_use.push_back(std::to_string(spacing));
+  in_use.push_back(std::to_string(padding));
+  return crlf(in_use);
+}
+
 }  // namespace testing_support

@@ -7,6 +7,10 @@
 
 namespace testing_support {
 
+// QORMGR.TAG's bytes: the tags in use in the first slots, "*** NOT USED ***"
+// in the rest of the ten, then the tag spacing and the name padding.
+std::string tag_file(std::vector<std::string> in_use, int spacing = 1, int padding = 3);
+
 class ConfigBytes {
  public:
   // Records 1 to 3 filled with spaces, setup done, the manager's banner.
