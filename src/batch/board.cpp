@@ -1,5 +1,7 @@
 #include "batch/board.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "platform/dos_path.h"
@@ -78,6 +80,11 @@ std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>
     chosen.push_back(n);
   }
   return chosen;
+}
+
+bool directory_at(const std::string& dos_path) {
+  struct stat st;
+  return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string area_label(const config::Area& area) {

@@ -51,6 +51,9 @@ Board load_board();
 // spaces ignored); with `all`, every assigned area in the list's order.
 std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all);
 
+// Whether a directory is at the DOS path (a wrong drive throws DosError).
+bool directory_at(const std::string& dos_path);
+
 // "NAME" as the area is named in reports.
 std::string area_label(const config::Area& area);
 

@@ -1,7 +1,4 @@
 #include "batch/check_command.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -9,6 +6,7 @@
 #include "batch/scratch_dir.h"
 #include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
+#include "fileops/entry_operations.h"
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -20,25 +18,13 @@ namespace {
 
 constexpr std::size_t kWidestLine = 79;
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
+// A name that no DOS path can reach has no file either.
 bool regular_file_at(const std::string& dos_path) {
   try {
-    struct stat st;
-    return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return fileops::regular_file_at(dos_path);
   } catch (const platform::DosError&) {
     return false;
   }
-}
-
-bool is_directory(const std::string& dos_path) {
-  struct stat st;
-  return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // An area as the check reads it.
@@ -92,7 +78,7 @@ class Checker {
       if (platform::file_exists(host)) a.lines = descriptions::read_all_lines(host);
       for (std::size_t i = 0; i < a.lines.size(); ++i)
         if (is_entry(a.lines[i], board_.tags))
-          a.entries.emplace_back(upper(descriptions::name_field(a.lines[i])),
+          a.entries.emplace_back(descriptions::upper_typed(descriptions::name_field(a.lines[i])),
                                  static_cast<int>(i + 1));
       return true;
     } catch (const platform::DosError& e) {
@@ -114,7 +100,7 @@ class Checker {
     const std::string files = config::files_directory_path(area, board_.cfg.base_path);
     bool files_there = false;
     try {
-      files_there = is_directory(files);
+      files_there = directory_at(files);
     } catch (const platform::DosError&) {
     }
     if (!files_there) {

@@ -1,7 +1,4 @@
 #include "batch/merge_command.h"
-
-#include <sys/stat.h>
-
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
@@ -47,11 +44,6 @@ std::string summary(const fileops::MergedLines& merged, const fileops::MergeCoun
   return line;
 }
 
-bool is_directory(const std::string& dos_path) {
-  struct stat st;
-  return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A dry run's merge: the listing goes to the scratch directory, nothing in
 // the board is created or changed.
 fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string& descriptions_host,
@@ -59,7 +51,7 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
                                Stage& stage) {
   const std::string files = config::files_directory_path(mb.area, mb.base_path);
   stage = Stage::Capture;
-  if (!is_directory(files)) throw platform::DosError(code::kPathNotFound, files);
+  if (!directory_at(files)) throw platform::DosError(code::kPathNotFound, files);
   std::string listing;
   if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec)
     dos::run_command("DIR " + files + "*.*", [&](std::string_view s) { listing += s; });
@@ -71,7 +63,7 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
 
   stage = Stage::Gather;
   std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
-  if (!is_directory(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
+  if (!directory_at(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
   std::vector<std::string> described;
   fileops::MergedLines merged;
   if (platform::file_exists(descriptions_host))
@@ -172,7 +164,7 @@ class AreaMerge {
       if (options_.create_dirs && !options_.dry_run && attempt == 0 && !held.empty()) {
         std::string full = config::full_path(held, mb_.base_path);
         run_quietly("MD " + full.substr(0, full.size() - 1));
-        if (is_directory(full)) {
+        if (directory_at(full)) {
           report_.step(label_ + ": created " + full);
           return true;
         }
