@@ -1,4 +1,5 @@
 #include "batch/check_command.h"
+
 #include <algorithm>
 #include <map>
 #include <set>

@@ -1,4 +1,5 @@
 #include "batch/merge_command.h"
+
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
