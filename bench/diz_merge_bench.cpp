@@ -78,8 +78,8 @@ void BM_MergeWithDizDescriptions(benchmark::State& state) {
   options.diz_descriptions = state.range(1) != 0;
   for (auto _ : state) {
     fileops::MergedLines merged = fileops::merge_directory(board, run, options);
-    if (merged.lines.size() != area.files.size()) state.SkipWithError("names missing");
-    benchmark::DoNotOptimize(merged.lines.data());
+    if (merged.lines.lines.size() != area.files.size()) state.SkipWithError("names missing");
+    benchmark::DoNotOptimize(merged.lines.lines.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "descriptions/line_store.h"
 #include "dos/interpreter.h"
 #include "fileops/listing.h"
 #include "fileops/literal_rules.h"
@@ -54,13 +55,20 @@ std::vector<std::string> merge_input(std::size_t n) {
   return all;
 }
 
+// The input as a merge holds it: views of lines in one store.
+descriptions::LineStore merge_store(std::size_t n) {
+  descriptions::LineStore store;
+  for (const std::string& line : merge_input(n)) store.append(line);
+  return store;
+}
+
 void BM_Merge(benchmark::State& state) {
-  const auto input = merge_input(static_cast<std::size_t>(state.range(0)));
+  const descriptions::LineStore input = merge_store(static_cast<std::size_t>(state.range(0)));
   config::TrapLines traps;
   traps.fill("*** NOT USED ***");
   const auto tags = bench_tags();
   for (auto _ : state) {
-    std::vector<std::string> lines = input;
+    fileops::Lines lines = input.lines;
     fileops::clean(lines, traps, "FILES.BBS", tags);
     fileops::sort_by_name(lines);
     benchmark::DoNotOptimize(lines.data());
@@ -71,13 +79,13 @@ BENCHMARK(BM_Merge)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 
 // The rules alone: the copy of the input and its release are not timed.
 void BM_MergeRules(benchmark::State& state) {
-  const auto input = merge_input(static_cast<std::size_t>(state.range(0)));
+  const descriptions::LineStore input = merge_store(static_cast<std::size_t>(state.range(0)));
   config::TrapLines traps;
   traps.fill("*** NOT USED ***");
   const auto tags = bench_tags();
   for (auto _ : state) {
     state.PauseTiming();
-    auto lines = std::make_unique<std::vector<std::string>>(input);
+    auto lines = std::make_unique<fileops::Lines>(input.lines);
     state.ResumeTiming();
     fileops::clean(*lines, traps, "FILES.BBS", tags);
     fileops::sort_by_name(*lines);

@@ -3,14 +3,11 @@
 // the manager's own functions.
 //   bench_merge_core NAMES DESCRIPTIONS OUTPUT
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "config/area_list.h"
 #include "descriptions/descriptions_file.h"
 #include "fileops/merge_operation.h"
-#include "platform/text_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -29,19 +26,10 @@ int main(int argc, char** argv) {
   tags.slots[0] = "---";
   const fileops::MergeBoard board{area, base, traps, tags};
 
-  descriptions::LineList list;
-  std::vector<std::string>& lines = list.lines();
-  // As the merge does: room for the lines at about 24 bytes a line.
-  struct stat st;
-  std::size_t bytes = 0;
-  for (int i = 1; i <= 2; ++i)
-    if (::stat(argv[i], &st) == 0) bytes += static_cast<std::size_t>(st.st_size);
-  lines.reserve(bytes / 24 + 1);
-  platform::LineReader names(argv[1]);
-  for (std::string line; names.next(line);) lines.push_back(line);
-  platform::LineReader described(argv[2]);
-  for (std::string line; described.next(line);) lines.push_back(line);
+  descriptions::LineStore lines;
+  lines.append_file(argv[1]);
+  const platform::LineEnds ends = lines.append_file(argv[2]);
   fileops::clean_and_order(board, lines);
-  descriptions::write_descriptions(argv[3], list);
+  descriptions::write_descriptions(argv[3], lines.lines, ends);
   return 0;
 }

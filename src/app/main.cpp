@@ -5,9 +5,11 @@
 #include "app/manager.h"
 #include "batch/batch.h"
 #include "platform/file_io.h"
+#include "platform/memory.h"
 #include "screen/terminal_program.h"
 
 int main(int argc, char** argv) {
+  platform::return_big_blocks_when_freed();
   platform::ignore_file_size_signal();  // a write past ulimit -f fails with 61
   app::ManagerCommand command = app::read_manager_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)

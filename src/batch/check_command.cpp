@@ -47,20 +47,21 @@ std::vector<std::string> unlisted_names(const Board& board, const config::Area& 
   dos::run_builtin_command(
       "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
   write_bytes(scratch.file("listing"), listing);
-  std::vector<std::string> lines = fileops::names_in_listing(scratch.file("listing"));
-  lines.insert(lines.end(), described.begin(), described.end());
+  descriptions::LineStore lines = fileops::names_in_listing(scratch.file("listing"));
+  // The described lines outlive the store: views of them are enough.
+  lines.lines.insert(lines.lines.end(), described.begin(), described.end());
   config::Area unsorted = area;
   unsorted.placement = ' ';  // the order does not matter here, and a sort would cost time
   fileops::MergeBoard mb{unsorted, board.cfg.base_path, board.traps, board.tags};
   fileops::clean_and_order(mb, lines);
   std::multiset<std::string_view> before(described.begin(), described.end());
   std::vector<std::string> added;
-  for (const std::string& line : lines) {
+  for (std::string_view line : lines.lines) {
     auto it = before.find(line);
     if (it != before.end())
       before.erase(it);
     else
-      added.push_back(line);
+      added.emplace_back(line);
   }
   return added;
 }

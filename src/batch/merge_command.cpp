@@ -60,23 +60,24 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
     dos::run_builtin_command(
         "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
   write_bytes(scratch.file("listing"), listing);
-  std::vector<std::string> names = fileops::names_in_listing(scratch.file("listing"));
+  descriptions::LineStore names = fileops::names_in_listing(scratch.file("listing"));
+  const std::vector<std::string_view> captured = names.lines;
 
   stage = Stage::Gather;
   std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
   if (!directory_at(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
-  std::vector<std::string> described;
+  descriptions::LineStore described;
   fileops::MergedLines merged;
   if (platform::file_exists(descriptions_host))
-    described = descriptions::read_all_lines(descriptions_host, &merged.line_ends);
+    merged.line_ends = described.append_file(descriptions_host);
   if (mb.area.placement == 'E') {
     merged.lines = std::move(described);
-    merged.lines.insert(merged.lines.end(), names.begin(), names.end());
+    merged.lines.append(std::move(names));
   } else {
-    merged.lines = names;
-    merged.lines.insert(merged.lines.end(), described.begin(), described.end());
+    merged.lines = std::move(names);
+    merged.lines.append(std::move(described));
   }
-  merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
+  merged.order = fileops::clean_and_order(mb, merged.lines, captured, how);
   return merged;
 }
 
@@ -85,10 +86,10 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::Me
   fileops::MergedLines merged;
   stage = Stage::Capture;
   merged.lines = fileops::capture_listing_names(mb, run_quietly);
-  fileops::rewrite_listing(mb, merged.lines);
+  fileops::rewrite_listing(mb, merged.lines.lines);
   // Only descriptions from the files need the names apart from the lines.
-  const std::vector<std::string> names =
-      how.diz_descriptions ? merged.lines : std::vector<std::string>();
+  const std::vector<std::string_view> names =
+      how.diz_descriptions ? merged.lines.lines : std::vector<std::string_view>();
   stage = Stage::Gather;
   merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
   fileops::delete_listing(mb, run_quietly);
@@ -129,19 +130,21 @@ class AreaMerge {
     // A dry run shows the change as a diff; a real run only compares, on disk.
     const std::string before_bytes =
         existed && options_.dry_run ? platform::read_whole_file(host) : std::string();
-    const fileops::LineFingerprints before = fileops::fingerprints_of(
-        existed ? descriptions::read_all_lines(host) : std::vector<std::string>());
+    fileops::LineFingerprints before;
+    if (existed) {
+      descriptions::LineStore old;
+      old.append_file(host);
+      before = fileops::fingerprints_of(old.lines);
+    }
 
     fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
                                                    : real_merge(mb_, how_, stage);
     stage = Stage::Write;
     // The bytes the merged list is written as, made by the writer itself.
-    descriptions::LineList list;
-    list.lines() = std::move(merged.lines);
-    list.line_ends = merged.line_ends;
+    const std::vector<std::string_view>& lines = merged.lines.lines;
     const std::string written = scratch.file("merged");
-    descriptions::write_descriptions(written, list);
-    fileops::MergeCounts counts = fileops::count_changes(before, list.lines());
+    descriptions::write_descriptions(written, lines, merged.line_ends);
+    fileops::MergeCounts counts = fileops::count_changes(before, lines);
     if (options_.dry_run) {
       const std::string after_bytes = platform::read_whole_file(written);
       const bool changed = !existed || after_bytes != before_bytes;
@@ -150,7 +153,7 @@ class AreaMerge {
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
-    if (changed) descriptions::write_descriptions(host, list);
+    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends);
     report_.result(label_ + ": " + summary(merged, counts, changed, false));
   }
 

@@ -51,4 +51,11 @@ void write_descriptions(const std::string& host_path, const LineList& list) {
   writer.commit();
 }
 
+void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
+                        platform::LineEnds ends) {
+  platform::SafeFileWriter writer(host_path);
+  for (std::string_view line : lines) writer.write_line(line, ends);
+  writer.commit();
+}
+
 }  // namespace descriptions

@@ -2,6 +2,7 @@
 // Reading and writing a descriptions file (FILES.BBS).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "descriptions/line_list.h"
@@ -26,5 +27,8 @@ std::vector<std::string> read_all_lines(const std::string& host_path,
 // Replaces the file with the list and the kept lines, each followed by CR LF,
 // or by LF alone when the list came from a file of LF line ends.
 void write_descriptions(const std::string& host_path, const LineList& list);
+// The same for a list of lines held elsewhere, with the line ends given.
+void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
+                        platform::LineEnds ends);
 
 }  // namespace descriptions

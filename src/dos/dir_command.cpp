@@ -110,9 +110,11 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   header += " Directory of " + shown_directory(dir_part) + std::string(kCrLf) + std::string(kCrLf);
 
   Pattern pattern = make_pattern(pattern_text);
-  // The listing is built behind the header, so that it is handed on whole
-  // without a last copy.
+  // The listing is built behind the header and handed on in pieces of whole
+  // lines once it has an entry: a directory that holds none gets the header
+  // alone.
   std::string body = header;
+  constexpr std::size_t kPiece = 1 << 16;
   unsigned long long count = 0, bytes = 0;
   // Files copied in together share their time: its text is made once.
   time_t shown_time = 0;
@@ -145,17 +147,21 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   }
   // Each entry's details are read relative to the open directory.
   const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (const DosEntry& e : platform::dos_view(host_dir)) {
-    if (!matches(pattern, e.dos)) continue;
+  platform::visit_dos_view(host_dir, [&](const DosEntry& e) {
+    if (!matches(pattern, e.dos)) return;
     struct stat st;
     int r = dir_fd >= 0 ? ::fstatat(dir_fd, e.host_name.c_str(), &st, 0)
                         : ::stat((host_dir + "/" + e.host_name).c_str(), &st);
-    if (r != 0) continue;
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+    if (r != 0) return;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return;
     body += entry_line(e.dos.base, e.dos.ext, st);
     ++count;
     if (!S_ISDIR(st.st_mode)) bytes += static_cast<unsigned long long>(st.st_size);
-  }
+    if (body.size() >= kPiece) {
+      out(body);
+      body.clear();
+    }
+  });
   if (dir_fd >= 0) ::close(dir_fd);
   if (count == 0) {
     out(header);

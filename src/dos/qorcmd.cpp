@@ -9,6 +9,7 @@
 #include "dos/interpreter.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void write_to(int fd, std::string_view s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::return_big_blocks_when_freed();
   platform::ignore_file_size_signal();
   cli::InterpreterCommand command = cli::read_interpreter_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)

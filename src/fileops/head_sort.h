@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace fileops {
 
@@ -26,35 +25,47 @@ inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
   return v;
 }
 
-// A stable radix sort of [first, last) by the member `head`, eleven bits at
-// a time from the lowest (six passes); bits that all items share cost no
-// pass. `scratch` must hold at least last - first items.
+// Sorts [first, last) by the member `head` in place, a byte at a time from
+// the highest (each part of equal bytes so far put in place by swaps, then
+// sorted on by the next byte); small parts by std::sort. Not stable: items of
+// equal head come in any order. Bytes that all items of a part share cost no
+// pass of their own.
 template <class Item>
-void radix_sort_by_head(Item* first, Item* last, Item* scratch) {
-  constexpr int kBits = 11, kPasses = (64 + kBits - 1) / kBits;
-  constexpr std::uint64_t kMask = (1u << kBits) - 1;
-  const std::size_t n = static_cast<std::size_t>(last - first);
-  if (n < 2) return;
-  std::vector<std::uint32_t> counts(std::size_t{kPasses} << kBits);
-  for (const Item* p = first; p != last; ++p)
-    for (int pass = 0; pass < kPasses; ++pass)
-      ++counts[(std::size_t(pass) << kBits) + ((p->head >> (kBits * pass)) & kMask)];
-  Item* from = first;
-  Item* to = scratch;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    std::uint32_t* count = counts.data() + (std::size_t(pass) << kBits);
-    if (count[(first->head >> (kBits * pass)) & kMask] == n) continue;
-    std::uint32_t sum = 0;
-    for (std::size_t d = 0; d <= kMask; ++d) {
-      std::uint32_t here = count[d];
-      count[d] = sum;
-      sum += here;
+void sort_by_head(Item* first, Item* last, int shift = 56) {
+  constexpr std::size_t kSmall = 64;
+  for (;;) {
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    if (n <= kSmall) {
+      std::sort(first, last, [](const Item& a, const Item& b) { return a.head < b.head; });
+      return;
     }
-    for (const Item* p = from; p != from + n; ++p)
-      to[count[(p->head >> (kBits * pass)) & kMask]++] = *p;
-    std::swap(from, to);
+    auto byte = [shift](const Item& item) { return (item.head >> shift) & 0xff; };
+    std::array<std::size_t, 256> count{};
+    for (const Item* p = first; p != last; ++p) ++count[byte(*p)];
+    if (count[byte(*first)] == n) {
+      if (shift == 0) return;
+      shift -= 8;
+      continue;
+    }
+    std::array<std::size_t, 256> next, end;
+    std::size_t sum = 0;
+    for (std::size_t d = 0; d < 256; ++d) {
+      next[d] = sum;
+      sum += count[d];
+      end[d] = sum;
+    }
+    for (std::size_t d = 0; d < 256; ++d) {
+      while (next[d] != end[d]) {
+        Item item = first[next[d]];
+        for (std::size_t b = byte(item); b != d; b = byte(item)) std::swap(item, first[next[b]++]);
+        first[next[d]++] = item;
+      }
+    }
+    if (shift == 0) return;
+    for (std::size_t d = 0, at = 0; d < 256; at += count[d++])
+      if (count[d] > 1) sort_by_head(first + at, first + at + count[d], shift - 8);
+    return;
   }
-  if (from != first) std::copy(from, from + n, first);
 }
 
 }  // namespace fileops

@@ -26,7 +26,7 @@ session::Step merge_start(session::State& st) {
   screen::Console& con = st.con;
   con.set_colours(12, 0);
   con.screen_reset();
-  st.work.clear();
+  st.work = descriptions::LineStore();
   st.merge_in_lines = false;
   st.merge_names.clear();
   con.text_colour();
@@ -42,12 +42,11 @@ session::Step merge_start(session::State& st) {
 session::Step merge_capture(session::State& st) {
   const MergeBoard board = merge_board(st);
   st.trap = session::Trap::DirectoryCapture;
-  std::vector<std::string> names = capture_listing_names(board, screen::shown_on(st.con));
+  descriptions::LineStore names = capture_listing_names(board, screen::shown_on(st.con));
   st.trap = session::Trap::Ignore;
-  rewrite_listing(board, names);
-  st.work.clear();
-  st.merge_names = names;
-  st.work.lines() = std::move(names);
+  rewrite_listing(board, names.lines);
+  st.merge_names = names.lines;
+  st.work = std::move(names);
   return session::Step::MergeRead;
 }
 
@@ -60,7 +59,7 @@ session::Step merge_read(session::State& st) {
   con.print(config::descriptions_file_path(board.area, board.base_path));
   con.line_end();
   con.present();
-  st.work.line_ends = gather_lines_to_merge(board, st.work.lines());
+  st.work_line_ends = gather_lines_to_merge(board, st.work);
   con.line_end();
   delete_listing(board, screen::shown_on(con));
   return session::Step::MergeAndWrite;
@@ -79,19 +78,27 @@ session::Step merge_and_write(session::State& st) {
   // step after a failed write: the list is then taken back from st.lines,
   // already cleaned and ordered, which cleaning and ordering leave as it is.
   if (st.merge_in_lines) {
-    st.work = std::move(st.lines);
+    // The store keeps its text: the captured names point into it.
+    st.work.lines.clear();
+    for (const std::string& line : st.lines.lines()) st.work.append(line);
     st.merge_in_lines = false;
   }
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
-  MergeOrder order = clean_and_order(board, st.work.lines(), st.merge_names, options);
+  MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
   for (const NameDescription& d : order.descriptions) {
     const std::string note = note_line(d);
     if (!note.empty()) con.print_line(note);
   }
   if (order.sort_refused) comment_line_refusal(st);
-  st.lines = std::move(st.work);
-  st.work.clear();
+  st.lines.clear();
+  st.lines.lines() = st.work.strings();
+  st.lines.line_ends = st.work_line_ends;
+  // A repeat of this step needs the captured names, not the rest.
+  descriptions::LineStore names;
+  for (std::string_view n : st.merge_names) names.append(n);
+  st.merge_names = names.lines;
+  st.work = std::move(names);
   st.merge_in_lines = true;
   st.lines_area = st.active_area;
   st.lines.modified = true;

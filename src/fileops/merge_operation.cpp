@@ -1,7 +1,6 @@
 #include "fileops/merge_operation.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,24 +27,10 @@ std::string listing_host(const MergeBoard& board) {
   return platform::resolve(files_path(board) + kListingFile);
 }
 
-platform::LineEnds append_file_lines(const std::string& host, std::vector<std::string>& lines) {
-  platform::LineReader reader(host);
-  platform::LineEnds ends = reader.take_line_ends_of_file();
-  // Room for the lines a file of this size holds at about 24 bytes a line,
-  // so that the list is seldom moved as it grows (room not used is never
-  // touched).
-  struct stat st;
-  if (::stat(host.c_str(), &st) == 0 && st.st_size > 0)
-    lines.reserve(lines.size() + static_cast<std::size_t>(st.st_size) / 24 + 1);
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-  return ends;
-}
-
 }  // namespace
 
-std::vector<std::string> capture_listing_names(const MergeBoard& board,
-                                               const dos::CommandRunner& run) {
+descriptions::LineStore capture_listing_names(const MergeBoard& board,
+                                              const dos::CommandRunner& run) {
   const std::string p = files_path(board);
   // Leftovers of a killed write of the descriptions file go before the
   // listing could show them as new files.
@@ -63,24 +48,24 @@ std::vector<std::string> capture_listing_names(const MergeBoard& board,
   return names_in_listing(host);
 }
 
-std::vector<std::string> names_in_listing(const std::string& listing_host) {
-  std::vector<std::string> names;
-  {
-    platform::LineReader reader(listing_host, true);
-    std::string line;
-    while (reader.next(line))
-      if (!skipped_listing_line(line)) names.push_back(line);
-  }
-  for (std::string& line : names) line = name_of_listing_line(without_leading_line_ends(line));
+descriptions::LineStore names_in_listing(const std::string& listing_host) {
+  descriptions::LineStore names;
+  platform::LineReader reader(listing_host, true);
+  for (std::string line; reader.next(line);)
+    if (!skipped_listing_line(line))
+      names.append(name_of_listing_line(without_leading_line_ends(line)));
   return names;
 }
 
-void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names) {
+void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view>& names) {
   const std::string host = listing_host(board);
   ::unlink(host.c_str());
   int fd = platform::open_regular(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   std::string bytes;
-  for (const std::string& n : names) bytes += n + "\r\n";
+  for (std::string_view n : names) {
+    bytes += n;
+    bytes += "\r\n";
+  }
   int err = platform::write_fully(fd, bytes);
   int closed = platform::close_file(fd);
   if (err == 0) err = closed;
@@ -91,34 +76,37 @@ void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& na
   }
 }
 
-void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines) {
-  for (std::string& line : platform::read_lines(listing_host(board), SIZE_MAX, true))
-    lines.push_back(std::move(line));
+void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines) {
+  platform::LineReader reader(listing_host(board), true);
+  for (std::string line; reader.next(line);) lines.append(line);
 }
 
 void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines) {
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines) {
   bool at_end = board.area.placement == 'E';
-  if (at_end) lines.clear();
+  // The names' text stays in the store: views of the captured names may
+  // still point into it.
+  if (at_end) lines.lines.clear();
   std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   platform::create_if_missing(host);
-  platform::LineEnds ends = append_file_lines(host, lines);
+  platform::LineEnds ends = lines.append_file(host);
   if (at_end) read_listing_back(board, lines);
   return ends;
 }
 
-MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines,
-                           const std::vector<std::string>& captured_names,
+MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& store,
+                           const std::vector<std::string_view>& captured_names,
                            const MergeOptions& options) {
   MergeOrder order;
-  std::vector<std::string> described;
+  Lines& lines = store.lines;
+  std::vector<std::string_view> described;
   if (options.diz_descriptions) described = new_names(captured_names, lines);
   clean(lines, board.traps, board.area.list_file_name, board.tags);
   if (!described.empty())
-    order.descriptions = describe_new_names(lines, described, platform::resolve(files_path(board)),
+    order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
                                             board.tags, options.archive_limits);
   if (board.area.placement == 'A') {
     if (holds_comment_line(lines, board.tags, false)) {
@@ -135,8 +123,8 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
                             const MergeOptions& options) {
   MergedLines merged;
   merged.lines = capture_listing_names(board, run);
-  const std::vector<std::string> names = merged.lines;
-  rewrite_listing(board, merged.lines);
+  const std::vector<std::string_view> names = merged.lines.lines;
+  rewrite_listing(board, names);
   merged.line_ends = gather_lines_to_merge(board, merged.lines);
   delete_listing(board, run);
   merged.order = clean_and_order(board, merged.lines, names, options);
@@ -151,7 +139,7 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination, const 
   else
     destination.insert(destination.begin(), moved);
   if (placement == 'A') {
-    if (holds_comment_line(destination, tags, true))
+    if (holds_comment_line({destination.begin(), destination.end()}, tags, true))
       result.sort_refused = true;
     else if (destination.size() >= 2)
       sort_whole_lines(destination);
@@ -160,20 +148,20 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination, const 
   return result;
 }
 
-MergeCounts count_changes(const std::vector<std::string>& before,
-                          const std::vector<std::string>& after) {
+MergeCounts count_changes(const std::vector<std::string_view>& before,
+                          const std::vector<std::string_view>& after) {
   return count_changes(fingerprints_of(before), after);
 }
 
-LineFingerprints fingerprints_of(const std::vector<std::string>& lines) {
+LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines) {
   LineFingerprints prints;
   prints.reserve(lines.size());
-  for (const std::string& line : lines) prints.push_back(std::hash<std::string_view>{}(line));
+  for (std::string_view line : lines) prints.push_back(std::hash<std::string_view>{}(line));
   std::sort(prints.begin(), prints.end());
   return prints;
 }
 
-MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string>& after) {
+MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string_view>& after) {
   const LineFingerprints b = fingerprints_of(after);
   std::size_t common = 0;
   for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {

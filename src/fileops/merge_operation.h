@@ -6,11 +6,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/area_list.h"
 #include "config/trap_lines.h"
-#include "descriptions/line_list.h"
+#include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "dos/interpreter.h"
 #include "fileops/new_file_descriptions.h"
@@ -29,15 +30,15 @@ struct MergeBoard {
 // The names in the area's files directory: DIR into the listing file, which is
 // read back and turned into names. A listing the interpreter could not write
 // whole fails with the code of its fault.
-std::vector<std::string> capture_listing_names(const MergeBoard& board,
-                                               const dos::CommandRunner& run);
+descriptions::LineStore capture_listing_names(const MergeBoard& board,
+                                              const dos::CommandRunner& run);
 // The names a DIR listing file gives: its file lines, each turned into a name.
-std::vector<std::string> names_in_listing(const std::string& listing_host);
+descriptions::LineStore names_in_listing(const std::string& listing_host);
 // Writes the listing file anew with the names. A write that fails removes the
 // file and is thrown: a cut-off list of names is never read back.
-void rewrite_listing(const MergeBoard& board, const std::vector<std::string>& names);
+void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view>& names);
 // The names kept in the listing file, appended to `lines`.
-void read_listing_back(const MergeBoard& board, std::vector<std::string>& lines);
+void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines);
 void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 
 // Turns the captured names into the lines that go into the merge: the names
@@ -45,7 +46,7 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // the descriptions file then the names (read back from the listing file). The
 // file is created when missing. A failure leaves what was gathered so far.
 // Returns the line ends of the descriptions file, which its rewrite keeps.
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, std::vector<std::string>& lines);
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines);
 
 // How a merge is run: a board setting that a batch run may override.
 struct MergeOptions {
@@ -63,13 +64,13 @@ struct MergeOrder {
   bool sort_refused = false;                  // a comment line kept the list unsorted
   std::vector<NameDescription> descriptions;  // of every new name looked into
 };
-MergeOrder clean_and_order(const MergeBoard& board, std::vector<std::string>& lines,
-                           const std::vector<std::string>& captured_names = {},
+MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& lines,
+                           const std::vector<std::string_view>& captured_names = {},
                            const MergeOptions& options = {});
 
 // The whole directory merge of one area, up to the list that is to be written.
 struct MergedLines {
-  std::vector<std::string> lines;
+  descriptions::LineStore lines;
   MergeOrder order;
   platform::LineEnds line_ends = platform::LineEnds::CrLf;
 };
@@ -90,13 +91,14 @@ struct MergeCounts {
   std::size_t added = 0;    // lines not in the file before
   std::size_t removed = 0;  // lines of the file that are gone
 };
-MergeCounts count_changes(const std::vector<std::string>& before,
-                          const std::vector<std::string>& after);
+MergeCounts count_changes(const std::vector<std::string_view>& before,
+                          const std::vector<std::string_view>& after);
 
 // The lines of a file as count_changes needs them: one 64-bit fingerprint a
 // line, sorted; far less to hold through a merge than the lines themselves.
 using LineFingerprints = std::vector<std::uint64_t>;
-LineFingerprints fingerprints_of(const std::vector<std::string>& lines);
-MergeCounts count_changes(const LineFingerprints& before, const std::vector<std::string>& after);
+LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines);
+MergeCounts count_changes(const LineFingerprints& before,
+                          const std::vector<std::string_view>& after);
 
 }  // namespace fileops

@@ -22,13 +22,12 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
 
 namespace {
 
-// An entry of the duplicate removal: a line's position and size, its first
-// sixteen bytes (taken while the lines are read in order, so that sorting
-// and comparing seldom need the line itself), and the eight bytes its sort
-// has reached.
+// An entry of the duplicate removal: a line's position and size and its
+// first sixteen bytes (taken while the lines are read in order, so that
+// sorting and comparing seldom need the line itself). `head` is the eight
+// bytes that the sort is at; once sorted, bytes 0 to 7 again.
 struct Entry {
   std::uint64_t head;
-  std::uint64_t first;   // bytes 0 to 7
   std::uint64_t second;  // bytes 8 to 15
   std::uint32_t size;
   std::uint32_t position;
@@ -36,13 +35,13 @@ struct Entry {
 
 class DuplicateSort {
  public:
-  explicit DuplicateSort(const std::vector<std::string>& lines) : lines_(lines) {}
+  explicit DuplicateSort(const Lines& lines) : lines_(lines) {}
 
   // Sorts entries whose bytes before `offset` are equal by text, then
   // position. Entries equal in their head go on to the next eight bytes while
   // they are many and have bytes left; the rest are compared whole.
-  void sort(Entry* first, Entry* last, Entry* scratch, std::size_t offset) const {
-    radix_sort_by_head(first, last, scratch);
+  void sort(Entry* first, Entry* last, std::size_t offset) const {
+    sort_by_head(first, last);
     for (Entry* run = first; run != last;) {
       Entry* end = run + 1;
       bool longer = run->size > offset + 8;
@@ -58,7 +57,8 @@ class DuplicateSort {
         });
       } else if (end - run > 256 && offset < 256) {
         for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset + 8);
-        sort(run, end, scratch, offset + 8);
+        sort(run, end, offset + 8);
+        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset);
       } else {
         std::sort(run, end, [&](const Entry& a, const Entry& b) {
           if (offset == 0 && a.second != b.second) return a.second < b.second;
@@ -70,11 +70,11 @@ class DuplicateSort {
     }
   }
 
-  // Whether b begins with a.
+  // Whether b begins with a (both sorted, their heads bytes 0 to 7).
   bool begins_with(const Entry& b, const Entry& a) const {
     if (b.size < a.size) return false;
-    if (a.size <= 8) return (b.first & mask(a.size)) == a.first;
-    if (b.first != a.first) return false;
+    if (a.size <= 8) return (b.head & mask(a.size)) == a.head;
+    if (b.head != a.head) return false;
     if (a.size <= 16) return (b.second & mask(a.size - 8)) == a.second;
     return b.second == a.second && std::memcmp(data(b) + 16, data(a) + 16, a.size - 16) == 0;
   }
@@ -95,23 +95,22 @@ class DuplicateSort {
     return head_of(text(e), offset);
   }
 
-  const std::vector<std::string>& lines_;
+  const Lines& lines_;
 };
 
 }  // namespace
 
-void remove_unlisted(std::vector<std::string>& lines, const config::TrapLines& traps,
+void remove_unlisted(Lines& lines, const config::TrapLines& traps,
                      const std::string& list_file_name) {
   descriptions::LineStarts starts;
   for (const std::string& t : traps)
     if (t != config::kNotUsed) starts.add(t);
   starts.add(list_file_name);
   for (const std::string& own : kOwnFiles) starts.add(own);
-  std::erase_if(lines,
-                [&](const std::string& line) { return line.empty() || starts.begins(line); });
+  std::erase_if(lines, [&](std::string_view line) { return line.empty() || starts.begins(line); });
 }
 
-void remove_described(std::vector<std::string>& lines, const descriptions::TagList& tags) {
+void remove_described(Lines& lines, const descriptions::TagList& tags) {
   // Entries (no comment lines, no empty lines) sorted by text, then position.
   // Every line that begins with s sorts right after the copies of s, so s is
   // a strict prefix of another entry exactly when the next different entry
@@ -121,16 +120,15 @@ void remove_described(std::vector<std::string>& lines, const descriptions::TagLi
   entries.reserve(lines.size());
   std::vector<char> keep(lines.size(), 1);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
+    const std::string_view line = lines[i];
     if (line.empty() || comments.begins(line)) continue;
-    std::uint64_t first = head_of(line);
-    entries.push_back(Entry{first, first, head_of(line, 8), static_cast<std::uint32_t>(line.size()),
+    entries.push_back(Entry{head_of(line), head_of(line, 8),
+                            static_cast<std::uint32_t>(line.size()),
                             static_cast<std::uint32_t>(i)});
     keep[i] = 0;
   }
   const DuplicateSort order(lines);
-  std::vector<Entry> scratch(entries.size());
-  order.sort(entries.data(), entries.data() + entries.size(), scratch.data(), 0);
+  order.sort(entries.data(), entries.data() + entries.size(), 0);
   for (std::size_t k = 0, e; k < entries.size(); k = e) {
     e = k + 1;
     while (e < entries.size() && order.same_text(entries[e], entries[k])) ++e;
@@ -138,32 +136,29 @@ void remove_described(std::vector<std::string>& lines, const descriptions::TagLi
     if (!extended) keep[entries[e - 1].position] = 1;
   }
   std::size_t w = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!keep[i]) continue;
-    if (w != i) lines[w] = std::move(lines[i]);
-    ++w;
-  }
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (keep[i]) lines[w++] = lines[i];
   lines.resize(w);
 }
 
-void drop_trailing_continuations(std::vector<std::string>& lines) {
+void drop_trailing_continuations(Lines& lines) {
   while (!lines.empty() && (lines.back().empty() || lines.back().front() == ' ')) lines.pop_back();
 }
 
-void clean(std::vector<std::string>& lines, const config::TrapLines& traps,
-           const std::string& list_file_name, const descriptions::TagList& tags) {
+void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
+           const descriptions::TagList& tags) {
   remove_unlisted(lines, traps, list_file_name);
   remove_described(lines, tags);
   drop_trailing_continuations(lines);
 }
 
-std::string_view name_key(const std::string& line) {
+std::string_view name_key(std::string_view line) {
   auto dot = line.find('.');
-  std::size_t p = dot == std::string::npos ? 0 : dot + 1;
-  return std::string_view(line).substr(0, std::min(line.size(), p + 3));
+  std::size_t p = dot == std::string_view::npos ? 0 : dot + 1;
+  return line.substr(0, std::min(line.size(), p + 3));
 }
 
-void sort_by_name(std::vector<std::string>& lines) {
+void sort_by_name(Lines& lines) {
   // Lines whose keys and texts are both equal are identical, so any order
   // of them is the stable one.
   struct Key {
@@ -178,12 +173,11 @@ void sort_by_name(std::vector<std::string>& lines) {
     keys.push_back(
         Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
   }
-  std::vector<Key> scratch(keys.size());
-  radix_sort_by_head(keys.data(), keys.data() + keys.size(), scratch.data());
+  sort_by_head(keys.data(), keys.data() + keys.size());
   // Keys equal in their first eight bytes are compared whole, then by line.
   auto by_key_then_line = [&lines](const Key& a, const Key& b) {
-    const std::string& la = lines[a.position];
-    const std::string& lb = lines[b.position];
+    const std::string_view la = lines[a.position];
+    const std::string_view lb = lines[b.position];
     std::string_view ka(la.data(), a.size), kb(lb.data(), b.size);
     if (ka != kb) return ka < kb;
     return la < lb;
@@ -197,16 +191,16 @@ void sort_by_name(std::vector<std::string>& lines) {
   // with no second list; a place is marked done by pointing it at itself.
   for (std::size_t start = 0; start < keys.size(); ++start) {
     if (keys[start].position == start) continue;
-    std::string held = std::move(lines[start]);
+    const std::string_view held = lines[start];
     std::size_t at = start;
     for (;;) {
       std::size_t from = keys[at].position;
       keys[at].position = static_cast<std::uint32_t>(at);
       if (from == start) break;
-      lines[at] = std::move(lines[from]);
+      lines[at] = lines[from];
       at = from;
     }
-    lines[at] = std::move(held);
+    lines[at] = held;
   }
 }
 
@@ -214,13 +208,12 @@ void sort_whole_lines(std::vector<std::string>& lines) {
   std::stable_sort(lines.begin(), lines.end());
 }
 
-bool holds_comment_line(const std::vector<std::string>& lines, const descriptions::TagList& tags,
-                        bool every_slot) {
+bool holds_comment_line(const Lines& lines, const descriptions::TagList& tags, bool every_slot) {
   descriptions::LineStarts in_use;
   for (const std::string& slot : tags.slots)
     if (every_slot || slot != config::kNotUsed) in_use.add(slot);
   return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& line) { return in_use.begins(line); });
+                     [&](std::string_view line) { return in_use.begins(line); });
 }
 
 }  // namespace fileops

@@ -23,26 +23,26 @@ std::string note_line(const NameDescription& d) {
   return note.empty() ? note : d.name + "  " + note;
 }
 
-std::vector<std::string> new_names(const std::vector<std::string>& captured,
-                                   const std::vector<std::string>& gathered) {
+std::vector<std::string_view> new_names(const std::vector<std::string_view>& captured,
+                                        const std::vector<std::string_view>& gathered) {
   std::unordered_map<std::string_view, int> count;
-  for (const std::string& n : captured) count.emplace(n, 0);
-  for (const std::string& line : gathered)
+  for (std::string_view n : captured) count.emplace(n, 0);
+  for (std::string_view line : gathered)
     if (auto it = count.find(line); it != count.end()) ++it->second;
-  std::vector<std::string> names;
-  for (const std::string& n : captured)
+  std::vector<std::string_view> names;
+  for (std::string_view n : captured)
     if (count[n] == 1) names.push_back(n);
   return names;
 }
 
-std::vector<NameDescription> describe_new_names(std::vector<std::string>& lines,
-                                                const std::vector<std::string>& names,
+std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
+                                                const std::vector<std::string_view>& names,
                                                 const std::string& host_dir,
                                                 const descriptions::TagList& tags,
                                                 const archives::Limits& limits) {
   std::vector<NameDescription> outcomes;
   if (names.empty()) return outcomes;
-  const std::unordered_set<std::string> wanted(names.begin(), names.end());
+  const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
   std::unordered_map<std::string, std::string> host_name;
   try {
     for (const platform::DosEntry& e : platform::dos_view(host_dir))
@@ -52,16 +52,16 @@ std::vector<NameDescription> describe_new_names(std::vector<std::string>& lines,
     // names simply stay bare.
     return outcomes;
   }
-  for (std::string& line : lines) {
+  for (std::string_view& line : store.lines) {
     if (!wanted.count(line)) continue;
-    NameDescription d{line, archives::Outcome::NotAnArchive};
-    auto host = host_name.find(line);
+    NameDescription d{std::string(line), archives::Outcome::NotAnArchive};
+    auto host = host_name.find(d.name);
     if (host != host_name.end()) {
       archives::Description found =
           archives::read_description(host_dir + "/" + host->second, limits);
       d.outcome = found.outcome;
       if (found.outcome == archives::Outcome::Described)
-        line = editview::new_entry_line(line, tags.padding, found.text);
+        line = store.keep(editview::new_entry_line(d.name, tags.padding, found.text));
     }
     outcomes.push_back(std::move(d));
   }

@@ -3,9 +3,11 @@
 // their archives.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archives/file_description.h"
+#include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 
 namespace fileops {
@@ -22,14 +24,15 @@ std::string note_line(const NameDescription& d);
 
 // The captured names that are new: the gathered list holds each of them only
 // once, so the descriptions file had no line that is exactly the name.
-std::vector<std::string> new_names(const std::vector<std::string>& captured,
-                                   const std::vector<std::string>& gathered);
+std::vector<std::string_view> new_names(const std::vector<std::string_view>& captured,
+                                        const std::vector<std::string_view>& gathered);
 
 // Gives every line that is one of `names` (a bare new name) the description
 // in its host file in host_dir, as hand entry would make the line of that
-// name and text. Returns the outcome of every such line, in list order.
-std::vector<NameDescription> describe_new_names(std::vector<std::string>& lines,
-                                                const std::vector<std::string>& names,
+// name and text; the new lines are kept in the store. Returns the outcome of
+// every such line, in list order.
+std::vector<NameDescription> describe_new_names(descriptions::LineStore& lines,
+                                                const std::vector<std::string_view>& names,
                                                 const std::string& host_dir,
                                                 const descriptions::TagList& tags,
                                                 const archives::Limits& limits);

@@ -107,10 +107,41 @@ DosName parse_typed_name(std::string_view typed) {
   return DosName{upper(base.substr(0, 8)), upper(ext.substr(0, 3))};
 }
 
-std::vector<DosEntry> dos_view(const std::string& host_dir) {
-  std::vector<DosEntry> entries;
+namespace {
+
+// An entry as the view is sorted: the short name's base and extension packed
+// big-endian and zero-padded into numbers, which order as the names do (no
+// short name holds a zero byte).
+struct PackedEntry {
+  std::uint64_t base;
+  std::uint32_t ext;
+  bool is_directory;
+  std::string host_name;
+};
+
+template <class Number>
+Number packed(std::string_view s) {
+  Number n = 0;
+  for (std::size_t i = 0; i < sizeof(Number); ++i)
+    n = static_cast<Number>(n << 8 | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0));
+  return n;
+}
+
+template <class Number>
+std::string unpacked(Number n) {
+  std::string s;
+  for (int shift = 8 * (sizeof(Number) - 1); shift >= 0; shift -= 8)
+    if (char c = static_cast<char>(n >> shift & 0xff)) s += c;
+  return s;
+}
+
+}  // namespace
+
+void visit_dos_view(const std::string& host_dir,
+                    const std::function<void(const DosEntry&)>& visit) {
+  std::vector<PackedEntry> entries;
   DIR* dir = ::opendir(host_dir.c_str());
-  if (!dir) return entries;
+  if (!dir) return;
   const int fd = ::dirfd(dir);
   while (dirent* d = ::readdir(dir)) {
     std::string name = d->d_name;
@@ -123,13 +154,25 @@ std::vector<DosEntry> dos_view(const std::string& host_dir) {
       is_dir = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
     DosName dos = short_name(name);
-    entries.push_back({std::move(name), std::move(dos), is_dir});
+    entries.push_back(
+        {packed<std::uint64_t>(dos.base), packed<std::uint32_t>(dos.ext), is_dir, std::move(name)});
   }
   ::closedir(dir);
-  std::sort(entries.begin(), entries.end(), [](const DosEntry& a, const DosEntry& b) {
-    return std::tie(a.dos.base, a.dos.ext, a.host_name) <
-           std::tie(b.dos.base, b.dos.ext, b.host_name);
+  std::sort(entries.begin(), entries.end(), [](const PackedEntry& a, const PackedEntry& b) {
+    return std::tie(a.base, a.ext, a.host_name) < std::tie(b.base, b.ext, b.host_name);
   });
+  DosEntry e;
+  for (PackedEntry& p : entries) {
+    e.host_name = std::move(p.host_name);
+    e.dos = DosName{unpacked(p.base), unpacked(p.ext)};
+    e.is_directory = p.is_directory;
+    visit(e);
+  }
+}
+
+std::vector<DosEntry> dos_view(const std::string& host_dir) {
+  std::vector<DosEntry> entries;
+  visit_dos_view(host_dir, [&](const DosEntry& e) { entries.push_back(e); });
   return entries;
 }
 

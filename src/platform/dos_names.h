@@ -5,6 +5,7 @@
 // "." are hidden, as DOS hides hidden files.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ struct DosEntry {
 // Every entry of host_dir but the hidden ones, in DOS name order (host name
 // order among entries that share a short name).
 std::vector<DosEntry> dos_view(const std::string& host_dir);
+// The same entries handed to `visit` one at a time, in the same order: while
+// it goes, far less is held than the whole view.
+void visit_dos_view(const std::string& host_dir, const std::function<void(const DosEntry&)>& visit);
 
 // The hash the aliases are made from: 24 bits of the host name's SHA-256.
 std::uint32_t alias_hash(std::string_view host_name);

@@ -112,18 +112,22 @@ void ignore_file_size_signal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::string read_whole_file(const std::string& host_path) {
-  int fd;
-  try {
-    fd = open_regular(host_path, O_RDONLY);
-  } catch (const DosError& e) {
-    if (e.code() == code::kFileNotFound) return {};
-    throw;
-  }
+std::string read_regular_file(const std::string& host_path) {
+  int fd = open_regular(host_path, O_RDONLY);
   std::string bytes;
-  char buffer[1 << 16];
+  // The file's size is read first, so that the bytes are read in place
+  // instead of growing the text as they come.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  char more[1 << 16];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    // Once the bytes of the size are in, what a growing file still gives
+    // is read aside and appended, so that a file that did not grow is never
+    // moved to a bigger block.
+    const bool within = got < bytes.size();
+    char* to = within ? bytes.data() + got : more;
+    ssize_t n = ::read(fd, to, within ? bytes.size() - got : sizeof more);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
@@ -131,10 +135,21 @@ std::string read_whole_file(const std::string& host_path) {
       throw_errno(err, host_path);
     }
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!within) bytes.append(more, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  bytes.resize(got);
   return bytes;
+}
+
+std::string read_whole_file(const std::string& host_path) {
+  try {
+    return read_regular_file(host_path);
+  } catch (const DosError& e) {
+    if (e.code() == code::kFileNotFound) return {};
+    throw;
+  }
 }
 
 }  // namespace platform

@@ -33,8 +33,10 @@ void close_or_throw(int fd, const std::string& host_path);
 // which changes nothing on a regular file. Throws DosError.
 int open_regular(const std::string& host_path, int flags, mode_t mode = 0666);
 
-// The whole of a regular file, or nothing when there is no file; anything
-// else is refused as open_regular refuses it. Throws DosError.
+// The whole of a regular file; anything else is refused as open_regular
+// refuses it. Throws DosError, also when there is no file.
+std::string read_regular_file(const std::string& host_path);
+// The same, but nothing when there is no file.
 std::string read_whole_file(const std::string& host_path);
 
 // A write that gets past the file-size limit fails with EFBIG instead of

@@ -221,6 +221,53 @@ bool LineReader::next(std::string& line) {
   return true;
 }
 
+LineEnds line_ends_of(std::string_view bytes) {
+  const auto stop =
+      std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\x1a'; });
+  if (stop != bytes.end() && *stop == '\r') return LineEnds::CrLf;
+  return std::find(bytes.begin(), stop, '\n') != stop ? LineEnds::Lf : LineEnds::CrLf;
+}
+
+void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_view>& lines) {
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const bool cr_ends = ends == LineEnds::CrLf;
+  for (const char* p = begin; p != end && *p != kCtrlZ;) {
+    const char* start = p;
+    if (!cr_ends) {
+      p = line_stop(p, end, end, false);
+      lines.emplace_back(start, static_cast<std::size_t>(p - start));
+      if (p != end && *p == kLf) ++p;
+      continue;
+    }
+    // As the reader takes a line: a CR ends it unless it follows a bare LF,
+    // and then every LF after it is skipped.
+    bool after_bare_lf = false;
+    for (;;) {
+      const char* run = line_stop(p, end, end, true);
+      if (run != p) {
+        p = run;
+        after_bare_lf = false;
+        continue;
+      }
+      if (p == end || *p == kCtrlZ) {
+        // Lone LFs that end the file are its last line's end.
+        const char* last = p;
+        while (last != start && last[-1] == '\n') --last;
+        lines.emplace_back(start, static_cast<std::size_t>(last - start));
+        break;
+      }
+      const char c = *p++;
+      if (c == kCr && !after_bare_lf) {
+        lines.emplace_back(start, static_cast<std::size_t>(p - 1 - start));
+        while (p != end && *p == kLf) ++p;
+        break;
+      }
+      after_bare_lf = c == kLf;
+    }
+  }
+}
+
 std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines,
                                     bool no_follow) {
   LineReader reader(host_path, no_follow);
@@ -286,7 +333,7 @@ void SafeFileWriter::flush() {
   pending_.clear();
 }
 
-void SafeFileWriter::write(const std::string& bytes) {
+void SafeFileWriter::write(std::string_view bytes) {
   // Big blocks go out as they are, after what is waiting, not copied.
   if (bytes.size() >= kBufferSize) {
     flush();
@@ -297,7 +344,7 @@ void SafeFileWriter::write(const std::string& bytes) {
   if (pending_.size() >= kBufferSize) flush();
 }
 
-void SafeFileWriter::write_line(const std::string& line, LineEnds ends) {
+void SafeFileWriter::write_line(std::string_view line, LineEnds ends) {
   pending_ += line;
   pending_ += ends == LineEnds::Lf ? "\n" : "\r\n";
   if (pending_.size() >= kBufferSize) flush();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -64,6 +65,13 @@ class LineReader {
   bool ends_known_ = false;
 };
 
+// The line ends take_line_ends_of_file finds in a file of these bytes.
+LineEnds line_ends_of(std::string_view bytes);
+// The lines a LineReader gives of a file of these bytes once it has taken the
+// file's line ends, appended to `lines` as views into the bytes: every line is
+// a run of the file's own bytes.
+void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_view>& lines);
+
 // Reads at most max_lines lines.
 std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines = SIZE_MAX,
                                     bool no_follow = false);
@@ -84,9 +92,9 @@ class SafeFileWriter {
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
-  void write(const std::string& bytes);
+  void write(std::string_view bytes);
   // The line and CR LF, or LF alone for a file of LF line ends.
-  void write_line(const std::string& line, LineEnds ends = LineEnds::CrLf);
+  void write_line(std::string_view line, LineEnds ends = LineEnds::CrLf);
   void commit();
 
  private:

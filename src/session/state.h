@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/area_list.h"
@@ -13,6 +14,7 @@
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/line_list.h"
+#include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "platform/board_lock.h"
 #include "platform/program.h"
@@ -65,12 +67,13 @@ struct State {
   config::AreaList areas;
   descriptions::TagList tags;
   config::TrapLines trap_lines;
-  config::BoardSettings board;           // the board's settings beyond QORMGR.DAT
-  descriptions::LineList lines;          // the active area's descriptions file
-  int lines_area = 0;                    // the area whose file the lines are (0: none)
-  descriptions::LineList work;           // a merge's list while it is built
-  bool merge_in_lines = false;           // the built list was handed to `lines` to be written
-  std::vector<std::string> merge_names;  // the names the merge's listing gave
+  config::BoardSettings board;   // the board's settings beyond QORMGR.DAT
+  descriptions::LineList lines;  // the active area's descriptions file
+  int lines_area = 0;            // the area whose file the lines are (0: none)
+  descriptions::LineStore work;  // a merge's list while it is built
+  platform::LineEnds work_line_ends = platform::LineEnds::CrLf;  // of the merged file
+  bool merge_in_lines = false;                // the built list was handed to `lines` to be written
+  std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;

@@ -82,16 +82,18 @@ TEST(DizMerge, OffGivesTodaysFileAndOnDescribesTheNewNamesOnly) {
   TempDir dir;
   write_board(dir.path(), 'A', kBefore);
   fileops::MergedLines off = merge(dir, false);
-  EXPECT_EQ(off.lines, (std::vector<std::string>{
-                           "ART.7Z", "BARE.ZIP", "BROKEN.ZIP", "LONG.ZIP", "NEW.ZIP", "NOTES.TXT",
-                           "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP", "ZOO.ZIP the zoo"}));
+  EXPECT_EQ(off.lines.strings(),
+            (std::vector<std::string>{"ART.7Z", "BARE.ZIP", "BROKEN.ZIP", "LONG.ZIP", "NEW.ZIP",
+                                      "NOTES.TXT", "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP",
+                                      "ZOO.ZIP the zoo"}));
   EXPECT_TRUE(off.order.descriptions.empty());
 
   fileops::MergedLines on = merge(dir, true);
-  EXPECT_EQ(on.lines, (std::vector<std::string>{"ART.7Z    An SDI text", "BARE.ZIP", "BROKEN.ZIP",
-                                                long_line(), "NEW.ZIP    New game for two",
-                                                "NOTES.TXT", "OLD.ZIP  the sysop's text",
-                                                "S~8E4C05.ZIP    Space game", "ZOO.ZIP the zoo"}));
+  EXPECT_EQ(on.lines.strings(),
+            (std::vector<std::string>{"ART.7Z    An SDI text", "BARE.ZIP", "BROKEN.ZIP",
+                                      long_line(), "NEW.ZIP    New game for two", "NOTES.TXT",
+                                      "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP    Space game",
+                                      "ZOO.ZIP the zoo"}));
   EXPECT_TRUE(on.order.sorted);
   std::vector<std::string> notes;
   for (const fileops::NameDescription& d : on.order.descriptions)
@@ -106,7 +108,7 @@ TEST(DizMerge, NewNamesAtTheEndAreDescribedToo) {
   fileops::MergedLines on = merge(dir, true);
   // The bare NEW.ZIP line of the file is an old entry: it moves to the end
   // and stays bare, as without descriptions.
-  EXPECT_EQ(on.lines,
+  EXPECT_EQ(on.lines.strings(),
             (std::vector<std::string>{"OLD.ZIP old", "ART.7Z    An SDI text",
                                       "BARE.ZIP    not for an old entry", "BROKEN.ZIP", long_line(),
                                       "NEW.ZIP", "NOTES.TXT", "S~8E4C05.ZIP    Space game"}));

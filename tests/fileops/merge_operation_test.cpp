@@ -62,9 +62,7 @@ std::string through_the_operation(const Board& b, std::vector<std::string>& comm
         line, [](std::string_view) {}, [](std::string_view) {});
   };
   fileops::MergedLines merged = fileops::merge_directory(board, run);
-  descriptions::LineList list;
-  list.lines() = merged.lines;
-  descriptions::write_descriptions(dir / "GAMES/FILES.BBS", list);
+  descriptions::write_descriptions(dir / "GAMES/FILES.BBS", merged.lines.lines, merged.line_ends);
   EXPECT_FALSE(exists(dir / "GAMES/QORMGRTM.TMP"));
   return read_file(dir / "GAMES/FILES.BBS");
 }
@@ -93,14 +91,15 @@ TEST(MergeOperation, ReportsTheSortAndItsRefusal) {
   descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
   config::TrapLines traps;
   fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
-  std::vector<std::string> lines{"B.ZIP", "A.ZIP", "--- Games"};
+  descriptions::LineStore lines;
+  lines.lines = {"B.ZIP", "A.ZIP", "--- Games"};
   fileops::MergeOrder order = fileops::clean_and_order(board, lines);
   EXPECT_TRUE(order.sort_refused);
   EXPECT_FALSE(order.sorted);
-  lines = {"B.ZIP", "A.ZIP"};
+  lines.lines = {"B.ZIP", "A.ZIP"};
   order = fileops::clean_and_order(board, lines);
   EXPECT_TRUE(order.sorted);
-  EXPECT_EQ(lines, (std::vector<std::string>{"A.ZIP", "B.ZIP"}));
+  EXPECT_EQ(lines.lines, (std::vector<std::string_view>{"A.ZIP", "B.ZIP"}));
 }
 
 TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {
@@ -116,7 +115,9 @@ TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {
       {{"A a", ""}, {"A a", "C.ZIP", "D.ZIP"}, 2, 1},
   };
   for (const Case& c : cases) {
-    fileops::MergeCounts n = fileops::count_changes(c.before, c.after);
+    using Views = std::vector<std::string_view>;
+    fileops::MergeCounts n = fileops::count_changes(Views(c.before.begin(), c.before.end()),
+                                                    Views(c.after.begin(), c.after.end()));
     EXPECT_EQ(n.added, c.added);
     EXPECT_EQ(n.removed, c.removed);
   }

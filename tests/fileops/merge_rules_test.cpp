@@ -17,6 +17,20 @@ descriptions::TagList tags_of(std::vector<std::string> slots) {
   return t;
 }
 
+// The rules move views of lines; these run them on lists of strings.
+std::vector<std::string> described_removed(const std::vector<std::string>& lines,
+                                           const descriptions::TagList& tags) {
+  Lines views(lines.begin(), lines.end());
+  remove_described(views, tags);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string> sorted_by_name(const std::vector<std::string>& lines) {
+  Lines views(lines.begin(), lines.end());
+  sort_by_name(views);
+  return {views.begin(), views.end()};
+}
+
 config::TrapLines traps_of(std::vector<std::string> lines) {
   config::TrapLines t;
   for (std::size_t i = 0; i < 10; ++i) t[i] = i < lines.size() ? lines[i] : "*** NOT USED ***";
@@ -69,8 +83,7 @@ TEST(MergeRules, DuplicateRemovalEqualsTheRestartingRuleOnRandomLists) {
   for (int round = 0; round < 5000; ++round) {
     std::vector<std::string> lines = random_list(rng);
     const descriptions::TagList& tags = tag_sets[round % 4];
-    std::vector<std::string> fast = lines, slow = lines;
-    remove_described(fast, tags);
+    std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
     literal::remove_described(slow, tags);
     ASSERT_EQ(fast, slow) << "round " << round;
   }
@@ -103,8 +116,7 @@ TEST(MergeRules, DuplicateRemovalOnItsDelicateCasesInAnyOrder) {
     for (const descriptions::TagList& tags : tag_sets) {
       std::vector<std::string> lines = c.lines;
       for (int order = 0; order < 60; ++order) {
-        std::vector<std::string> fast = lines, slow = lines;
-        remove_described(fast, tags);
+        std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
         literal::remove_described(slow, tags);
         ASSERT_EQ(fast, slow) << c.what << ", order " << order;
         std::shuffle(lines.begin(), lines.end(), rng);
@@ -137,12 +149,10 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
       if (i % 11 == 0) line = "--- comment";
       lines.push_back(line);
     }
-    std::vector<std::string> fast = lines, slow = lines;
-    remove_described(fast, tags);
+    std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
     literal::remove_described(slow, tags);
     ASSERT_EQ(fast, slow) << "round " << round;
-    fast = lines, slow = lines;
-    sort_by_name(fast);
+    fast = sorted_by_name(lines), slow = lines;
     literal::sort_by_name(slow);
     ASSERT_EQ(fast, slow) << "round " << round;
   }
@@ -152,8 +162,7 @@ TEST(MergeRules, BothSortsEqualTheExchangePassesOnRandomLists) {
   std::mt19937 rng(7);
   for (int round = 0; round < 5000; ++round) {
     std::vector<std::string> lines = random_list(rng);
-    std::vector<std::string> fast = lines, slow = lines;
-    sort_by_name(fast);
+    std::vector<std::string> fast = sorted_by_name(lines), slow = lines;
     literal::sort_by_name(slow);
     ASSERT_EQ(fast, slow) << "round " << round;
     fast = lines, slow = lines;
@@ -220,18 +229,17 @@ TEST(MergeRules, TheCleaningPhases) {
        {"A.ZIP", "B.ZIP"}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> lines = c.lines;
+    Lines lines(c.lines.begin(), c.lines.end());
     clean(lines, traps_of(c.traps), c.list_file, tags_of({"---"}));
-    EXPECT_EQ(lines, c.result) << c.what;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), c.result) << c.what;
   }
 }
 
 TEST(MergeRules, SortingByName) {
-  std::vector<std::string> lines = {"README.TXT text", "FOOBAR.ZIP b", "README. first",
-                                    "FOO.ZIP a",       "A.B",          "AB"};
+  Lines lines = {"README.TXT text", "FOOBAR.ZIP b", "README. first", "FOO.ZIP a", "A.B", "AB"};
   sort_by_name(lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{"A.B", "AB", "FOO.ZIP a", "FOOBAR.ZIP b",
-                                             "README. first", "README.TXT text"}));
+  EXPECT_EQ(lines,
+            (Lines{"A.B", "AB", "FOO.ZIP a", "FOOBAR.ZIP b", "README. first", "README.TXT text"}));
   EXPECT_EQ(name_key("FOO.ZIP game"), "FOO.ZIP");
   EXPECT_EQ(name_key("NODOT"), "NOD");
   EXPECT_EQ(name_key("AB"), "AB");

@@ -1,0 +1,46 @@
+#include "descriptions/line_store.h"
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+
+namespace descriptions {
+
+namespace {
+
+// Copies go into blocks of this size at least, so that a block seldom holds
+// few lines.
+constexpr std::size_t kBlockSize = 1 << 16;
+
+}  // namespace
+
+platform::LineEnds LineStore::append_file(const std::string& host_path) {
+  const std::string& bytes = blocks_.emplace_front(platform::read_regular_file(host_path));
+  const platform::LineEnds ends = platform::line_ends_of(bytes);
+  // Room for the lines at about 24 bytes a line, so that the views are seldom
+  // moved as they grow (room not used is never touched).
+  lines.reserve(lines.size() + bytes.size() / 24 + 1);
+  platform::split_lines(bytes, ends, lines);
+  return ends;
+}
+
+void LineStore::append(LineStore&& other) {
+  blocks_.splice(blocks_.end(), other.blocks_);
+  lines.insert(lines.end(), other.lines.begin(), other.lines.end());
+  other.lines.clear();
+}
+
+std::string_view LineStore::keep(std::string_view text) {
+  // The last block takes copies while it has room; it is never let grow past
+  // its first size, which would move the text already in it.
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+    std::string& block = blocks_.emplace_back();
+    block.reserve(std::max(kBlockSize, text.size()));
+  }
+  std::string& block = blocks_.back();
+  const std::size_t at = block.size();
+  block.append(text);
+  return std::string_view(block).substr(at, text.size());
+}
+
+}  // namespace descriptions
