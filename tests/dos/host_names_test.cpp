@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "dos/interpreter.h"
 #include "dos/run_dos.h"
@@ -188,6 +190,67 @@ TEST_F(HostNamesTest, ControlBytesSwitchesAndExtraWordsNameNoFile) {
     EXPECT_EQ(read_file(host(name)), name) << name;
   EXPECT_EQ(listing().size(), 5u);
   EXPECT_TRUE(dos("DIR /p " + area + "*.*").ok);
+}
+
+// The view is in the order of the short names, base before extension, byte
+// by byte (the bytes above 127 last), and in host name order among entries
+// that share a short name: here an order that neither the host names nor
+// the names as shown with their dot have.
+TEST_F(HostNamesTest, TheViewIsInShortNameOrderAndEachEntryIsHandedOnInIt) {
+  std::vector<std::string> names = {"b.zip",
+                                    "A.ZIP",
+                                    "a.zip",
+                                    "A-B",
+                                    "A.Z",
+                                    "README",
+                                    "READ.ME",
+                                    "README.TXT",
+                                    "\xc3\xa9t\xc3\xa9.txt",
+                                    "zeta.txt",
+                                    "ABCDEFGH.TXT",
+                                    "Long Name Zebra.txt",
+                                    "Long Name Aardvark.txt",
+                                    "x~y.txt",
+                                    "many.dots.in.it",
+                                    "Z",
+                                    ".hidden"};
+  // And many long names that share one alias, made out of their order.
+  set_alias_hash([](std::string_view name) -> std::uint32_t {
+    return name.starts_with("Same") ? 0x5A5A5A : alias_hash(name);
+  });
+  for (int i = 0; i < 30; ++i) names.push_back("Same name " + std::to_string(i * 7 % 30) + ".txt");
+  for (const std::string& name : names) write_file(host(name), name);
+  make_dir(host("LETTERS"));
+  make_dir(host("Long Folder Name"));
+  // Expected: the short names and host names sorted as text.
+  std::vector<std::tuple<std::string, std::string, std::string, bool>> expected;
+  for (const std::string& name : names)
+    if (!is_hidden(name))
+      expected.emplace_back(short_name(name).base, short_name(name).ext, name, false);
+  for (const char* name : {"LETTERS", "Long Folder Name"})
+    expected.emplace_back(short_name(name).base, short_name(name).ext, name, true);
+  std::sort(expected.begin(), expected.end());
+
+  std::vector<DosEntry> visited;
+  visit_dos_view(dir / "AREA", [&](const DosEntry& e) { visited.push_back(e); });
+  const std::vector<DosEntry> view = dos_view(dir / "AREA");
+  ASSERT_EQ(view.size(), expected.size());
+  ASSERT_EQ(visited.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [base, ext, host_name, is_directory] = expected[i];
+    for (const DosEntry* e : {&view[i], static_cast<const DosEntry*>(&visited[i])}) {
+      EXPECT_EQ(e->host_name, host_name) << i;
+      EXPECT_EQ(e->dos, (DosName{base, ext})) << host_name;
+      EXPECT_EQ(e->is_directory, is_directory) << host_name;
+    }
+  }
+  // The short names that are the host names' own, in the order they come.
+  std::vector<std::string> own;
+  for (const DosEntry& e : view)
+    if (short_form(e.host_name)) own.push_back(e.dos.text() + (e.host_name == "a.zip" ? "'" : ""));
+  EXPECT_EQ(own, (std::vector<std::string>{"A.Z", "A.ZIP", "A.ZIP'", "A-B", "ABCDEFGH.TXT", "B.ZIP",
+                                           "LETTERS", "READ.ME", "README", "README.TXT", "X~Y.TXT",
+                                           "Z", "ZETA.TXT", "\xc3\xa9T\xc3\xa9.TXT"}));
 }
 
 TEST_F(HostNamesTest, HiddenHostFilesAreNeitherListedNorReached) {

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <regex>
 
 #include "dos/run_dos.h"
+#include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/program.h"
 #include "support/temp_dir.h"
@@ -193,6 +195,67 @@ TEST_F(InterpreterTest, DirOfAPatternThatMatchesNothing) {
   EXPECT_NE(some.out.find("FOO      ZIP"), std::string::npos);
   EXPECT_EQ(some.out.find("README"), std::string::npos);
   EXPECT_EQ(some.out.find(".            <DIR>"), std::string::npos);
+}
+
+// A listing far longer than the pieces DIR hands on: the pieces join into the
+// same listing that a redirection writes, each ends at a line's end, and
+// the listing holds every file once, in the DOS view's order, counted right.
+TEST_F(InterpreterTest, ALongListingComesInWholeLinesAndEqualsItsRedirection) {
+  make_dir(dir / "BBS/MANY/SUB");
+  constexpr int kFiles = 3000;
+  unsigned long long total = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name,
+                  i % 5 == 0   ? "BBS/MANY/long file name %d.txt"
+                  : i % 7 == 0 ? "BBS/MANY/N%d"
+                               : "BBS/MANY/F%d.ZIP",
+                  i);
+    write_file(dir / name, std::string(i % 13, 'x'));
+    total += i % 13;
+  }
+  const std::string line = "DIR C:\\BBS\\MANY\\*.*";
+  std::vector<std::string> pieces;
+  std::string err;
+  ASSERT_TRUE(run_builtin_command(
+      line, [&](std::string_view s) { pieces.emplace_back(s); },
+      [&](std::string_view s) { err += s; }))
+      << err;
+  ASSERT_GT(pieces.size(), 2u);
+  std::string listing;
+  for (const std::string& piece : pieces) {
+    EXPECT_TRUE(piece.ends_with("\r\n")) << "a piece of " << piece.size() << " bytes";
+    listing += piece;
+  }
+  Outcome redirected = dos(line + " > C:\\LIST.TMP");
+  ASSERT_TRUE(redirected.ok) << redirected.err;
+  EXPECT_EQ(without_free_line(read_file(dir / "LIST.TMP")), without_free_line(listing));
+
+  // The header's five lines, ".", "..", the files and the subdirectory, the
+  // two closing lines.
+  const std::vector<std::string> lines = lines_of(listing);
+  ASSERT_EQ(lines.size(), 5 + 2 + kFiles + 1 + 2u);
+  std::vector<std::string> shown, in_view;
+  for (std::size_t i = 7; i < lines.size() - 2; ++i) {
+    std::string base = lines[i].substr(0, 8), ext = lines[i].substr(9, 3);
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+    shown.push_back(ext.empty() ? base : base + "." + ext);
+  }
+  for (const DosEntry& e : dos_view(dir / "BBS/MANY")) in_view.push_back(e.dos.text());
+  EXPECT_EQ(shown, in_view);
+  std::smatch m;
+  const std::string summary = lines[lines.size() - 2];
+  ASSERT_TRUE(std::regex_match(summary, m, std::regex(" +(\\d+) file\\(s\\) +([0-9,]+) bytes")))
+      << summary;
+  EXPECT_EQ(m[1], std::to_string(kFiles + 3));
+  EXPECT_EQ(std::regex_replace(m[2].str(), std::regex(","), ""), std::to_string(total));
+
+  // A pattern that matches none of them gives the header alone.
+  Outcome none = dos("DIR C:\\BBS\\MANY\\Q*.*");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.err, "File not found\r\n");
+  EXPECT_EQ(lines_of(none.out), std::vector<std::string>(lines.begin(), lines.begin() + 5));
 }
 
 TEST_F(InterpreterTest, RedirectionReplacesASymbolicLinkInsteadOfFollowingIt) {

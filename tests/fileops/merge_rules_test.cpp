@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <random>
 
+#include "fileops/head_sort.h"
 #include "fileops/literal_rules.h"
 
 namespace fileops {
@@ -37,9 +40,9 @@ config::TrapLines traps_of(std::vector<std::string> lines) {
   return t;
 }
 
-// Small lists in which names are prefixes of one another, identical lines,
-// comment lines, empty and space-led lines are common.
-std::vector<std::string> random_list(std::mt19937& rng) {
+// A line of the random lists: names that are prefixes of one another,
+// identical lines, comment lines, empty and space-led lines are common.
+std::string random_line(std::mt19937& rng) {
   static const std::vector<std::string> pieces = {"A",
                                                   "A.B",
                                                   "A.BAT",
@@ -66,13 +69,16 @@ std::vector<std::string> random_list(std::mt19937& rng) {
                                                   "LONGNAMES.Z",
                                                   std::string("A\0", 2),
                                                   "\x80.Z"};
+  std::string s = pieces[rng() % pieces.size()];
+  if (rng() % 4 == 0) s += static_cast<char>("xyz \x80"[rng() % 5]);
+  return s;
+}
+
+// Small lists of such lines.
+std::vector<std::string> random_list(std::mt19937& rng) {
   std::vector<std::string> out;
   std::size_t n = rng() % 12;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string s = pieces[rng() % pieces.size()];
-    if (rng() % 4 == 0) s += static_cast<char>("xyz \x80"[rng() % 5]);
-    out.push_back(s);
-  }
+  for (std::size_t i = 0; i < n; ++i) out.push_back(random_line(rng));
   return out;
 }
 
@@ -169,6 +175,80 @@ TEST(MergeRules, BothSortsEqualTheExchangePassesOnRandomLists) {
     sort_whole_lines(fast);
     literal::sort_whole_lines(slow);
     ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+// Lists long enough for the sorts to go by their radix sort, some of them all
+// behind one start of more than eight or sixteen bytes, so that the
+// duplicate removal sorts on by the bytes after it.
+TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
+  std::mt19937 rng(65);
+  const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-", "---"}), tags_of({})};
+  const std::string starts[] = {"", "SAMESTART", "A LONGER START. PAST 16"};
+  for (int round = 0; round < 9; ++round) {
+    std::vector<std::string> lines;
+    const std::size_t n = 65 + rng() % 400;
+    for (std::size_t i = 0; i < n; ++i) lines.push_back(starts[round % 3] + random_line(rng));
+    const descriptions::TagList& tags = tag_sets[round % 3];
+    std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
+    literal::remove_described(slow, tags);
+    ASSERT_EQ(fast, slow) << "round " << round;
+    fast = sorted_by_name(lines), slow = lines;
+    literal::sort_by_name(slow);
+    ASSERT_EQ(fast, slow) << "round " << round;
+  }
+}
+
+struct Item {
+  std::uint64_t head;
+  std::uint32_t id;
+};
+
+// Heads of the kinds that take the radix sort down each of its ways: parts
+// that share their top bytes, parts that differ only in them, parts of one
+// value; every size about the parts left to std::sort.
+TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
+  const std::uint64_t shared = 0x0123456789abcdefULL;
+  const struct {
+    const char* what;
+    std::function<std::uint64_t(std::mt19937_64&)> head;
+  } kinds[] = {
+      {"all equal", [&](std::mt19937_64&) { return shared; }},
+      {"two values", [&](std::mt19937_64& r) { return r() % 2 ? shared : shared + 1; }},
+      {"random", [](std::mt19937_64& r) { return r(); }},
+      {"only the low byte differs",
+       [&](std::mt19937_64& r) { return (shared & ~0xffULL) | r() % 256; }},
+      {"only the top byte differs",
+       [&](std::mt19937_64& r) { return (shared & ~(0xffULL << 56)) | (r() % 256) << 56; }},
+      {"one middle byte of few values",
+       [&](std::mt19937_64& r) { return shared ^ (r() % 5) << 24; }},
+      {"few values, each many times",
+       [](std::mt19937_64& r) {
+         const std::uint64_t v = r() % 300;
+         return (v * 0x9e3779b97f4a7c15ULL) >> (v % 3 * 8);
+       }},
+  };
+  std::mt19937_64 rng(56);
+  for (const auto& kind : kinds) {
+    for (std::size_t n : {0, 1, 2, 64, 65, 1000, 100000}) {
+      std::vector<Item> items(n);
+      for (std::size_t i = 0; i < n; ++i)
+        items[i] = {kind.head(rng), static_cast<std::uint32_t>(i)};
+      std::vector<Item> sorted = items;
+      sort_by_head(sorted.data(), sorted.data() + sorted.size());
+      auto by_head_then_id = [](const Item& a, const Item& b) {
+        return a.head != b.head ? a.head < b.head : a.id < b.id;
+      };
+      ASSERT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                                 [](const Item& a, const Item& b) { return a.head < b.head; }))
+          << kind.what << ", " << n << " items";
+      // The same items, each once.
+      std::sort(items.begin(), items.end(), by_head_then_id);
+      std::sort(sorted.begin(), sorted.end(), by_head_then_id);
+      for (std::size_t i = 0; i < n; ++i)
+        ASSERT_TRUE(items[i].head == sorted[i].head && items[i].id == sorted[i].id)
+            << kind.what << ", " << n << " items, at " << i;
+    }
   }
 }
 

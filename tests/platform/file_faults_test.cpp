@@ -57,6 +57,8 @@ TEST(RegularFilesOnly, AFifoADeviceOrADirectoryIsRefusedAsAccessDenied) {
     std::function<void(const std::string&)> use;
   } uses[] = {
       {"read", [](const std::string& p) { read_lines(p); }},
+      {"read whole", [](const std::string& p) { read_regular_file(p); }},
+      {"read whole or nothing", [](const std::string& p) { read_whole_file(p); }},
       {"create if missing", [](const std::string& p) { create_if_missing(p); }},
       {"safe write", [](const std::string& p) { write_lines(p, {"a"}); }},
       {"record file", [](const std::string& p) { RecordFile f(p); }},
@@ -81,6 +83,32 @@ TEST(RegularFilesOnly, ALinkToARegularFileIsUsedThroughTheLink) {
   EXPECT_EQ(read_lines(dir / "FILES.BBS"), std::vector<std::string>{"a"});
   write_lines(dir / "FILES.BBS", {"b"});
   EXPECT_EQ(read_file(dir / "real.bbs"), "b\r\n");
+}
+
+TEST(WholeFiles, AFileComesBackByteForByteAndAMissingOneIs53OrNothing) {
+  TempDir dir;
+  EXPECT_EQ(code_of([&] { read_regular_file(dir / "none"); }), code::kFileNotFound);
+  EXPECT_EQ(code_of([&] { read_regular_file(dir / "none/f"); }), code::kPathNotFound);
+  EXPECT_EQ(read_whole_file(dir / "none"), "");
+  // Every byte value, and sizes about 64 KiB and past it.
+  for (std::size_t size : {0, 1, 15, 65535, 65536, 65537, 200003}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
+    write_file(dir / "f", bytes);
+    EXPECT_EQ(read_regular_file(dir / "f"), bytes) << size;
+    EXPECT_EQ(read_whole_file(dir / "f"), bytes) << size;
+  }
+}
+
+TEST(WholeFiles, AFileThatGivesMoreThanItsSizeIsReadToItsEnd) {
+  // Files of the process file system give their bytes with a size of 0.
+  const std::string path = "/proc/self/cmdline";
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || st.st_size != 0)
+    GTEST_SKIP() << "no " << path << " of size 0";
+  const std::string bytes = read_regular_file(path);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes, read_file(path));
 }
 
 // Every errno of the table a write can fail with, at each call of each writer.

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <utility>
 
 #include "platform/dos_error.h"
 
@@ -17,6 +20,20 @@ namespace {
 using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
+
+// The lines split_lines gives of bytes in memory. Each must be a run of the
+// bytes themselves, the runs in order and apart.
+std::vector<std::string> split(const std::string& bytes, LineEnds ends) {
+  std::vector<std::string_view> views;
+  split_lines(bytes, ends, views);
+  const char* after_last = bytes.data();
+  for (std::string_view v : views) {
+    EXPECT_TRUE(v.data() >= after_last && v.data() + v.size() <= bytes.data() + bytes.size())
+        << "a line that is no run of the bytes after the one before it";
+    after_last = v.data() + v.size();
+  }
+  return {views.begin(), views.end()};
+}
 
 TEST(LineRules, LinesEndAtCarriageReturns) {
   const struct {
@@ -45,6 +62,7 @@ TEST(LineRules, LinesEndAtCarriageReturns) {
     TempDir dir;
     write_file(dir / "f", c.bytes);
     EXPECT_EQ(read_lines(dir / "f"), c.lines) << c.what;
+    EXPECT_EQ(split(c.bytes, LineEnds::CrLf), c.lines) << c.what;
   }
 }
 
@@ -152,6 +170,67 @@ TEST(LineRules, TheLineEndsOfAFileAreThoseOfTheWholeFile) {
     std::vector<std::string> lines;
     for (std::string line; r.next(line);) lines.push_back(line);
     EXPECT_EQ(lines, c.lines) << c.what;
+    EXPECT_EQ(line_ends_of(c.bytes), c.ends) << c.what;
+    EXPECT_EQ(split(c.bytes, c.ends), c.lines) << c.what;
+  }
+}
+
+// What a LineReader gives of a file once it has taken the file's line ends.
+std::pair<LineEnds, std::vector<std::string>> as_the_reader_reads(const std::string& path) {
+  LineReader r(path);
+  std::pair<LineEnds, std::vector<std::string>> got{r.take_line_ends_of_file(), {}};
+  for (std::string line; r.next(line);) got.second.push_back(line);
+  return got;
+}
+
+// Bytes in memory split as the reader reads a file of them: many short files
+// over the bytes that matter, every way they can meet, and long ones whose
+// delicate bytes fall where the reader refills its buffer or ends a 16-byte
+// step of its scan.
+TEST(SplitLines, GivesWhatTheReaderGivesOfAFileOfTheSameBytes) {
+  constexpr std::size_t kBuffer = 1 << 16;
+  std::mt19937 random(1222);
+  const std::string alphabet = {'a', ' ', '\r', '\n', '\x1a'};
+  auto random_bytes = [&](std::size_t n, std::string_view from) {
+    std::string bytes(n, 'a');
+    for (char& b : bytes) b = from[random() % from.size()];
+    return bytes;
+  };
+  std::vector<std::string> files;
+  for (std::size_t n = 0; n <= 40; ++n)
+    for (int k = 0; k < 100; ++k) files.push_back(random_bytes(n, k % 3 ? alphabet : "a \n\x1a"));
+  // Long files of short lines, with the rare Ctrl-Z only near the end; some
+  // without a CR, so read with LF line ends, and some whose one CR is at the
+  // end, far past the first buffer.
+  const char* const ends[] = {"\r", "\n", "\r\n", "\n\r", "\r\n\n", "\n\n", " "};
+  for (std::size_t size :
+       {kBuffer - 1, kBuffer, kBuffer + 1, 2 * kBuffer + 17, 3 * kBuffer + 999}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      std::string bytes;
+      while (bytes.size() < size) {
+        bytes.append(random() % 40, 'a');
+        bytes += ends[random() % std::size(ends)];
+      }
+      bytes.resize(size);
+      // The bytes around each 64 KiB point and each 16-byte step near it.
+      for (std::size_t at = kBuffer; at - 20 < bytes.size(); at += kBuffer)
+        for (std::size_t i = at - 20; i < std::min(at + 20, bytes.size()); ++i)
+          if (random() % 2) bytes[i] = alphabet[random() % 4];
+      if (kind == 1) std::erase(bytes, '\r');
+      if (kind == 2) std::erase(bytes, '\r'), bytes += "\r\n";
+      if (kind == 3) bytes[size - 1 - random() % 50] = '\x1a';
+      files.push_back(bytes);
+    }
+  }
+  TempDir dir;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const std::string& bytes = files[k];
+    write_file(dir / "f", bytes);
+    const auto [ends_read, lines_read] = as_the_reader_reads(dir / "f");
+    const LineEnds ends_found = line_ends_of(bytes);
+    ASSERT_EQ(ends_found, ends_read) << "file " << k << " of " << bytes.size() << " bytes";
+    ASSERT_EQ(split(bytes, ends_found), lines_read)
+        << "file " << k << " of " << bytes.size() << " bytes";
   }
 }
 
