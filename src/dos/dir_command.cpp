@@ -6,8 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "dos/arguments.h"
 #include "dos/commands.h"
@@ -110,27 +113,21 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   header += " Directory of " + shown_directory(dir_part) + std::string(kCrLf) + std::string(kCrLf);
 
   Pattern pattern = make_pattern(pattern_text);
-  // The listing is built behind the header and handed on in pieces of whole
-  // lines once it has an entry: a directory that holds none gets the header
-  // alone.
-  std::string body = header;
-  constexpr std::size_t kPiece = 1 << 16;
-  unsigned long long count = 0, bytes = 0;
-  // Files copied in together share their time: its text is made once.
-  time_t shown_time = 0;
-  std::string shown_time_text;
-  auto date_time = [&](time_t t) -> const std::string& {
-    if (shown_time_text.empty() || t != shown_time)
-      shown_time = t, shown_time_text = dos_date_time(t);
-    return shown_time_text;
+  // Every entry is looked at before a byte of the listing goes out, so
+  // that a listing written into the directory it lists shows its own file
+  // as it was found: empty. The lines then go out in pieces of whole lines.
+  struct Listed {
+    std::array<char, 12> name;  // the name and extension columns
+    bool is_directory;
+    unsigned long long size;
+    time_t modified;
   };
-  auto entry_line = [&](const std::string& base, const std::string& ext, const struct stat& st) {
-    std::string line = left(base, 8) + " " + left(ext, 3);
-    if (S_ISDIR(st.st_mode))
-      line += " <DIR>         ";
-    else
-      line += right(with_separators(static_cast<unsigned long long>(st.st_size)), 14) + " ";
-    return line + date_time(st.st_mtime) + std::string(kCrLf);
+  std::vector<Listed> listed;
+  auto listed_of = [](const std::string& base, const std::string& ext, const struct stat& st) {
+    Listed l{{}, S_ISDIR(st.st_mode), static_cast<unsigned long long>(st.st_size), st.st_mtime};
+    const std::string columns = left(base, 8) + " " + left(ext, 3);
+    std::copy_n(columns.begin(), l.name.size(), l.name.begin());
+    return l;
   };
   bool at_root = false;
   {
@@ -141,12 +138,13 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   }
   if (!at_root && pattern_text == "*.*") {
     struct stat parent;
-    body += entry_line(".", "", dst);
-    body += entry_line("..", "", ::stat((host_dir + "/..").c_str(), &parent) == 0 ? parent : dst);
-    count += 2;
+    listed.push_back(listed_of(".", "", dst));
+    listed.push_back(
+        listed_of("..", "", ::stat((host_dir + "/..").c_str(), &parent) == 0 ? parent : dst));
   }
   // Each entry's details are read relative to the open directory.
   const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  unsigned long long bytes = 0;
   platform::visit_dos_view(host_dir, [&](const DosEntry& e) {
     if (!matches(pattern, e.dos)) return;
     struct stat st;
@@ -154,16 +152,11 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
                         : ::stat((host_dir + "/" + e.host_name).c_str(), &st);
     if (r != 0) return;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return;
-    body += entry_line(e.dos.base, e.dos.ext, st);
-    ++count;
+    listed.push_back(listed_of(e.dos.base, e.dos.ext, st));
     if (!S_ISDIR(st.st_mode)) bytes += static_cast<unsigned long long>(st.st_size);
-    if (body.size() >= kPiece) {
-      out(body);
-      body.clear();
-    }
   });
   if (dir_fd >= 0) ::close(dir_fd);
-  if (count == 0) {
+  if (listed.empty()) {
     out(header);
     err("File not found" + std::string(kCrLf));
     return false;
@@ -172,7 +165,30 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
   unsigned long long free_bytes = ::statvfs(host_dir.c_str(), &vfs) == 0
                                       ? static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize
                                       : 0;
-  body += right(std::to_string(count), 9) + " file(s)" + right(with_separators(bytes), 15) +
+  // Files copied in together share their time: its text is made once.
+  time_t shown_time = 0;
+  std::string shown_time_text;
+  auto date_time = [&](time_t t) -> const std::string& {
+    if (shown_time_text.empty() || t != shown_time)
+      shown_time = t, shown_time_text = dos_date_time(t);
+    return shown_time_text;
+  };
+  constexpr std::size_t kPiece = 1 << 16;
+  std::string body = header;
+  for (const Listed& l : listed) {
+    body.append(l.name.data(), l.name.size());
+    if (l.is_directory)
+      body += " <DIR>         ";
+    else
+      body += right(with_separators(l.size), 14) + " ";
+    body += date_time(l.modified);
+    body += kCrLf;
+    if (body.size() >= kPiece) {
+      out(body);
+      body.clear();
+    }
+  }
+  body += right(std::to_string(listed.size()), 9) + " file(s)" + right(with_separators(bytes), 15) +
           " bytes" + std::string(kCrLf);
   body += std::string(17, ' ') + right(with_separators(free_bytes), 15) + " bytes free" +
           std::string(kCrLf);

@@ -1,6 +1,7 @@
 #include "fileops/merge_rules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,7 +23,7 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
 
 namespace {
 
-// An entry of the duplicate removal: a line's position and size and its
+// An entry of a sort by text: a line's position and size and its
 // first sixteen bytes (taken while the lines are read in order, so that
 // sorting and comparing seldom need the line itself). `head` is the eight
 // bytes that the sort is at; once sorted, bytes 0 to 7 again.
@@ -33,15 +34,32 @@ struct Entry {
   std::uint32_t position;
 };
 
-class DuplicateSort {
- public:
-  explicit DuplicateSort(const Lines& lines) : lines_(lines) {}
+// Sorts entries of lines by text, then position, and compares them.
+class TextSort {
+  // Runs of more entries of equal head than this go on to the next bytes;
+  // smaller ones are compared whole.
+  static constexpr std::ptrdiff_t kDeeperFrom = 32;
 
+ public:
+  explicit TextSort(const Lines& lines) : lines_(lines) {}
+
+  // Sorts all entries by text, then position.
+  void sort(Entry* first, Entry* last) const {
+    sort_by_head_in_parts(first, last, [this](Entry* f, Entry* l) { sort_runs(f, l, 0); });
+  }
+
+ private:
   // Sorts entries whose bytes before `offset` are equal by text, then
-  // position. Entries equal in their head go on to the next eight bytes while
-  // they are many and have bytes left; the rest are compared whole.
+  // position.
   void sort(Entry* first, Entry* last, std::size_t offset) const {
     sort_by_head(first, last);
+    sort_runs(first, last, offset);
+  }
+
+  // Sorts each run of entries of equal head, sorted by head already. Entries
+  // equal in their head go on to the next eight bytes while they are many
+  // and have bytes left; the rest are compared whole.
+  void sort_runs(Entry* first, Entry* last, std::size_t offset) const {
     for (Entry* run = first; run != last;) {
       Entry* end = run + 1;
       bool longer = run->size > offset + 8;
@@ -55,14 +73,17 @@ class DuplicateSort {
         std::sort(run, end, [](const Entry& a, const Entry& b) {
           return a.size != b.size ? a.size < b.size : a.position < b.position;
         });
-      } else if (end - run > 256 && offset < 256) {
-        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset + 8);
-        sort(run, end, offset + 8);
+      } else if (end - run > kDeeperFrom && offset < 256) {
+        // Bytes that every entry of the run shares are passed over at once
+        // (many identical continuation lines share dozens).
+        const std::size_t next = offset + 8 + shared_bytes(run, end, offset + 8) / 8 * 8;
+        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, next);
+        sort(run, end, next);
         for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset);
       } else {
         std::sort(run, end, [&](const Entry& a, const Entry& b) {
           if (offset == 0 && a.second != b.second) return a.second < b.second;
-          if (text(a) != text(b)) return text(a) < text(b);
+          if (int order = text(a).compare(text(b))) return order < 0;
           return a.position < b.position;
         });
       }
@@ -70,6 +91,7 @@ class DuplicateSort {
     }
   }
 
+ public:
   // Whether b begins with a (both sorted, their heads bytes 0 to 7).
   bool begins_with(const Entry& b, const Entry& a) const {
     if (b.size < a.size) return false;
@@ -84,6 +106,27 @@ class DuplicateSort {
   }
 
  private:
+  // How many bytes from `from` on all entries share, the bytes past a line's
+  // end counting as zeros (as in a head), up to the end of the longest.
+  std::size_t shared_bytes(const Entry* first, const Entry* last, std::size_t from) const {
+    std::size_t longest = 0;
+    for (const Entry* e = first; e != last; ++e) longest = std::max<std::size_t>(longest, e->size);
+    std::size_t shared = longest > from ? longest - from : 0;
+    const std::string_view a = text(*first);
+    for (const Entry* e = first + 1; e != last && shared > 0; ++e) {
+      const std::string_view b = text(*e);
+      std::size_t k = 0;
+      for (; k < shared; k += 8) {
+        if (std::uint64_t differ = head_of(a, from + k) ^ head_of(b, from + k)) {
+          k += static_cast<std::size_t>(std::countl_zero(differ)) / 8;
+          break;
+        }
+      }
+      shared = std::min(shared, k);
+    }
+    return shared;
+  }
+
   // The high n bytes of a head.
   static std::uint64_t mask(std::size_t n) {
     return n == 0 ? 0 : n >= 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * (8 - n));
@@ -127,8 +170,8 @@ void remove_described(Lines& lines, const descriptions::TagList& tags) {
                             static_cast<std::uint32_t>(i)});
     keep[i] = 0;
   }
-  const DuplicateSort order(lines);
-  order.sort(entries.data(), entries.data() + entries.size(), 0);
+  const TextSort order(lines);
+  order.sort(entries.data(), entries.data() + entries.size());
   for (std::size_t k = 0, e; k < entries.size(); k = e) {
     e = k + 1;
     while (e < entries.size() && order.same_text(entries[e], entries[k])) ++e;
@@ -173,35 +216,66 @@ void sort_by_name(Lines& lines) {
     keys.push_back(
         Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
   }
-  sort_by_head(keys.data(), keys.data() + keys.size());
   // Keys equal in their first eight bytes are compared whole, then by line.
+  // A key of at most eight bytes is all in its head: of two keys of one head
+  // the shorter comes first when either is that short.
   auto by_key_then_line = [&lines](const Key& a, const Key& b) {
+    if (a.size != b.size && std::min(a.size, b.size) <= 8) return a.size < b.size;
     const std::string_view la = lines[a.position];
     const std::string_view lb = lines[b.position];
-    std::string_view ka(la.data(), a.size), kb(lb.data(), b.size);
-    if (ka != kb) return ka < kb;
-    return la < lb;
-  };
-  for (auto run = keys.begin(); run != keys.end();) {
-    auto end = std::find_if(run, keys.end(), [&](const Key& k) { return k.head != run->head; });
-    if (end - run > 1) std::sort(run, end, by_key_then_line);
-    run = end;
-  }
-  // The lines are put in their places along the cycles of the permutation,
-  // with no second list; a place is marked done by pointing it at itself.
-  for (std::size_t start = 0; start < keys.size(); ++start) {
-    if (keys[start].position == start) continue;
-    const std::string_view held = lines[start];
-    std::size_t at = start;
-    for (;;) {
-      std::size_t from = keys[at].position;
-      keys[at].position = static_cast<std::uint32_t>(at);
-      if (from == start) break;
-      lines[at] = lines[from];
-      at = from;
+    if (a.size > 8) {
+      const std::string_view ka = la.substr(8, a.size - 8), kb = lb.substr(8, b.size - 8);
+      if (int order = ka.compare(kb)) return order < 0;
     }
-    lines[at] = held;
-  }
+    return la.substr(a.size) < lb.substr(b.size);
+  };
+  // Keys of one line order, sorted by text (such as the many continuation
+  // lines, whose key is their first three spaces).
+  const TextSort text_sort(lines);
+  auto by_line = [&](Key* first, Key* last) {
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<std::size_t>(last - first));
+    for (const Key* k = first; k != last; ++k) {
+      const std::string_view line = lines[k->position];
+      entries.push_back(Entry{head_of(line), head_of(line, 8),
+                              static_cast<std::uint32_t>(line.size()), k->position});
+    }
+    text_sort.sort(entries.data(), entries.data() + entries.size());
+    for (const Entry& e : entries) (first++)->position = e.position;
+  };
+  // A run of keys of one head: keys of at most eight bytes differ only in
+  // zero bytes at their ends, so the shorter comes first, before every
+  // longer key; the lines of one such key go by line.
+  auto order_run = [&](Key* run, Key* end) {
+    if (end - run <= 32) {
+      std::sort(run, end, by_key_then_line);
+      return;
+    }
+    auto size_class = [](const Key& k) { return std::min<std::uint32_t>(k.size, 9); };
+    std::sort(run, end, [&](const Key& a, const Key& b) { return size_class(a) < size_class(b); });
+    for (Key* group = run; group != end;) {
+      Key* group_end = std::find_if(
+          group, end, [&](const Key& k) { return size_class(k) != size_class(*group); });
+      if (group->size > 8)
+        std::sort(group, group_end, by_key_then_line);
+      else
+        by_line(group, group_end);
+      group = group_end;
+    }
+  };
+  sort_by_head_in_parts(keys.data(), keys.data() + keys.size(), [&](Key* first, Key* last) {
+    for (Key* run = first; run != last;) {
+      Key* end = std::find_if(run, last, [&](const Key& k) { return k.head != run->head; });
+      if (end - run > 1) order_run(run, end);
+      run = end;
+    }
+  });
+  // The views are gathered into a second list: each load stands on its own,
+  // where walking the permutation's cycles would wait for one after another.
+  Lines sorted;
+  sorted.reserve(keys.size());
+  for (const Key& k : keys) sorted.push_back(lines[k.position]);
+  lines.swap(sorted);
 }
 
 void sort_whole_lines(std::vector<std::string>& lines) {

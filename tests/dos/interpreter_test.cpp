@@ -408,5 +408,21 @@ TEST_F(InterpreterTest, ComspecRunsInsteadWithTheLineAsOneArgument) {
   EXPECT_EQ(out, "/C|DEL  C:\\X.ZIP|");
 }
 
+// The listing file in the directory it lists is shown as DIR found it when it
+// began, empty, however long the listing: as in a short listing.
+TEST_F(InterpreterTest, ALongListingShowsItsOwnListingFileEmpty) {
+  make_dir(dir / "BBS/MANY");
+  for (int i = 0; i < 3000; ++i) write_file(dir / ("BBS/MANY/F" + std::to_string(i) + ".ZIP"), "");
+  ASSERT_TRUE(dos("DIR C:\\BBS\\MANY\\*.* > C:\\BBS\\MANY\\QORMGRTM.TMP").ok);
+  const std::vector<std::string> lines = lines_of(read_file(dir / "BBS/MANY/QORMGRTM.TMP"));
+  ASSERT_EQ(lines.size(), 5 + 2 + 3001 + 2u);
+  for (const std::string& line : lines) {
+    if (line.starts_with("QORMGRTM TMP")) {
+      EXPECT_EQ(line.substr(12, 14), std::string(13, ' ') + "0");
+    }
+  }
+  EXPECT_TRUE(lines[lines.size() - 2].ends_with(" 0 bytes")) << lines[lines.size() - 2];
+}
+
 }  // namespace
 }  // namespace dos

@@ -199,6 +199,68 @@ TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
   }
 }
 
+// Lists as big as real areas, with the collisions they bring (many copies of
+// short names, long runs of identical continuation lines), against the same
+// rules put plainly: a comparison sort of (text, position) and one pass, and
+// a stable sort by key, then line.
+TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
+  std::mt19937 rng(2026);
+  const descriptions::TagList tags = tags_of({"---"});
+  static const char letters[] = "AB0.Z ";
+  for (std::size_t n : {3000, 60000}) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string name;
+      for (std::size_t k = 1 + rng() % 9; k > 0; --k) name += letters[rng() % 4];
+      name += ".ZIP";
+      switch (rng() % 5) {
+        case 0:
+          lines.push_back(name);
+          break;
+        case 1:
+          lines.push_back(name + "  file " + std::to_string(rng() % 40));
+          break;
+        case 2:
+          lines.push_back(std::string(20 + rng() % 3, ' ') + "more " + std::to_string(rng() % 30));
+          break;
+        case 3:
+          lines.push_back(random_line(rng));
+          break;
+        default:
+          lines.push_back(name + std::string(rng() % 30, 'x'));
+          break;
+      }
+    }
+    // Duplicate removal: entries sorted by (text, position); an entry goes
+    // when the next different entry begins with it, and of identical ones
+    // the last stays.
+    std::vector<std::size_t> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (!lines[i].empty() && !lines[i].starts_with("---")) entries.push_back(i);
+    std::sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
+      return lines[a] != lines[b] ? lines[a] < lines[b] : a < b;
+    });
+    std::vector<bool> keep(lines.size(), true);
+    for (std::size_t i : entries) keep[i] = false;
+    for (std::size_t k = 0, e; k < entries.size(); k = e) {
+      for (e = k + 1; e < entries.size() && lines[entries[e]] == lines[entries[k]];) ++e;
+      if (e == entries.size() || !lines[entries[e]].starts_with(lines[entries[k]]))
+        keep[entries[e - 1]] = true;
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (keep[i]) expected.push_back(lines[i]);
+    ASSERT_EQ(described_removed(lines, tags), expected) << n << " lines";
+
+    expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) {
+                       return name_key(a) != name_key(b) ? name_key(a) < name_key(b) : a < b;
+                     });
+    ASSERT_EQ(sorted_by_name(lines), expected) << n << " lines";
+  }
+}
+
 struct Item {
   std::uint64_t head;
   std::uint32_t id;
@@ -207,12 +269,14 @@ struct Item {
 // Heads of the kinds that take the radix sort down each of its ways: parts
 // that share their top bytes, parts that differ only in them, parts of one
 // value; every size about the parts left to std::sort.
-TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
+struct HeadKind {
+  const char* what;
+  std::function<std::uint64_t(std::mt19937_64&)> head;
+};
+
+std::vector<HeadKind> head_kinds() {
   const std::uint64_t shared = 0x0123456789abcdefULL;
-  const struct {
-    const char* what;
-    std::function<std::uint64_t(std::mt19937_64&)> head;
-  } kinds[] = {
+  return {
       {"all equal", [&](std::mt19937_64&) { return shared; }},
       {"two values", [&](std::mt19937_64& r) { return r() % 2 ? shared : shared + 1; }},
       {"random", [](std::mt19937_64& r) { return r(); }},
@@ -228,8 +292,22 @@ TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
          return (v * 0x9e3779b97f4a7c15ULL) >> (v % 3 * 8);
        }},
   };
+}
+
+// The same items, each once, whatever their order.
+bool same_items(std::vector<Item> a, std::vector<Item> b) {
+  auto by_head_then_id = [](const Item& x, const Item& y) {
+    return x.head != y.head ? x.head < y.head : x.id < y.id;
+  };
+  std::sort(a.begin(), a.end(), by_head_then_id);
+  std::sort(b.begin(), b.end(), by_head_then_id);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Item& x, const Item& y) { return x.head == y.head && x.id == y.id; });
+}
+
+TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
   std::mt19937_64 rng(56);
-  for (const auto& kind : kinds) {
+  for (const auto& kind : head_kinds()) {
     for (std::size_t n : {0, 1, 2, 64, 65, 1000, 100000}) {
       std::vector<Item> items(n);
       for (std::size_t i = 0; i < n; ++i)
@@ -248,6 +326,43 @@ TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
       for (std::size_t i = 0; i < n; ++i)
         ASSERT_TRUE(items[i].head == sorted[i].head && items[i].id == sorted[i].id)
             << kind.what << ", " << n << " items, at " << i;
+    }
+  }
+}
+
+// Sorted in parts: the items sorted by head, every part handed over once, and
+// no head in two parts.
+TEST(HeadSort, InPartsEveryPartOnceAndNoHeadInTwo) {
+  std::mt19937_64 rng(57);
+  for (const auto& kind : head_kinds()) {
+    for (std::size_t n : {0, 1, 2, 65, 5000, 40000}) {
+      std::vector<Item> items(n);
+      for (std::size_t i = 0; i < n; ++i)
+        items[i] = {kind.head(rng), static_cast<std::uint32_t>(i)};
+      std::vector<Item> sorted = items;
+      std::vector<std::pair<std::size_t, std::size_t>> parts;
+      Item* base = sorted.data();
+      sort_by_head_in_parts(base, base + n, [&](Item* first, Item* last) {
+        ASSERT_TRUE(std::is_sorted(first, last, [](const Item& a, const Item& b) {
+          return a.head < b.head;
+        })) << "a part is sorted when it is handed over";
+        parts.emplace_back(first - base, last - base);
+      });
+      const std::string what = std::string(kind.what) + ", " + std::to_string(n) + " items";
+      ASSERT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
+        return a.head < b.head;
+      })) << what;
+      ASSERT_TRUE(same_items(items, sorted)) << what;
+      std::size_t at = 0;
+      for (const auto& [first, last] : parts) {
+        ASSERT_EQ(first, at) << what;
+        ASSERT_TRUE(last > first || n == 0) << what;
+        if (first > 0) {
+          ASSERT_NE(sorted[first - 1].head, sorted[first].head) << what;
+        }
+        at = last;
+      }
+      ASSERT_EQ(at, n) << what;
     }
   }
 }
