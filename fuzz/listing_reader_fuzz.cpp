@@ -12,10 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ScratchFile file("QORMGRTM.TMP");
   file.write(data, size);
-  for (const std::string& name : fileops::names_in_listing(file.path())) {
+  const descriptions::LineStore names = fileops::names_in_listing(file.path());
+  for (std::string_view name : names.lines) {
     if (name.empty() || name.front() == ' ') continue;
     auto dot = name.find('.');
-    if (name.size() > 12 || dot == std::string::npos || dot > 8) std::abort();
+    if (name.size() > 12 || dot == std::string_view::npos || dot > 8) std::abort();
   }
   return 0;
 }
