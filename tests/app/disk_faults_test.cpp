@@ -16,6 +16,7 @@
 #include "config/configuration.h"
 #include "fileops/merge_operation.h"
 #include "platform/file_io.h"
+#include "support/dos_code.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -165,12 +166,7 @@ TEST(InjectedFaults, AFailedWriteOfTheListingLeavesNoListingAndEndsInItsCode) {
                                     h.state.tags};
     auto code_of = [&](const std::function<void()>& call) {
       platform::InjectedFault fault(platform::FaultAt::Write, t.err, 10);
-      try {
-        call();
-      } catch (const platform::DosError& e) {
-        return e.code();
-      }
-      return 0;
+      return testing_support::code_of(call);
     };
     auto run = [](std::string_view line) {
       return dos::run_command(line, [](std::string_view) {});

@@ -10,25 +10,17 @@
 
 #include "platform/dos_error.h"
 #include "platform/text_file.h"
+#include "support/dos_code.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace descriptions {
 namespace {
 
+using testing_support::code_of;
 using testing_support::not_a_file_kinds;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-// The code a call fails with; 0 when it does not fail.
-int code_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const platform::DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 // Each line as its text and as the view that was handed out for it, so that
 // a view that still reads right but points elsewhere is caught too.

@@ -34,6 +34,17 @@ std::vector<std::string> sorted_by_name(const std::vector<std::string>& lines) {
   return {views.begin(), views.end()};
 }
 
+// The duplicate removal and the sort by name give what the literal rules give.
+void expect_the_literal_rules(const std::vector<std::string>& lines,
+                              const descriptions::TagList& tags, const std::string& what) {
+  std::vector<std::string> slow = lines;
+  literal::remove_described(slow, tags);
+  EXPECT_EQ(described_removed(lines, tags), slow) << what;
+  slow = lines;
+  literal::sort_by_name(slow);
+  EXPECT_EQ(sorted_by_name(lines), slow) << what;
+}
+
 config::TrapLines traps_of(std::vector<std::string> lines) {
   config::TrapLines t;
   for (std::size_t i = 0; i < 10; ++i) t[i] = i < lines.size() ? lines[i] : "*** NOT USED ***";
@@ -155,12 +166,7 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
       if (i % 11 == 0) line = "--- comment";
       lines.push_back(line);
     }
-    std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
-    literal::remove_described(slow, tags);
-    ASSERT_EQ(fast, slow) << "round " << round;
-    fast = sorted_by_name(lines), slow = lines;
-    literal::sort_by_name(slow);
-    ASSERT_EQ(fast, slow) << "round " << round;
+    expect_the_literal_rules(lines, tags, "round " + std::to_string(round));
   }
 }
 
@@ -190,12 +196,7 @@ TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
     const std::size_t n = 65 + rng() % 400;
     for (std::size_t i = 0; i < n; ++i) lines.push_back(starts[round % 3] + random_line(rng));
     const descriptions::TagList& tags = tag_sets[round % 3];
-    std::vector<std::string> fast = described_removed(lines, tags), slow = lines;
-    literal::remove_described(slow, tags);
-    ASSERT_EQ(fast, slow) << "round " << round;
-    fast = sorted_by_name(lines), slow = lines;
-    literal::sort_by_name(slow);
-    ASSERT_EQ(fast, slow) << "round " << round;
+    expect_the_literal_rules(lines, tags, "round " + std::to_string(round));
   }
 }
 

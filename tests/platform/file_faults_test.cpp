@@ -17,12 +17,14 @@
 #include "platform/record_file.h"
 #include "platform/temp_files.h"
 #include "platform/text_file.h"
+#include "support/dos_code.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 
 namespace platform {
 namespace {
 
+using testing_support::code_of;
 using testing_support::exists;
 using testing_support::in_child;
 using testing_support::make_dir;
@@ -33,16 +35,6 @@ using testing_support::read_file;
 using testing_support::SmallDisk;
 using testing_support::TempDir;
 using testing_support::write_file;
-
-// The code a call fails with; 0 when it does not fail.
-int code_of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const DosError& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 // Stops a test that hangs (a FIFO opened for reading waits for a writer).
 struct Watchdog {
