@@ -1,9 +1,11 @@
 #include "allfiles/all_files_list.h"
 
-#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "descriptions/line_starts.h"
 #include "platform/dos_error.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace allfiles {
@@ -14,16 +16,16 @@ constexpr std::size_t kHeadWidth = 16;
 constexpr std::size_t kPiece = 1 << 16;
 
 // relaid() appended to out.
-void relay(const std::string& line, const descriptions::LineStarts& comments, std::string& out) {
+void relay(std::string_view line, const descriptions::LineStarts& comments, std::string& out) {
   auto space = line.find(' ');
-  std::size_t s = space == std::string::npos ? 0 : space + 1;
+  std::size_t s = space == std::string_view::npos ? 0 : space + 1;
   if (line.size() <= s || comments.begins(line)) {
     out += line;
     return;
   }
-  out.append(line, 0, s);
+  out += line.substr(0, s);
   if (s < kHeadWidth) out.append(kHeadWidth - s, ' ');
-  out.append(line, s, std::string::npos);
+  out += line.substr(s);
 }
 
 }  // namespace
@@ -51,43 +53,34 @@ namespace {
 // a piece, and at the end.
 std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::string& area_name,
                        const std::string& host_path, const descriptions::TagList& tags) {
-  // The file is opened first, as it is nearly always there; only when that
-  // fails is a missing one made empty and the opening tried again.
-  std::optional<platform::LineReader> opened;
+  // The file is read first, as it is nearly always there; only when that
+  // fails is a missing one made empty and the reading tried again. It is
+  // read whole and its lines taken as views into it.
+  std::string text;
   try {
-    opened.emplace(host_path);
+    text = platform::read_regular_file(host_path);
   } catch (const platform::DosError&) {
     platform::create_if_missing(host_path);
-    opened.emplace(host_path);
+    text = platform::read_regular_file(host_path);
   }
-  platform::LineReader& reader = *opened;
   // Lines end in the list with CR LF whatever the area's file ends them with.
-  reader.take_line_ends_of_file();
-  std::string line;
-  if (!reader.next(line)) return 0;
+  std::vector<std::string_view> file_lines;
+  platform::split_lines(text, platform::line_ends_of(text), file_lines);
+  if (file_lines.empty()) return 0;
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   const std::string stars(79, '*');
   bytes += " \r\n" + stars + "\r\n*************** " + area_name + " ***************\r\n" + stars +
            "\r\n";
-  std::size_t lines = 4;
-  try {
-    do {
-      relay(line, comments, bytes);
-      bytes += "\r\n";
-      ++lines;
-      if (out && bytes.size() >= kPiece) {
-        (*out)(bytes);
-        bytes.clear();
-      }
-    } while (reader.next(line));
-  } catch (...) {
-    // A read that fails part-way leaves the lines before it in the list, as
-    // a copy line by line would.
-    if (out && !bytes.empty()) (*out)(bytes);
-    throw;
+  for (std::string_view line : file_lines) {
+    relay(line, comments, bytes);
+    bytes += "\r\n";
+    if (out && bytes.size() >= kPiece) {
+      (*out)(bytes);
+      bytes.clear();
+    }
   }
   if (out && !bytes.empty()) (*out)(bytes);
-  return lines;
+  return file_lines.size() + 4;
 }
 
 }  // namespace
