@@ -48,6 +48,19 @@ class TextSort {
     sort_by_head_in_parts(first, last, [this](Entry* f, Entry* l) { sort_runs(f, l, 0); });
   }
 
+  // Whether b begins with a (both sorted, their heads bytes 0 to 7).
+  bool begins_with(const Entry& b, const Entry& a) const {
+    if (b.size < a.size) return false;
+    if (a.size <= 8) return (b.head & mask(a.size)) == a.head;
+    if (b.head != a.head) return false;
+    if (a.size <= 16) return (b.second & mask(a.size - 8)) == a.second;
+    return b.second == a.second && std::memcmp(data(b) + 16, data(a) + 16, a.size - 16) == 0;
+  }
+
+  bool same_text(const Entry& a, const Entry& b) const {
+    return a.size == b.size && begins_with(a, b);
+  }
+
  private:
   // Sorts entries whose bytes before `offset` are equal by text, then
   // position.
@@ -91,21 +104,6 @@ class TextSort {
     }
   }
 
- public:
-  // Whether b begins with a (both sorted, their heads bytes 0 to 7).
-  bool begins_with(const Entry& b, const Entry& a) const {
-    if (b.size < a.size) return false;
-    if (a.size <= 8) return (b.head & mask(a.size)) == a.head;
-    if (b.head != a.head) return false;
-    if (a.size <= 16) return (b.second & mask(a.size - 8)) == a.second;
-    return b.second == a.second && std::memcmp(data(b) + 16, data(a) + 16, a.size - 16) == 0;
-  }
-
-  bool same_text(const Entry& a, const Entry& b) const {
-    return a.size == b.size && begins_with(a, b);
-  }
-
- private:
   // How many bytes from `from` on all entries share, the bytes past a line's
   // end counting as zeros (as in a head), up to the end of the longest.
   std::size_t shared_bytes(const Entry* first, const Entry* last, std::size_t from) const {
