@@ -69,8 +69,10 @@ void BM_Merge(benchmark::State& state) {
   const auto tags = bench_tags();
   for (auto _ : state) {
     fileops::Lines lines = input.lines;
-    fileops::clean(lines, traps, "FILES.BBS", tags);
-    fileops::sort_by_name(lines);
+    // As a merge runs them: the sort by name on the ranks the cleaning found.
+    fileops::TextRanks ranks;
+    fileops::clean(lines, traps, "FILES.BBS", tags, &ranks);
+    fileops::sort_by_name(lines, &ranks);
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -87,8 +89,9 @@ void BM_MergeRules(benchmark::State& state) {
     state.PauseTiming();
     auto lines = std::make_unique<fileops::Lines>(input.lines);
     state.ResumeTiming();
-    fileops::clean(*lines, traps, "FILES.BBS", tags);
-    fileops::sort_by_name(*lines);
+    fileops::TextRanks ranks;
+    fileops::clean(*lines, traps, "FILES.BBS", tags, &ranks);
+    fileops::sort_by_name(*lines, &ranks);
     benchmark::DoNotOptimize(lines->data());
     state.PauseTiming();
     lines.reset();

@@ -104,15 +104,20 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   Lines& lines = store.lines;
   std::vector<std::string_view> described;
   if (options.diz_descriptions) described = new_names(captured_names, lines);
-  clean(lines, board.traps, board.area.list_file_name, board.tags);
-  if (!described.empty())
+  // The order by text that the cleaning finds also orders the sort by name,
+  // unless descriptions change lines in between.
+  TextRanks ranks;
+  clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
+  if (!described.empty()) {
     order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
                                             board.tags, options.archive_limits);
+    ranks.clear();
+  }
   if (board.area.placement == 'A') {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
     } else {
-      sort_by_name(lines);
+      sort_by_name(lines, ranks.empty() ? nullptr : &ranks);
       order.sorted = true;
     }
   }

@@ -151,7 +151,7 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
   std::erase_if(lines, [&](std::string_view line) { return line.empty() || starts.begins(line); });
 }
 
-void remove_described(Lines& lines, const descriptions::TagList& tags) {
+void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks) {
   // Entries (no comment lines, no empty lines) sorted by text, then position.
   // Every line that begins with s sorts right after the copies of s, so s is
   // a strict prefix of another entry exactly when the next different entry
@@ -170,27 +170,36 @@ void remove_described(Lines& lines, const descriptions::TagList& tags) {
   }
   const TextSort order(lines);
   order.sort(entries.data(), entries.data() + entries.size());
-  for (std::size_t k = 0, e; k < entries.size(); k = e) {
+  if (ranks) ranks->assign(lines.size(), kNoRank);
+  std::uint32_t rank = 0;
+  for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
     e = k + 1;
     while (e < entries.size() && order.same_text(entries[e], entries[k])) ++e;
     bool extended = e < entries.size() && order.begins_with(entries[e], entries[k]);
     if (!extended) keep[entries[e - 1].position] = 1;
+    if (ranks)
+      for (std::size_t i = k; i < e; ++i) (*ranks)[entries[i].position] = rank;
   }
   std::size_t w = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (keep[i]) lines[w++] = lines[i];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!keep[i]) continue;
+    if (ranks) (*ranks)[w] = (*ranks)[i];
+    lines[w++] = lines[i];
+  }
   lines.resize(w);
+  if (ranks) ranks->resize(w);
 }
 
-void drop_trailing_continuations(Lines& lines) {
+void drop_trailing_continuations(Lines& lines, TextRanks* ranks) {
   while (!lines.empty() && (lines.back().empty() || lines.back().front() == ' ')) lines.pop_back();
+  if (ranks) ranks->resize(lines.size());
 }
 
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
-           const descriptions::TagList& tags) {
+           const descriptions::TagList& tags, TextRanks* ranks) {
   remove_unlisted(lines, traps, list_file_name);
-  remove_described(lines, tags);
-  drop_trailing_continuations(lines);
+  remove_described(lines, tags, ranks);
+  drop_trailing_continuations(lines, ranks);
 }
 
 std::string_view name_key(std::string_view line) {
@@ -199,7 +208,7 @@ std::string_view name_key(std::string_view line) {
   return line.substr(0, std::min(line.size(), p + 3));
 }
 
-void sort_by_name(Lines& lines) {
+void sort_by_name(Lines& lines, const TextRanks* ranks) {
   // Lines whose keys and texts are both equal are identical, so any order
   // of them is the stable one.
   struct Key {
@@ -217,7 +226,8 @@ void sort_by_name(Lines& lines) {
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
   // the shorter comes first when either is that short.
-  auto by_key_then_line = [&lines](const Key& a, const Key& b) {
+  auto rank_of = [ranks](const Key& k) { return ranks ? (*ranks)[k.position] : kNoRank; };
+  auto by_key_then_line = [&](const Key& a, const Key& b) {
     if (a.size != b.size && std::min(a.size, b.size) <= 8) return a.size < b.size;
     const std::string_view la = lines[a.position];
     const std::string_view lb = lines[b.position];
@@ -225,12 +235,21 @@ void sort_by_name(Lines& lines) {
       const std::string_view ka = la.substr(8, a.size - 8), kb = lb.substr(8, b.size - 8);
       if (int order = ka.compare(kb)) return order < 0;
     }
+    const std::uint32_t ra = rank_of(a), rb = rank_of(b);
+    if (ra != kNoRank && rb != kNoRank) return ra < rb;
     return la.substr(a.size) < lb.substr(b.size);
   };
   // Keys of one line order, sorted by text (such as the many continuation
   // lines, whose key is their first three spaces).
   const TextSort text_sort(lines);
   auto by_line = [&](Key* first, Key* last) {
+    // Known ranks are sorted on in place of the heads, which are all the
+    // same here and not looked at again.
+    if (std::all_of(first, last, [&](const Key& k) { return rank_of(k) != kNoRank; })) {
+      for (Key* k = first; k != last; ++k) k->head = rank_of(*k);
+      sort_by_head(first, last);
+      return;
+    }
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(last - first));
     for (const Key* k = first; k != last; ++k) {

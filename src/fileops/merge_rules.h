@@ -4,6 +4,7 @@
 // O(n log n): one sort of the lines each. They take the lines as views
 // (descriptions::LineStore holds a merge's lines so) and move only views.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,13 @@
 namespace fileops {
 
 using Lines = std::vector<std::string_view>;
+
+// The order by text that the duplicate removal finds, passed on to the sort
+// by name: for each line the rank of its text among the lines' texts
+// (identical texts share a rank), or kNoRank for a line it does not sort
+// (a comment line).
+using TextRanks = std::vector<std::uint32_t>;
+inline constexpr std::uint32_t kNoRank = UINT32_MAX;
 
 // Lines that begin with these are the manager's own files, never listed.
 extern const std::vector<std::string> kOwnFiles;
@@ -29,20 +37,22 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 // line after each removal; the lines that survive are those that are no
 // strict prefix of another entry and the last of their text, comment lines
 // always.)
-void remove_described(Lines& lines, const descriptions::TagList& tags);
+// With `ranks`, they are set for the lines that stay.
+void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr);
 
 // Phase 3: drops empty and space-led lines from the end.
-void drop_trailing_continuations(Lines& lines);
+void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);
 
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
-           const descriptions::TagList& tags);
+           const descriptions::TagList& tags, TextRanks* ranks = nullptr);
 
 // The sort key: the first p + 3 characters, p being the position of the first
 // "." (0 when there is none).
 std::string_view name_key(std::string_view line);
 
 // Stable sort by key, then by whole line.
-void sort_by_name(Lines& lines);
+// The ranks of the lines' texts, when given, spare looking at the texts again.
+void sort_by_name(Lines& lines, const TextRanks* ranks = nullptr);
 // Stable sort by whole line (the single-entry merge's list of strings).
 void sort_whole_lines(std::vector<std::string>& lines);
 

@@ -45,6 +45,17 @@ void expect_the_literal_rules(const std::vector<std::string>& lines,
   EXPECT_EQ(sorted_by_name(lines), slow) << what;
 }
 
+// The duplicate removal, then the sort by name on the ranks it found.
+std::vector<std::string> removed_and_sorted_on_ranks(const std::vector<std::string>& lines,
+                                                     const descriptions::TagList& tags) {
+  Lines views(lines.begin(), lines.end());
+  TextRanks ranks;
+  remove_described(views, tags, &ranks);
+  EXPECT_EQ(ranks.size(), views.size());
+  sort_by_name(views, &ranks);
+  return {views.begin(), views.end()};
+}
+
 config::TrapLines traps_of(std::vector<std::string> lines) {
   config::TrapLines t;
   for (std::size_t i = 0; i < 10; ++i) t[i] = i < lines.size() ? lines[i] : "*** NOT USED ***";
@@ -170,6 +181,22 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
   }
 }
 
+// The ranks of the texts order the sort by name as the texts do, comment
+// lines (which have none) among them.
+TEST(MergeRules, TheSortByNameOnRanksEqualsTheSortOnTexts) {
+  std::mt19937 rng(8);
+  const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-", "A"}), tags_of({})};
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> lines = random_list(rng);
+    if (round % 10 == 0)
+      for (int i = 0; i < 80; ++i) lines.push_back(std::string(3, ' ') + random_line(rng));
+    const descriptions::TagList& tags = tag_sets[round % 3];
+    ASSERT_EQ(removed_and_sorted_on_ranks(lines, tags),
+              sorted_by_name(described_removed(lines, tags)))
+        << "round " << round;
+  }
+}
+
 TEST(MergeRules, BothSortsEqualTheExchangePassesOnRandomLists) {
   std::mt19937 rng(7);
   for (int round = 0; round < 5000; ++round) {
@@ -252,6 +279,12 @@ TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
     for (std::size_t i = 0; i < lines.size(); ++i)
       if (keep[i]) expected.push_back(lines[i]);
     ASSERT_EQ(described_removed(lines, tags), expected) << n << " lines";
+    // The sort by name of what stays, on the ranks the removal found.
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const std::string& a, const std::string& b) {
+                       return name_key(a) != name_key(b) ? name_key(a) < name_key(b) : a < b;
+                     });
+    EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags), expected) << n << " lines";
 
     expected = lines;
     std::stable_sort(expected.begin(), expected.end(),
