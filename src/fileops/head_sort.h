@@ -16,18 +16,35 @@ namespace fileops {
 // agrees with byte order (unsigned, as string_view compares) wherever it
 // differs, given that the bytes before `offset` are equal.
 inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
-  unsigned char b[8] = {};
-  if (offset < s.size())
-    std::memcpy(b, s.data() + offset, std::min<std::size_t>(8, s.size() - offset));
-  std::uint64_t v;
-  std::memcpy(&v, b, 8);
+  std::uint64_t v = 0;
+  if (offset + 8 <= s.size()) {
+    std::memcpy(&v, s.data() + offset, 8);
+  } else if (offset < s.size()) {
+    unsigned char b[8] = {};
+    std::memcpy(b, s.data() + offset, s.size() - offset);
+    std::memcpy(&v, b, 8);
+  }
   if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 
 namespace head_sort {
 
-using Counts = std::array<std::size_t, 256>;
+// How many items have each byte, and the lowest and highest byte that any
+// has, so that passes over the bytes can leave out those that none has.
+struct Counts {
+  std::array<std::uint32_t, 256> of{};
+  std::size_t low = 256, high = 0;
+
+  void add(std::size_t byte) {
+    ++of[byte];
+    low = std::min(low, byte);
+    high = std::max(high, byte);
+  }
+  // The bytes from `low` to `high`; empty when no item was counted.
+  std::size_t begin() const { return low; }
+  std::size_t end() const { return low > high ? low : high + 1; }
+};
 
 template <class Item>
 std::size_t byte_of(const Item& item, int shift) {
@@ -36,8 +53,8 @@ std::size_t byte_of(const Item& item, int shift) {
 
 template <class Item>
 Counts count_bytes(const Item* first, const Item* last, int shift) {
-  Counts count{};
-  for (const Item* p = first; p != last; ++p) ++count[byte_of(*p, shift)];
+  Counts count;
+  for (const Item* p = first; p != last; ++p) count.add(byte_of(*p, shift));
   return count;
 }
 
@@ -52,18 +69,24 @@ int first_differing_byte(const Item* first, const Item* last, int shift) {
   return (63 - std::countl_zero(differ)) / 8 * 8;
 }
 
+// Where the part of each byte starts (for the bytes counted).
+inline std::array<std::size_t, 256> part_starts(const Counts& count) {
+  std::array<std::size_t, 256> start;
+  std::size_t sum = 0;
+  for (std::size_t d = count.begin(); d != count.end(); ++d) {
+    start[d] = sum;
+    sum += count.of[d];
+  }
+  return start;
+}
+
 // Puts the items in the order of their byte at `shift`, each moved into its
 // part by swaps; `count` is how many items each byte has.
 template <class Item>
 void partition(Item* first, int shift, const Counts& count) {
-  Counts next, end;
-  std::size_t sum = 0;
-  for (std::size_t d = 0; d < 256; ++d) {
-    next[d] = sum;
-    sum += count[d];
-    end[d] = sum;
-  }
-  for (std::size_t d = 0; d < 256; ++d) {
+  std::array<std::size_t, 256> next = part_starts(count), end;
+  for (std::size_t d = count.begin(); d != count.end(); ++d) end[d] = next[d] + count.of[d];
+  for (std::size_t d = count.begin(); d != count.end(); ++d) {
     while (next[d] != end[d]) {
       Item item = first[next[d]];
       for (std::size_t b = byte_of(item, shift); b != d; b = byte_of(item, shift))
@@ -71,6 +94,14 @@ void partition(Item* first, int shift, const Counts& count) {
       first[next[d]++] = item;
     }
   }
+}
+
+// Calls part(first, last) on each part of items in the order of their byte,
+// `count` of each.
+template <class Item, class Part>
+void for_each_part(Item* first, const Counts& count, const Part& part) {
+  for (std::size_t d = count.begin(), at = 0; d != count.end(); at += count.of[d++])
+    if (count.of[d] > 0) part(first + at, first + at + count.of[d]);
 }
 
 }  // namespace head_sort
@@ -93,8 +124,9 @@ void sort_by_head(Item* first, Item* last, int shift = 56) {
   const head_sort::Counts count = head_sort::count_bytes(first, last, shift);
   head_sort::partition(first, shift, count);
   if (shift == 0) return;
-  for (std::size_t d = 0, at = 0; d < 256; at += count[d++])
-    if (count[d] > 1) sort_by_head(first + at, first + at + count[d], shift - 8);
+  head_sort::for_each_part(first, count, [shift](Item* f, Item* l) {
+    if (l - f > 1) sort_by_head(f, l, shift - 8);
+  });
 }
 
 // Sorts as sort_by_head does, then hands `finish` each part of the items that
@@ -115,12 +147,19 @@ void sort_by_head_in_parts(Item* first, Item* last, const Finish& finish) {
   }
   const head_sort::Counts count = head_sort::count_bytes(first, last, shift);
   head_sort::partition(first, shift, count);
-  for (std::size_t d = 0, at = 0; d < 256; at += count[d++]) {
-    if (count[d] == 0) continue;
-    Item* part = first + at;
-    if (shift > 0) sort_by_head(part, part + count[d], shift - 8);
-    finish(part, part + count[d]);
-  }
+  head_sort::for_each_part(first, count, [&](Item* f, Item* l) {
+    if (shift > 0) sort_by_head(f, l, shift - 8);
+    finish(f, l);
+  });
+}
+
+// Sorts as sort_by_head_in_parts does items that are in the order of their
+// top byte already (put there as they were made, which costs less than the
+// swaps of a first pass over a big list), `count` of each.
+template <class Item, class Finish>
+void sort_by_head_in_parts(Item* first, const head_sort::Counts& count, const Finish& finish) {
+  head_sort::for_each_part(first, count,
+                           [&](Item* f, Item* l) { sort_by_head_in_parts(f, l, finish); });
 }
 
 }  // namespace fileops

@@ -23,42 +23,60 @@ const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
 
 namespace {
 
-// An entry of a sort by text: a line's position and size and its
-// first sixteen bytes (taken while the lines are read in order, so that
-// sorting and comparing seldom need the line itself). `head` is the eight
-// bytes that the sort is at; once sorted, bytes 0 to 7 again.
+// An entry of a sort by text: a line's text, position and first eight
+// bytes (taken while the lines are read in order, so that sorting and
+// comparing seldom need the line itself, and reach it in one step when they
+// do). `head` is the eight bytes that the sort is at; once sorted, any
+// number.
 struct Entry {
   std::uint64_t head;
-  std::uint64_t second;  // bytes 8 to 15
+  const char* data;
   std::uint32_t size;
   std::uint32_t position;
+
+  static Entry of(std::string_view line, std::size_t position) {
+    return Entry{head_of(line), line.data(), static_cast<std::uint32_t>(line.size()),
+                 static_cast<std::uint32_t>(position)};
+  }
 };
 
-// Sorts entries of lines by text, then position, and compares them.
+// How a sorted entry's text stands to the text of the entry before it.
+enum class Follows : std::uint8_t {
+  other,    // differs from it, and does not begin with it
+  same,     // is the same text
+  extends,  // begins with it and is longer
+};
+
+// Sorts entries of lines by text, then position. Given a place for them, it
+// also notes how each sorted entry's text stands to the one before it, while
+// the texts it compared are still at hand.
 class TextSort {
   // Runs of more entries of equal head than this go on to the next bytes;
   // smaller ones are compared whole.
   static constexpr std::ptrdiff_t kDeeperFrom = 32;
 
+  // Finishes each part of entries sorted by head, the parts coming in order.
+  auto finisher(const Entry* first) const {
+    return [this, first](Entry* f, Entry* l) {
+      if (f != first && f != l) note_by_heads(f - 1, f, 0);
+      sort_runs(f, l, 0);
+    };
+  }
+
  public:
-  explicit TextSort(const Lines& lines) : lines_(lines) {}
+  TextSort() = default;
+  // follows[i] is noted for the entry at base + i.
+  TextSort(const Entry* base, Follows* follows) : base_(base), follows_(follows) {}
 
   // Sorts all entries by text, then position.
   void sort(Entry* first, Entry* last) const {
-    sort_by_head_in_parts(first, last, [this](Entry* f, Entry* l) { sort_runs(f, l, 0); });
+    sort_by_head_in_parts(first, last, finisher(first));
   }
 
-  // Whether b begins with a (both sorted, their heads bytes 0 to 7).
-  bool begins_with(const Entry& b, const Entry& a) const {
-    if (b.size < a.size) return false;
-    if (a.size <= 8) return (b.head & mask(a.size)) == a.head;
-    if (b.head != a.head) return false;
-    if (a.size <= 16) return (b.second & mask(a.size - 8)) == a.second;
-    return b.second == a.second && std::memcmp(data(b) + 16, data(a) + 16, a.size - 16) == 0;
-  }
-
-  bool same_text(const Entry& a, const Entry& b) const {
-    return a.size == b.size && begins_with(a, b);
+  // The same for entries in the order of their first byte already, `count`
+  // of each.
+  void sort(Entry* first, const head_sort::Counts& count) const {
+    sort_by_head_in_parts(first, count, finisher(first));
   }
 
  private:
@@ -74,6 +92,7 @@ class TextSort {
   // and have bytes left; the rest are compared whole.
   void sort_runs(Entry* first, Entry* last, std::size_t offset) const {
     for (Entry* run = first; run != last;) {
+      if (run != first) note_by_heads(run - 1, run, offset);
       Entry* end = run + 1;
       bool longer = run->size > offset + 8;
       for (; end != last && end->head == run->head; ++end)
@@ -82,26 +101,49 @@ class TextSort {
         // alone in its run
       } else if (!longer) {
         // Equal up to their ends but for zero bytes there: the shorter is a
-        // leading part of the longer.
-        std::sort(run, end, [](const Entry& a, const Entry& b) {
-          return a.size != b.size ? a.size < b.size : a.position < b.position;
-        });
+        // leading part of the longer. Sorted by size, then position.
+        const std::uint64_t head = run->head;
+        for (Entry* e = run; e != end; ++e) e->head = std::uint64_t{e->size} << 32 | e->position;
+        sort_by_head(run, end);
+        for (Entry* e = run; e != end; ++e) e->head = head;
+        for (Entry* e = run + 1; e != end; ++e)
+          note(e, e->size == e[-1].size ? Follows::same : Follows::extends);
       } else if (end - run > kDeeperFrom && offset < 256) {
         // Bytes that every entry of the run shares are passed over at once
         // (many identical continuation lines share dozens).
         const std::size_t next = offset + 8 + shared_bytes(run, end, offset + 8) / 8 * 8;
-        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, next);
+        for (Entry* e = run; e != end; ++e) e->head = head_of(text(*e), next);
         sort(run, end, next);
-        for (Entry* e = run; e != end; ++e) e->head = head_at(*e, offset);
+        // Only the last entry's head is looked at again, by the note on the
+        // entry after it.
+        end[-1].head = head_of(text(end[-1]), offset);
       } else {
         std::sort(run, end, [&](const Entry& a, const Entry& b) {
-          if (offset == 0 && a.second != b.second) return a.second < b.second;
           if (int order = text(a).compare(text(b))) return order < 0;
           return a.position < b.position;
         });
+        if (follows_)
+          for (Entry* e = run + 1; e != end; ++e) note(e, by_texts(e[-1], *e));
       }
       run = end;
     }
+  }
+
+  // How b stands to a, which comes before it, from their heads at `offset`
+  // alone: the heads differ, and the bytes before `offset` are equal.
+  void note_by_heads(const Entry* a, const Entry* b, std::size_t offset) const {
+    const bool a_ends_here = a->size <= offset + 8 && a->size <= b->size;
+    const std::size_t rest = a->size > offset ? a->size - offset : 0;
+    note(b, a_ends_here && (b->head & mask(rest)) == a->head ? Follows::extends : Follows::other);
+  }
+
+  static Follows by_texts(const Entry& a, const Entry& b) {
+    if (text(b) == text(a)) return Follows::same;
+    return text(b).starts_with(text(a)) ? Follows::extends : Follows::other;
+  }
+
+  void note(const Entry* e, Follows how) const {
+    if (follows_) follows_[e - base_] = how;
   }
 
   // How many bytes from `from` on all entries share, the bytes past a line's
@@ -129,15 +171,16 @@ class TextSort {
   static std::uint64_t mask(std::size_t n) {
     return n == 0 ? 0 : n >= 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (8 * (8 - n));
   }
-  const char* data(const Entry& e) const { return lines_[e.position].data(); }
-  std::string_view text(const Entry& e) const { return lines_[e.position]; }
-  std::uint64_t head_at(const Entry& e, std::size_t offset) const {
-    if (offset == 8) return e.second;
-    return head_of(text(e), offset);
-  }
+  static std::string_view text(const Entry& e) { return {e.data, e.size}; }
 
-  const Lines& lines_;
+  const Entry* base_ = nullptr;
+  Follows* follows_ = nullptr;
 };
+
+// The top byte of a line's head; 0 for an empty line.
+std::size_t first_byte(std::string_view line) {
+  return line.empty() ? 0 : static_cast<unsigned char>(line.front());
+}
 
 }  // namespace
 
@@ -157,25 +200,30 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   // a strict prefix of another entry exactly when the next different entry
   // begins with it; of identical entries the last position stays.
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  std::vector<Entry> entries;
-  entries.reserve(lines.size());
   std::vector<char> keep(lines.size(), 1);
+  head_sort::Counts count;
+  std::size_t n = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty() || comments.begins(line)) continue;
-    entries.push_back(Entry{head_of(line), head_of(line, 8),
-                            static_cast<std::uint32_t>(line.size()),
-                            static_cast<std::uint32_t>(i)});
     keep[i] = 0;
+    count.add(first_byte(line));
+    ++n;
   }
-  const TextSort order(lines);
-  order.sort(entries.data(), entries.data() + entries.size());
+  // Each entry goes among those of its first byte as it is made.
+  std::vector<Entry> entries(n);
+  auto next = head_sort::part_starts(count);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!keep[i]) entries[next[first_byte(lines[i])]++] = Entry::of(lines[i], i);
+  std::vector<Follows> follows(n, Follows::other);
+  const TextSort order(entries.data(), follows.data());
+  order.sort(entries.data(), count);
   if (ranks) ranks->assign(lines.size(), kNoRank);
   std::uint32_t rank = 0;
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
     e = k + 1;
-    while (e < entries.size() && order.same_text(entries[e], entries[k])) ++e;
-    bool extended = e < entries.size() && order.begins_with(entries[e], entries[k]);
+    while (e < entries.size() && follows[e] == Follows::same) ++e;
+    const bool extended = e < entries.size() && follows[e] == Follows::extends;
     if (!extended) keep[entries[e - 1].position] = 1;
     if (ranks)
       for (std::size_t i = k; i < e; ++i) (*ranks)[entries[i].position] = rank;
@@ -216,12 +264,15 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
     std::uint32_t size;  // of the key
     std::uint32_t position;
   };
-  std::vector<Key> keys;
-  keys.reserve(lines.size());
+  // Each key goes among those of its first byte as it is made.
+  head_sort::Counts count;
+  for (std::string_view line : lines) count.add(first_byte(line));
+  std::vector<Key> keys(lines.size());
+  auto next = head_sort::part_starts(count);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view key = name_key(lines[i]);
-    keys.push_back(
-        Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)});
+    keys[next[first_byte(lines[i])]++] =
+        Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)};
   }
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
@@ -241,7 +292,7 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
   };
   // Keys of one line order, sorted by text (such as the many continuation
   // lines, whose key is their first three spaces).
-  const TextSort text_sort(lines);
+  const TextSort text_sort;
   auto by_line = [&](Key* first, Key* last) {
     // Known ranks are sorted on in place of the heads, which are all the
     // same here and not looked at again.
@@ -252,11 +303,8 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
     }
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(last - first));
-    for (const Key* k = first; k != last; ++k) {
-      const std::string_view line = lines[k->position];
-      entries.push_back(Entry{head_of(line), head_of(line, 8),
-                              static_cast<std::uint32_t>(line.size()), k->position});
-    }
+    for (const Key* k = first; k != last; ++k)
+      entries.push_back(Entry::of(lines[k->position], k->position));
     text_sort.sort(entries.data(), entries.data() + entries.size());
     for (const Entry& e : entries) (first++)->position = e.position;
   };
@@ -280,7 +328,7 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
       group = group_end;
     }
   };
-  sort_by_head_in_parts(keys.data(), keys.data() + keys.size(), [&](Key* first, Key* last) {
+  sort_by_head_in_parts(keys.data(), count, [&](Key* first, Key* last) {
     for (Key* run = first; run != last;) {
       Key* end = std::find_if(run, last, [&](const Key& k) { return k.head != run->head; });
       if (end - run > 1) order_run(run, end);

@@ -165,6 +165,8 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
                                          " ",
                                          "1 x",
                                          std::string(1, '\0'),
+                                         std::string(8, '\0'),
+                                         std::string(9, '\0') + "x",
                                          "\x80",
                                          std::string(20, 'z'),
                                          "1" + std::string(30, 'y')};
