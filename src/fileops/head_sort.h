@@ -19,12 +19,13 @@ inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
   std::uint64_t v = 0;
   if (offset + 8 <= s.size()) {
     std::memcpy(&v, s.data() + offset, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   } else if (offset < s.size()) {
-    unsigned char b[8] = {};
-    std::memcpy(b, s.data() + offset, s.size() - offset);
-    std::memcpy(&v, b, 8);
+    // Fewer than eight bytes are left: a byte at a time, no call.
+    int shift = 56;
+    for (std::size_t i = offset; i < s.size(); ++i, shift -= 8)
+      v |= std::uint64_t{static_cast<unsigned char>(s[i])} << shift;
   }
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
 

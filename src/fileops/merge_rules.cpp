@@ -200,13 +200,21 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   // a strict prefix of another entry exactly when the next different entry
   // begins with it; of identical entries the last position stays.
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  std::vector<char> keep(lines.size(), 1);
+  // Each line's mark: an entry's rank once it is known to stay, kDropped
+  // until then; kNoRank for comment lines and empty lines, which stay.
+  constexpr std::uint32_t kDropped = kNoRank - 1;
+  TextRanks own_marks;
+  TextRanks& marks = ranks ? *ranks : own_marks;
+  marks.clear();
+  marks.reserve(lines.size());
   head_sort::Counts count;
   std::size_t n = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (line.empty() || comments.begins(line)) continue;
-    keep[i] = 0;
+  for (const std::string_view line : lines) {
+    if (line.empty() || comments.begins(line)) {
+      marks.push_back(kNoRank);
+      continue;
+    }
+    marks.push_back(kDropped);
     count.add(first_byte(line));
     ++n;
   }
@@ -214,28 +222,26 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   std::vector<Entry> entries(n);
   auto next = head_sort::part_starts(count);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!keep[i]) entries[next[first_byte(lines[i])]++] = Entry::of(lines[i], i);
+    if (marks[i] == kDropped) entries[next[first_byte(lines[i])]++] = Entry::of(lines[i], i);
   std::vector<Follows> follows(n, Follows::other);
   const TextSort order(entries.data(), follows.data());
   order.sort(entries.data(), count);
-  if (ranks) ranks->assign(lines.size(), kNoRank);
+  // Identical texts share a rank; only the copy that stays needs it.
   std::uint32_t rank = 0;
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
     e = k + 1;
     while (e < entries.size() && follows[e] == Follows::same) ++e;
     const bool extended = e < entries.size() && follows[e] == Follows::extends;
-    if (!extended) keep[entries[e - 1].position] = 1;
-    if (ranks)
-      for (std::size_t i = k; i < e; ++i) (*ranks)[entries[i].position] = rank;
+    if (!extended) marks[entries[e - 1].position] = rank;
   }
   std::size_t w = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!keep[i]) continue;
-    if (ranks) (*ranks)[w] = (*ranks)[i];
+    if (marks[i] == kDropped) continue;
+    marks[w] = marks[i];
     lines[w++] = lines[i];
   }
   lines.resize(w);
-  if (ranks) ranks->resize(w);
+  marks.resize(w);
 }
 
 void drop_trailing_continuations(Lines& lines, TextRanks* ranks) {
@@ -258,11 +264,17 @@ std::string_view name_key(std::string_view line) {
 
 void sort_by_name(Lines& lines, const TextRanks* ranks) {
   // Lines whose keys and texts are both equal are identical, so any order
-  // of them is the stable one.
+  // of them is the stable one. A key carries its line and the line's rank,
+  // so that sorting and gathering need nothing else.
   struct Key {
     std::uint64_t head;  // of the key
+    const char* data;    // of the line
+    std::uint32_t line_size;
     std::uint32_t size;  // of the key
-    std::uint32_t position;
+    std::uint32_t rank;  // of the line's text, or kNoRank
+    std::uint32_t index;
+
+    std::string_view line() const { return {data, line_size}; }
   };
   // Each key goes among those of its first byte as it is made.
   head_sort::Counts count;
@@ -270,24 +282,26 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
   std::vector<Key> keys(lines.size());
   auto next = head_sort::part_starts(count);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string_view key = name_key(lines[i]);
-    keys[next[first_byte(lines[i])]++] =
-        Key{head_of(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(i)};
+    const std::string_view line = lines[i];
+    const std::string_view key = name_key(line);
+    keys[next[first_byte(line)]++] = Key{head_of(key),
+                                         line.data(),
+                                         static_cast<std::uint32_t>(line.size()),
+                                         static_cast<std::uint32_t>(key.size()),
+                                         ranks ? (*ranks)[i] : kNoRank,
+                                         0};
   }
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
   // the shorter comes first when either is that short.
-  auto rank_of = [ranks](const Key& k) { return ranks ? (*ranks)[k.position] : kNoRank; };
-  auto by_key_then_line = [&](const Key& a, const Key& b) {
+  auto by_key_then_line = [](const Key& a, const Key& b) {
     if (a.size != b.size && std::min(a.size, b.size) <= 8) return a.size < b.size;
-    const std::string_view la = lines[a.position];
-    const std::string_view lb = lines[b.position];
+    const std::string_view la = a.line(), lb = b.line();
     if (a.size > 8) {
       const std::string_view ka = la.substr(8, a.size - 8), kb = lb.substr(8, b.size - 8);
       if (int order = ka.compare(kb)) return order < 0;
     }
-    const std::uint32_t ra = rank_of(a), rb = rank_of(b);
-    if (ra != kNoRank && rb != kNoRank) return ra < rb;
+    if (a.rank != kNoRank && b.rank != kNoRank) return a.rank < b.rank;
     return la.substr(a.size) < lb.substr(b.size);
   };
   // Keys of one line order, sorted by text (such as the many continuation
@@ -296,17 +310,17 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
   auto by_line = [&](Key* first, Key* last) {
     // Known ranks are sorted on in place of the heads, which are all the
     // same here and not looked at again.
-    if (std::all_of(first, last, [&](const Key& k) { return rank_of(k) != kNoRank; })) {
-      for (Key* k = first; k != last; ++k) k->head = rank_of(*k);
+    if (std::all_of(first, last, [](const Key& k) { return k.rank != kNoRank; })) {
+      for (Key* k = first; k != last; ++k) k->head = k->rank;
       sort_by_head(first, last);
       return;
     }
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(last - first));
-    for (const Key* k = first; k != last; ++k)
-      entries.push_back(Entry::of(lines[k->position], k->position));
+    for (const Key* k = first; k != last; ++k) entries.push_back(Entry::of(k->line(), k - first));
     text_sort.sort(entries.data(), entries.data() + entries.size());
-    for (const Entry& e : entries) (first++)->position = e.position;
+    const std::vector<Key> unsorted(first, last);
+    for (const Entry& e : entries) *first++ = unsorted[e.position];
   };
   // A run of keys of one head: keys of at most eight bytes differ only in
   // zero bytes at their ends, so the shorter comes first, before every
@@ -335,12 +349,7 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
       run = end;
     }
   });
-  // The views are gathered into a second list: each load stands on its own,
-  // where walking the permutation's cycles would wait for one after another.
-  Lines sorted;
-  sorted.reserve(keys.size());
-  for (const Key& k : keys) sorted.push_back(lines[k.position]);
-  lines.swap(sorted);
+  for (std::size_t i = 0; i < keys.size(); ++i) lines[i] = keys[i].line();
 }
 
 void sort_whole_lines(std::vector<std::string>& lines) {
