@@ -69,8 +69,10 @@ compare "merge core as a process ($lines lines)" 1.0 ":" \
 core=$("$BIN/bench_merge" --benchmark_filter='BM_Merge/(10000|100000)$' \
   --benchmark_repetitions="$ROUNDS" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ { gsub(/"/, "", $1); print $1, $3 }')
-big=$(awk '/BM_Merge\/100000_median/ { printf "%d", $2 + 0.5 }' <<< "$core")
-small=$(awk '/BM_Merge\/10000_median/ { printf "%.1f", $2 }' <<< "$core")
+# Both to a hundredth of a ms: the ratio of figures rounded to whole ms
+# would be off by up to a few per cent.
+big=$(awk '/BM_Merge\/100000_median/ { printf "%.2f", $2 }' <<< "$core")
+small=$(awk '/BM_Merge\/10000_median/ { printf "%.2f", $2 }' <<< "$core")
 row "merge core in process, 100,000 / 10,000 names" "$big" "$small" 12 ms
 
 L="$WORK/list"

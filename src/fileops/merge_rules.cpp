@@ -113,10 +113,13 @@ class TextSort {
         // (many identical continuation lines share dozens).
         const std::size_t next = offset + 8 + shared_bytes(run, end, offset + 8) / 8 * 8;
         for (Entry* e = run; e != end; ++e) e->head = head_of(text(*e), next);
+        const std::uint64_t head = run->head;
         sort(run, end, next);
         // Only the last entry's head is looked at again, by the note on the
         // entry after it.
-        end[-1].head = head_of(text(end[-1]), offset);
+        end[-1].head = head;
+      } else if (end - run == 2) {
+        order_pair(run, offset);
       } else {
         std::sort(run, end, [&](const Entry& a, const Entry& b) {
           if (int order = text(a).compare(text(b))) return order < 0;
@@ -127,6 +130,29 @@ class TextSort {
       }
       run = end;
     }
+  }
+
+  // Puts two entries of equal bytes up to `offset` + 8 in order, eight bytes
+  // at a time, and notes how the second stands to the first.
+  void order_pair(Entry* a, std::size_t offset) const {
+    Entry* b = a + 1;
+    const std::string_view ta = text(*a), tb = text(*b);
+    const std::size_t longest = std::max(ta.size(), tb.size());
+    for (std::size_t at = offset + 8; at < longest; at += 8) {
+      const std::uint64_t wa = head_of(ta, at), wb = head_of(tb, at);
+      if (wa == wb) continue;
+      const bool swapped = wb < wa;
+      if (swapped) std::swap(*a, *b);
+      const std::uint64_t first = swapped ? wb : wa, second = swapped ? wa : wb;
+      const bool first_ends_here = a->size <= at + 8 && a->size <= b->size;
+      const std::size_t rest = a->size > at ? a->size - at : 0;
+      note(b,
+           first_ends_here && (second & mask(rest)) == first ? Follows::extends : Follows::other);
+      return;
+    }
+    // Equal up to their ends but for zero bytes there.
+    if (b->size < a->size || (b->size == a->size && b->position < a->position)) std::swap(*a, *b);
+    note(b, a->size == b->size ? Follows::same : Follows::extends);
   }
 
   // How b stands to a, which comes before it, from their heads at `offset`
