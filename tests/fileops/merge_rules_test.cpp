@@ -153,6 +153,34 @@ TEST(MergeRules, DuplicateRemovalOnItsDelicateCasesInAnyOrder) {
   }
 }
 
+// Two lines that share their first eight bytes are put in order on their
+// own; each pair in both orders, against the literal rules and the ranks.
+TEST(MergeRules, PairsOfLinesOfOneStartEqualTheLiteralRules) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"ABCDEFGH1", "ABCDEFGH1 x"},
+      {"ABCDEFGH12345678", "ABCDEFGH12345678"},
+      {"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ"},
+      {"ABCDEFGH\0"s, "ABCDEFGH"},
+      {"ABCDEFGH\0\0\0\0\0\0\0\0\0"s, "ABCDEFGH\0"s},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWXYz"},
+      {"ABCDEFGH\x80", "ABCDEFGH\x7f"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVW"},
+      {"FOOBAR.ZIP", "FOOBAR.ZIP  A description"},
+  };
+  const descriptions::TagList tags = tags_of({"---"});
+  for (const auto& [a, b] : pairs) {
+    for (const std::vector<std::string>& lines :
+         {std::vector<std::string>{a, b}, std::vector<std::string>{b, a},
+          std::vector<std::string>{"X.ZIP", b, "--- c", a, "Y.ZIP"}}) {
+      expect_the_literal_rules(lines, tags, a + " | " + b);
+      EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags),
+                sorted_by_name(described_removed(lines, tags)))
+          << a << " | " << b;
+    }
+  }
+}
+
 // Hundreds of lines that share their first bytes make the sort go on to the
 // bytes after them, level by level.
 TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
