@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fileops {
 
@@ -154,13 +156,58 @@ void sort_by_head_in_parts(Item* first, Item* last, const Finish& finish) {
   });
 }
 
-// Sorts as sort_by_head_in_parts does items that are in the order of their
-// top byte already (put there as they were made, which costs less than the
-// swaps of a first pass over a big list), `count` of each.
+// Items put in the order of the first bytes of their texts as they are made,
+// which costs less than passes of swaps over a big list: first each text is
+// counted, then each item is given its place. Lists of more items than there
+// are pairs of bytes go by their first two bytes, the rest by their first.
+class TopBytesPlacement {
+ public:
+  explicit TopBytesPlacement(std::size_t items)
+      : two_bytes_(items > kPairs), at_(two_bytes_ ? kPairs : 256, 0), low_(at_.size()) {}
+
+  void count(std::string_view text) {
+    const std::size_t top = top_of(text);
+    ++at_[top];
+    low_ = std::min(low_, top);
+    high_ = std::max(high_, top);
+  }
+  // Once every text is counted: where the item of each text goes, in turn.
+  void start_placing() {
+    std::uint32_t sum = 0;
+    for (std::size_t t = low_; t <= high_ && low_ <= high_; ++t) sum += std::exchange(at_[t], sum);
+  }
+  std::size_t place(std::string_view text) { return at_[top_of(text)]++; }
+  // Once every item is placed: part(first, last) on each part of one start,
+  // in order.
+  template <class Item, class Part>
+  void for_each_part(Item* first, const Part& part) const {
+    std::uint32_t begin = 0;
+    for (std::size_t t = low_; t <= high_ && low_ <= high_; ++t) {
+      if (at_[t] > begin) part(first + begin, first + at_[t]);
+      begin = at_[t];
+    }
+  }
+
+ private:
+  static constexpr std::size_t kPairs = std::size_t{1} << 16;
+
+  // The top byte or two of the text's head.
+  std::size_t top_of(std::string_view text) const {
+    if (text.empty()) return 0;
+    const std::size_t first = static_cast<unsigned char>(text[0]);
+    if (!two_bytes_) return first;
+    return first << 8 | (text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0);
+  }
+
+  bool two_bytes_;
+  std::vector<std::uint32_t> at_;
+  std::size_t low_, high_ = 0;
+};
+
+// Sorts as sort_by_head_in_parts does items placed by their first bytes.
 template <class Item, class Finish>
-void sort_by_head_in_parts(Item* first, const head_sort::Counts& count, const Finish& finish) {
-  head_sort::for_each_part(first, count,
-                           [&](Item* f, Item* l) { sort_by_head_in_parts(f, l, finish); });
+void sort_by_head_in_parts(Item* first, const TopBytesPlacement& placed, const Finish& finish) {
+  placed.for_each_part(first, [&](Item* f, Item* l) { sort_by_head_in_parts(f, l, finish); });
 }
 
 }  // namespace fileops

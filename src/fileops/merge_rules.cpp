@@ -73,10 +73,9 @@ class TextSort {
     sort_by_head_in_parts(first, last, finisher(first));
   }
 
-  // The same for entries in the order of their first byte already, `count`
-  // of each.
-  void sort(Entry* first, const head_sort::Counts& count) const {
-    sort_by_head_in_parts(first, count, finisher(first));
+  // The same for entries placed by their first bytes.
+  void sort(Entry* first, const TopBytesPlacement& placed) const {
+    sort_by_head_in_parts(first, placed, finisher(first));
   }
 
  private:
@@ -203,11 +202,6 @@ class TextSort {
   Follows* follows_ = nullptr;
 };
 
-// The top byte of a line's head; 0 for an empty line.
-std::size_t first_byte(std::string_view line) {
-  return line.empty() ? 0 : static_cast<unsigned char>(line.front());
-}
-
 }  // namespace
 
 void remove_unlisted(Lines& lines, const config::TrapLines& traps,
@@ -233,7 +227,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   TextRanks& marks = ranks ? *ranks : own_marks;
   marks.clear();
   marks.reserve(lines.size());
-  head_sort::Counts count;
+  TopBytesPlacement placed(lines.size());
   std::size_t n = 0;
   for (const std::string_view line : lines) {
     if (line.empty() || comments.begins(line)) {
@@ -241,17 +235,16 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
       continue;
     }
     marks.push_back(kDropped);
-    count.add(first_byte(line));
+    placed.count(line);
     ++n;
   }
-  // Each entry goes among those of its first byte as it is made.
   std::vector<Entry> entries(n);
-  auto next = head_sort::part_starts(count);
+  placed.start_placing();
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (marks[i] == kDropped) entries[next[first_byte(lines[i])]++] = Entry::of(lines[i], i);
+    if (marks[i] == kDropped) entries[placed.place(lines[i])] = Entry::of(lines[i], i);
   std::vector<Follows> follows(n, Follows::other);
   const TextSort order(entries.data(), follows.data());
-  order.sort(entries.data(), count);
+  order.sort(entries.data(), placed);
   // Identical texts share a rank; only the copy that stays needs it.
   std::uint32_t rank = 0;
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
@@ -302,20 +295,20 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
 
     std::string_view line() const { return {data, line_size}; }
   };
-  // Each key goes among those of its first byte as it is made.
-  head_sort::Counts count;
-  for (std::string_view line : lines) count.add(first_byte(line));
+  // A key begins as its line does (with two bytes, if the line has them).
+  TopBytesPlacement placed(lines.size());
+  for (std::string_view line : lines) placed.count(line);
   std::vector<Key> keys(lines.size());
-  auto next = head_sort::part_starts(count);
+  placed.start_placing();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::string_view key = name_key(line);
-    keys[next[first_byte(line)]++] = Key{head_of(key),
-                                         line.data(),
-                                         static_cast<std::uint32_t>(line.size()),
-                                         static_cast<std::uint32_t>(key.size()),
-                                         ranks ? (*ranks)[i] : kNoRank,
-                                         0};
+    keys[placed.place(line)] = Key{head_of(key),
+                                   line.data(),
+                                   static_cast<std::uint32_t>(line.size()),
+                                   static_cast<std::uint32_t>(key.size()),
+                                   ranks ? (*ranks)[i] : kNoRank,
+                                   0};
   }
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
@@ -368,7 +361,7 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
       group = group_end;
     }
   };
-  sort_by_head_in_parts(keys.data(), count, [&](Key* first, Key* last) {
+  sort_by_head_in_parts(keys.data(), placed, [&](Key* first, Key* last) {
     for (Key* run = first; run != last;) {
       Key* end = std::find_if(run, last, [&](const Key& k) { return k.head != run->head; });
       if (end - run > 1) order_run(run, end);
