@@ -17,18 +17,40 @@ namespace fileops {
 // Eight bytes of s from `offset`, big-endian, zero-padded. Ordering by it
 // agrees with byte order (unsigned, as string_view compares) wherever it
 // differs, given that the bytes before `offset` are equal.
-inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
-  std::uint64_t v = 0;
-  if (offset + 8 <= s.size()) {
-    std::memcpy(&v, s.data() + offset, 8);
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-  } else if (offset < s.size()) {
-    // Fewer than eight bytes are left: a byte at a time, no call.
-    int shift = 56;
-    for (std::size_t i = offset; i < s.size(); ++i, shift -= 8)
-      v |= std::uint64_t{static_cast<unsigned char>(s[i])} << shift;
+namespace head_sort {
+
+// The n bytes at p, big-endian, as a number of n bytes.
+template <class Number>
+Number load_big_endian(const char* p) {
+  Number v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof v == 8) return __builtin_bswap64(v);
+    if constexpr (sizeof v == 4) return __builtin_bswap32(v);
+    if constexpr (sizeof v == 2) return __builtin_bswap16(v);
   }
   return v;
+}
+
+// The k bytes at p, 0 < k < 8, in the top bytes of a number: two loads that
+// may overlap instead of a loop over the bytes.
+inline std::uint64_t tail_at(const char* p, std::size_t k) {
+  const int low = static_cast<int>(64 - 8 * k);
+  if (k >= 4)
+    return std::uint64_t{load_big_endian<std::uint32_t>(p)} << 32 |
+           std::uint64_t{load_big_endian<std::uint32_t>(p + k - 4)} << low;
+  if (k >= 2)
+    return std::uint64_t{load_big_endian<std::uint16_t>(p)} << 48 |
+           std::uint64_t{load_big_endian<std::uint16_t>(p + k - 2)} << low;
+  return std::uint64_t{static_cast<unsigned char>(*p)} << 56;
+}
+
+}  // namespace head_sort
+
+inline std::uint64_t head_of(std::string_view s, std::size_t offset = 0) {
+  if (offset + 8 <= s.size()) return head_sort::load_big_endian<std::uint64_t>(s.data() + offset);
+  if (offset < s.size()) return head_sort::tail_at(s.data() + offset, s.size() - offset);
+  return 0;
 }
 
 namespace head_sort {

@@ -370,6 +370,25 @@ bool same_items(std::vector<Item> a, std::vector<Item> b) {
                     [](const Item& x, const Item& y) { return x.head == y.head && x.id == y.id; });
 }
 
+// Eight bytes from every offset of texts of every size up to twenty, high
+// bytes and NUL bytes among them, against a byte-by-byte reading.
+TEST(HeadSort, HeadOfEveryOffsetOfEverySize) {
+  std::mt19937 rng(9);
+  for (std::size_t size = 0; size <= 20; ++size) {
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text += static_cast<char>("A\x80\0\xffz"[rng() % 5]);
+    for (std::size_t offset = 0; offset <= size + 2; ++offset) {
+      std::uint64_t expected = 0;
+      for (std::size_t i = 0; i < 8; ++i) {
+        const unsigned char byte =
+            offset + i < size ? static_cast<unsigned char>(text[offset + i]) : 0;
+        expected = expected << 8 | byte;
+      }
+      ASSERT_EQ(head_of(text, offset), expected) << "size " << size << ", offset " << offset;
+    }
+  }
+}
+
 TEST(HeadSort, SortsByHeadAndKeepsEveryItemOnEveryKindOfHeads) {
   std::mt19937_64 rng(56);
   for (const auto& kind : head_kinds()) {
