@@ -111,8 +111,8 @@ class TextSort {
         // Bytes that every entry of the run shares are passed over at once
         // (many identical continuation lines share dozens).
         const std::size_t next = offset + 8 + shared_bytes(run, end, offset + 8) / 8 * 8;
-        for (Entry* e = run; e != end; ++e) e->head = head_of(text(*e), next);
         const std::uint64_t head = run->head;
+        for (Entry* e = run; e != end; ++e) e->head = head_of(text(*e), next);
         sort(run, end, next);
         // Only the last entry's head is looked at again, by the note on the
         // entry after it.
