@@ -47,9 +47,10 @@ enum class Follows : std::uint8_t {
   extends,  // begins with it and is longer
 };
 
-// Sorts entries of lines by text, then position. Given a place for them, it
-// also notes how each sorted entry's text stands to the one before it, while
-// the texts it compared are still at hand.
+// Sorts entries of lines by text; of entries of the same text, the one of
+// the last position comes last. Given a place for them, it also notes how
+// each sorted entry's text stands to the one before it, while the texts it
+// compared are still at hand.
 class TextSort {
   // Runs of more entries of equal head than this go on to the next bytes;
   // smaller ones are compared whole.
@@ -68,7 +69,7 @@ class TextSort {
   // follows[i] is noted for the entry at base + i.
   TextSort(const Entry* base, Follows* follows) : base_(base), follows_(follows) {}
 
-  // Sorts all entries by text, then position.
+  // Sorts all entries by text.
   void sort(Entry* first, Entry* last) const {
     sort_by_head_in_parts(first, last, finisher(first));
   }
@@ -100,13 +101,25 @@ class TextSort {
         // alone in its run
       } else if (!longer) {
         // Equal up to their ends but for zero bytes there: the shorter is a
-        // leading part of the longer. Sorted by size, then position.
+        // leading part of the longer. Of one size the texts are the same,
+        // and of those only the last position counts, which goes last.
         const std::uint64_t head = run->head;
-        for (Entry* e = run; e != end; ++e) e->head = std::uint64_t{e->size} << 32 | e->position;
-        sort_by_head(run, end);
-        for (Entry* e = run; e != end; ++e) e->head = head;
-        for (Entry* e = run + 1; e != end; ++e)
-          note(e, e->size == e[-1].size ? Follows::same : Follows::extends);
+        if (std::any_of(run + 1, end, [run](const Entry& e) { return e.size != run->size; })) {
+          for (Entry* e = run; e != end; ++e) e->head = e->size;
+          sort_by_head(run, end);
+          for (Entry* e = run; e != end; ++e) e->head = head;
+        }
+        for (Entry* same = run; same != end;) {
+          Entry* same_end = same + 1;
+          Entry* last_position = same;
+          for (; same_end != end && same_end->size == same->size; ++same_end) {
+            if (same_end->position > last_position->position) last_position = same_end;
+            note(same_end, Follows::same);
+          }
+          std::swap(*last_position, same_end[-1]);
+          if (same_end != end) note(same_end, Follows::extends);
+          same = same_end;
+        }
       } else if (end - run > kDeeperFrom && offset < 256) {
         // Bytes that every entry of the run shares are passed over at once
         // (many identical continuation lines share dozens).
@@ -215,10 +228,11 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 }
 
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks) {
-  // Entries (no comment lines, no empty lines) sorted by text, then position.
-  // Every line that begins with s sorts right after the copies of s, so s is
-  // a strict prefix of another entry exactly when the next different entry
-  // begins with it; of identical entries the last position stays.
+  // Entries (no comment lines, no empty lines) sorted by text, the last
+  // position of a text last among its copies. Every line that begins with s
+  // sorts right after the copies of s, so s is a strict prefix of another
+  // entry exactly when the next different entry begins with it; of identical
+  // entries the last position stays.
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   // Each line's mark: an entry's rank once it is known to stay, kDropped
   // until then; kNoRank for comment lines and empty lines, which stay.
