@@ -196,7 +196,7 @@ class TopBytesPlacement {
   // Once every text is counted: where the item of each text goes, in turn.
   void start_placing() {
     std::uint32_t sum = 0;
-    for (std::size_t t = low_; t <= high_ && low_ <= high_; ++t) sum += std::exchange(at_[t], sum);
+    for (std::size_t t = low_; t <= high_; ++t) sum += std::exchange(at_[t], sum);
   }
   std::size_t place(std::string_view text) { return at_[top_of(text)]++; }
   // Once every item is placed: part(first, last) on each part of one start,
@@ -204,7 +204,7 @@ class TopBytesPlacement {
   template <class Item, class Part>
   void for_each_part(Item* first, const Part& part) const {
     std::uint32_t begin = 0;
-    for (std::size_t t = low_; t <= high_ && low_ <= high_; ++t) {
+    for (std::size_t t = low_; t <= high_; ++t) {
       if (at_[t] > begin) part(first + begin, first + at_[t]);
       begin = at_[t];
     }
@@ -223,7 +223,7 @@ class TopBytesPlacement {
 
   bool two_bytes_;
   std::vector<std::uint32_t> at_;
-  std::size_t low_, high_ = 0;
+  std::size_t low_, high_ = 0;  // low_ > high_ until a text is counted
 };
 
 // Sorts as sort_by_head_in_parts does items placed by their first bytes.

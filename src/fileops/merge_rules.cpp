@@ -155,11 +155,7 @@ class TextSort {
       if (wa == wb) continue;
       const bool swapped = wb < wa;
       if (swapped) std::swap(*a, *b);
-      const std::uint64_t first = swapped ? wb : wa, second = swapped ? wa : wb;
-      const bool first_ends_here = a->size <= at + 8 && a->size <= b->size;
-      const std::size_t rest = a->size > at ? a->size - at : 0;
-      note(b,
-           first_ends_here && (second & mask(rest)) == first ? Follows::extends : Follows::other);
+      note(b, by_words(*a, swapped ? wb : wa, *b, swapped ? wa : wb, at));
       return;
     }
     // Equal up to their ends but for zero bytes there.
@@ -170,9 +166,17 @@ class TextSort {
   // How b stands to a, which comes before it, from their heads at `offset`
   // alone: the heads differ, and the bytes before `offset` are equal.
   void note_by_heads(const Entry* a, const Entry* b, std::size_t offset) const {
-    const bool a_ends_here = a->size <= offset + 8 && a->size <= b->size;
-    const std::size_t rest = a->size > offset ? a->size - offset : 0;
-    note(b, a_ends_here && (b->head & mask(rest)) == a->head ? Follows::extends : Follows::other);
+    note(b, by_words(*a, a->head, *b, b->head, offset));
+  }
+
+  // How b stands to a from the differing words wa < wb, their eight bytes
+  // at `at`, all bytes before being equal: b begins with a only if a ends
+  // within wa, and wb begins as wa.
+  static Follows by_words(const Entry& a, std::uint64_t wa, const Entry& b, std::uint64_t wb,
+                          std::size_t at) {
+    const bool a_ends_here = a.size <= at + 8 && a.size <= b.size;
+    const std::size_t rest = a.size > at ? a.size - at : 0;
+    return a_ends_here && (wb & mask(rest)) == wa ? Follows::extends : Follows::other;
   }
 
   static Follows by_texts(const Entry& a, const Entry& b) {
@@ -305,7 +309,6 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
     std::uint32_t line_size;
     std::uint32_t size;  // of the key
     std::uint32_t rank;  // of the line's text, or kNoRank
-    std::uint32_t index;
 
     std::string_view line() const { return {data, line_size}; }
   };
@@ -317,12 +320,9 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     const std::string_view key = name_key(line);
-    keys[placed.place(line)] = Key{head_of(key),
-                                   line.data(),
-                                   static_cast<std::uint32_t>(line.size()),
-                                   static_cast<std::uint32_t>(key.size()),
-                                   ranks ? (*ranks)[i] : kNoRank,
-                                   0};
+    keys[placed.place(line)] =
+        Key{head_of(key), line.data(), static_cast<std::uint32_t>(line.size()),
+            static_cast<std::uint32_t>(key.size()), ranks ? (*ranks)[i] : kNoRank};
   }
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
