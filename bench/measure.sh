@@ -66,14 +66,18 @@ compare "merge core as a process ($lines lines)" 1.0 ":" \
 
 # In process: the merge rules on 100,000 and on 10,000 names, from the
 # Google Benchmark program; n log n would make the ratio 12.5.
-core=$("$BIN/bench_merge" --benchmark_filter='BM_Merge/(10000|100000)$' \
+core=$("$BIN/bench_merge" --benchmark_filter='BM_(Merge|PlainSort)/(10000|100000)$' \
   --benchmark_repetitions="$ROUNDS" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ { gsub(/"/, "", $1); print $1, $3 }')
-# Both to a hundredth of a ms: the ratio of figures rounded to whole ms
-# would be off by up to a few per cent.
-big=$(awk '/BM_Merge\/100000_median/ { printf "%.2f", $2 }' <<< "$core")
-small=$(awk '/BM_Merge\/10000_median/ { printf "%.2f", $2 }' <<< "$core")
-row "merge core in process, 100,000 / 10,000 names" "$big" "$small" 12 ms
+# in_process NAME N: the median of benchmark NAME on N names, to a hundredth
+# of a ms (the ratio of figures rounded to whole ms would be off by up to a
+# few per cent).
+in_process() { awk -v b="BM_$1/$2_median" '$1 == b { printf "%.2f", $2 }' <<< "$core"; }
+row "merge core in process, 100,000 / 10,000 names" \
+  "$(in_process Merge 100000)" "$(in_process Merge 10000)" 12 ms
+# Not a goal: how a plain std::sort of the same lines grows on this machine.
+row "  for scale: std::sort of the same lines, 100,000 / 10,000" \
+  "$(in_process PlainSort 100000)" "$(in_process PlainSort 10000)" - ms
 
 L="$WORK/list"
 compare "all-files list, 300 areas x 1,000 lines (qormgr all-files)" 1.5 ":" \

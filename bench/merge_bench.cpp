@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,20 @@ void BM_Merge(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Merge)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same lines in a plain comparison sort: how much an n log n sort grows
+// from one size to the other on this machine, whose caches hold the smaller
+// lists and not the bigger.
+void BM_PlainSort(benchmark::State& state) {
+  const descriptions::LineStore input = merge_store(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    fileops::Lines lines = input.lines;
+    std::sort(lines.begin(), lines.end());
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The rules alone: the copy of the input and its release are not timed.
 void BM_MergeRules(benchmark::State& state) {

@@ -198,11 +198,16 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
                                          "\x80",
                                          std::string(20, 'z'),
                                          "1" + std::string(30, 'y')};
+  // Continuation lines, and starts so long that the bytes the lines share
+  // run past the first two thousand or end just before them.
+  const std::string starts[] = {start, start, start, std::string(2050, ' '),
+                                std::string(2030, ' ') + "x", std::string(2037, '-')};
   const descriptions::TagList tags = tags_of({"---"});
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 6; ++round) {
+    const std::string& common = starts[round];
     std::vector<std::string> lines;
     for (int i = 0; i < 420; ++i) {
-      std::string line = start.substr(0, start.size() - rng() % 3) + ends[rng() % ends.size()];
+      std::string line = common.substr(0, common.size() - rng() % 3) + ends[rng() % ends.size()];
       if (i % 7 == 0) line = "NAME" + std::to_string(rng() % 5) + ".ZIP";
       if (i % 11 == 0) line = "--- comment";
       lines.push_back(line);
