@@ -241,7 +241,15 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
       continue;
     }
     // As the reader takes a line: a CR ends it unless it follows a bare LF,
-    // and then every LF after it is skipped.
+    // and then every LF after it is skipped. Most lines stop first at
+    // their CR.
+    p = line_stop(p, end, end, true);
+    if (p != end && *p == kCr) {
+      lines.emplace_back(start, static_cast<std::size_t>(p - start));
+      ++p;
+      while (p != end && *p == kLf) ++p;
+      continue;
+    }
     bool after_bare_lf = false;
     for (;;) {
       const char* run = line_stop(p, end, end, true);
