@@ -65,12 +65,13 @@ test: build asan
 # A short run of each fuzz target; a crash or a hang fails the run. Paths are
 # absolute, as the command-line target works in a scratch directory of its own.
 FUZZERS := descriptions_reader configuration_loader reply dos_path listing_reader command_line \
-           tags_reader trap_lines_reader setup_loader
+           tags_reader trap_lines_reader setup_loader merge_rules
 fuzz: packages
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))
 	@mkdir -p $(addprefix $(FUZZ_BUILD)/corpus/,$(FUZZERS))
-	@if [ -d ../shared/corpus/files-bbs ]; then cp ../shared/corpus/files-bbs/* $(FUZZ_BUILD)/corpus/descriptions_reader/; fi
+	@if [ -d ../shared/corpus/files-bbs ]; then for f in descriptions_reader merge_rules; do \
+	  cp ../shared/corpus/files-bbs/* $(FUZZ_BUILD)/corpus/$$f/; done; fi
 	@for f in $(FUZZERS); do [ ! -d fuzz/seeds/$$f ] || cp fuzz/seeds/$$f/* $(FUZZ_BUILD)/corpus/$$f/; done
 	@for f in $(FUZZERS); do \
 	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
