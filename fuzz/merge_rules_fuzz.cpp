@@ -7,7 +7,6 @@
 // start, taken from the second byte on: many lines behind one start make the
 // sort go on to the bytes after it, level by level.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,42 +23,6 @@ descriptions::TagList tags_of(std::vector<std::string> slots) {
   for (std::size_t i = 0; i < t.slots.size(); ++i)
     t.slots[i] = i < slots.size() ? slots[i] : "*** NOT USED ***";
   return t;
-}
-
-// An empty slot is no tag; the slots not used are tags like any other.
-bool comment_line(const std::string& line, const descriptions::TagList& tags) {
-  for (const std::string& slot : tags.slots)
-    if (!slot.empty() && line.starts_with(slot)) return true;
-  return false;
-}
-
-std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
-                                         const descriptions::TagList& tags) {
-  std::vector<std::size_t> entries;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!lines[i].empty() && !comment_line(lines[i], tags)) entries.push_back(i);
-  std::sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
-    return lines[a] != lines[b] ? lines[a] < lines[b] : a < b;
-  });
-  std::vector<bool> keep(lines.size(), true);
-  for (std::size_t i : entries) keep[i] = false;
-  for (std::size_t k = 0, e; k < entries.size(); k = e) {
-    for (e = k + 1; e < entries.size() && lines[entries[e]] == lines[entries[k]];) ++e;
-    if (e == entries.size() || !lines[entries[e]].starts_with(lines[entries[k]]))
-      keep[entries[e - 1]] = true;
-  }
-  std::vector<std::string> kept;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (keep[i]) kept.push_back(lines[i]);
-  return kept;
-}
-
-std::vector<std::string> plainly_sorted(std::vector<std::string> lines) {
-  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-    const std::string_view ka = fileops::name_key(a), kb = fileops::name_key(b);
-    return ka != kb ? ka < kb : a < b;
-  });
-  return lines;
 }
 
 std::vector<std::string> strings(const fileops::Lines& views) {
@@ -95,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fileops::TextRanks ranks;
   fileops::remove_described(views, tags, &ranks);
   const std::vector<std::string> removed = strings(views);
-  if (removed != plainly_removed(lines, tags)) std::abort();
+  if (removed != literal::plainly_removed(lines, tags)) std::abort();
   if (lines.size() <= 24) {
     std::vector<std::string> slow = lines;
     literal::remove_described(slow, tags);
@@ -103,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (ranks.size() != views.size()) std::abort();
   fileops::sort_by_name(views, &ranks);
-  if (strings(views) != plainly_sorted(removed)) std::abort();
+  if (strings(views) != literal::plainly_sorted(removed)) std::abort();
 
   fileops::Lines all(lines.begin(), lines.end());
   fileops::sort_by_name(all);
   const std::vector<std::string> sorted = strings(all);
-  if (sorted != plainly_sorted(lines)) std::abort();
+  if (sorted != literal::plainly_sorted(lines)) std::abort();
   if (lines.size() <= 24) {
     std::vector<std::string> slow = lines;
     literal::sort_by_name(slow);

@@ -2,6 +2,7 @@
 // Test-only transcriptions of the merge rules exactly as they are stated,
 // pass by pass, to check the fast implementations against.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,40 @@ inline void sort_whole_lines(std::vector<std::string>& lines) {
       }
     }
   }
+}
+
+// The same rules put plainly, for lists too long for the passes above.
+// Duplicate removal: the entries (no empty lines, no comment lines) sorted by
+// (text, position); an entry goes when the next different entry begins with
+// it, and of identical ones the last stays.
+inline std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
+                                                const descriptions::TagList& tags) {
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (!lines[i].empty() && descriptions::comment_tag(lines[i], tags) == 0) entries.push_back(i);
+  std::sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
+    return lines[a] != lines[b] ? lines[a] < lines[b] : a < b;
+  });
+  std::vector<bool> keep(lines.size(), true);
+  for (std::size_t i : entries) keep[i] = false;
+  for (std::size_t k = 0, e; k < entries.size(); k = e) {
+    for (e = k + 1; e < entries.size() && lines[entries[e]] == lines[entries[k]];) ++e;
+    if (e == entries.size() || !begins_with(lines[entries[e]], lines[entries[k]]))
+      keep[entries[e - 1]] = true;
+  }
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (keep[i]) kept.push_back(lines[i]);
+  return kept;
+}
+
+// The sort by name: a stable sort by key, then line.
+inline std::vector<std::string> plainly_sorted(std::vector<std::string> lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    const std::string ka = key(a), kb = key(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  return lines;
 }
 
 }  // namespace literal

@@ -200,8 +200,12 @@ TEST(MergeRules, LongRunsOfLinesWithACommonStartEqualTheLiteralRules) {
                                          "1" + std::string(30, 'y')};
   // Continuation lines, and starts so long that the bytes the lines share
   // run past the first two thousand or end just before them.
-  const std::string starts[] = {start, start, start, std::string(2050, ' '),
-                                std::string(2030, ' ') + "x", std::string(2037, '-')};
+  const std::string starts[] = {start,
+                                start,
+                                start,
+                                std::string(2050, ' '),
+                                std::string(2030, ' ') + "x",
+                                std::string(2037, '-')};
   const descriptions::TagList tags = tags_of({"---"});
   for (int round = 0; round < 6; ++round) {
     const std::string& common = starts[round];
@@ -295,39 +299,12 @@ TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
           break;
       }
     }
-    // Duplicate removal: entries sorted by (text, position); an entry goes
-    // when the next different entry begins with it, and of identical ones
-    // the last stays.
-    std::vector<std::size_t> entries;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (!lines[i].empty() && !lines[i].starts_with("---")) entries.push_back(i);
-    std::sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
-      return lines[a] != lines[b] ? lines[a] < lines[b] : a < b;
-    });
-    std::vector<bool> keep(lines.size(), true);
-    for (std::size_t i : entries) keep[i] = false;
-    for (std::size_t k = 0, e; k < entries.size(); k = e) {
-      for (e = k + 1; e < entries.size() && lines[entries[e]] == lines[entries[k]];) ++e;
-      if (e == entries.size() || !lines[entries[e]].starts_with(lines[entries[k]]))
-        keep[entries[e - 1]] = true;
-    }
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (keep[i]) expected.push_back(lines[i]);
+    std::vector<std::string> expected = literal::plainly_removed(lines, tags);
     ASSERT_EQ(described_removed(lines, tags), expected) << n << " lines";
     // The sort by name of what stays, on the ranks the removal found.
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const std::string& a, const std::string& b) {
-                       return name_key(a) != name_key(b) ? name_key(a) < name_key(b) : a < b;
-                     });
-    EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags), expected) << n << " lines";
-
-    expected = lines;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const std::string& a, const std::string& b) {
-                       return name_key(a) != name_key(b) ? name_key(a) < name_key(b) : a < b;
-                     });
-    ASSERT_EQ(sorted_by_name(lines), expected) << n << " lines";
+    EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags), literal::plainly_sorted(expected))
+        << n << " lines";
+    ASSERT_EQ(sorted_by_name(lines), literal::plainly_sorted(lines)) << n << " lines";
   }
 }
 
