@@ -3,9 +3,10 @@
 // and position, then one pass; a stable sort by name key, then line), and on
 // short lists what the literal rules give.
 //
-// The first byte picks the comment tags and whether every line gets a common
-// start, taken from the second byte on: many lines behind one start make the
-// sort go on to the bytes after it, level by level.
+// The first byte picks the comment tags, whether every line gets a common
+// start, taken from the second byte on (many lines behind one start make the
+// sort go on to the bytes after it, level by level), and the placement of
+// the merge on blocks.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
 #include "tests/fileops/literal_rules.h"
 
@@ -76,6 +78,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> slow = lines;
     literal::sort_by_name(slow);
     if (sorted != slow) std::abort();
+  }
+
+  // The same lines as a descriptions file merged on blocks, with the first
+  // line as a new name: what the block rules give put plainly.
+  if (!lines.empty()) {
+    const std::vector<std::string> names(lines.begin(), lines.begin() + 1);
+    const std::vector<std::string> file(lines.begin() + 1, lines.end());
+    const char placement = (choice & 8) ? 'A' : ' ';
+    fileops::Lines blocks(lines.begin(), lines.end());
+    const char* leading = nullptr;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+      if (!lines[i].empty()) {
+        if (literal::continues(lines[i])) leading = lines[i].data();
+        break;
+      }
+    config::TrapLines traps;
+    traps.fill("*** NOT USED ***");
+    traps[0] = " T";
+    fileops::clean_blocks(blocks, leading, traps, "FILES.BBS", tags);
+    if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
+      fileops::sort_blocks_by_name(blocks, leading);
+    const std::vector<std::string> merged = strings(blocks);
+    if (merged != literal::merged_blocks(names, file, placement, {" T"}, tags, false)) std::abort();
+    if (lines.size() <= 16 &&
+        merged != literal::merged_blocks(names, file, placement, {" T"}, tags, true))
+      std::abort();
   }
   return 0;
 }

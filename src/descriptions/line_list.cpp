@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "descriptions/blocks.h"
+
 namespace descriptions {
 
 bool LineList::append(std::string line) {
@@ -22,6 +24,37 @@ void LineList::move_to_position(int p, int q) {
     std::rotate(from, from + 1, to + 1);
   else
     std::rotate(to, from, from + 1);
+}
+
+int LineList::block_size(int p) const {
+  if (p < 1 || p > count()) return 0;
+  return static_cast<int>(block_size_at(lines_, static_cast<std::size_t>(p - 1)));
+}
+
+void LineList::remove_lines(int p, int n) {
+  if (p < 1 || n < 1 || p + n - 1 > count()) return;
+  lines_.erase(lines_.begin() + (p - 1), lines_.begin() + (p - 1 + n));
+}
+
+int LineList::move_lines_to_end(int p, int n) {
+  if (p < 1 || n < 1 || p + n - 1 > count()) return p;
+  std::rotate(lines_.begin() + (p - 1), lines_.begin() + (p - 1 + n), lines_.end());
+  return count() - n + 1;
+}
+
+int LineList::move_lines_to_position(int p, int n, int q) {
+  if (p < 1 || n < 1 || p + n - 1 > count() || q < 1) return p;
+  std::vector<std::string> moved(std::make_move_iterator(lines_.begin() + (p - 1)),
+                                 std::make_move_iterator(lines_.begin() + (p - 1 + n)));
+  lines_.erase(lines_.begin() + (p - 1), lines_.begin() + (p - 1 + n));
+  std::size_t at = std::min(static_cast<std::size_t>(q - 1), lines_.size());
+  // A line that continues the block above it is no place to begin another.
+  while (at > 0 && at < lines_.size() && continues_entry(lines_[at]) &&
+         !continues_entry(moved.front()))
+    ++at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
+  return static_cast<int>(at) + 1;
 }
 
 }  // namespace descriptions

@@ -45,6 +45,17 @@ class LineList {
   // Takes the line at p out and puts it at q; the lines between shift by one.
   void move_to_position(int p, int q);
 
+  // The block of the line at p: how many lines it has (see blocks.h).
+  int block_size(int p) const;
+  // Takes the n lines from p out; the lines after them move up.
+  void remove_lines(int p, int n);
+  // Takes the n lines from p out and puts them last; returns where the first now is.
+  int move_lines_to_end(int p, int n);
+  // Takes the n lines from p out and puts them where line q stands once they
+  // are out, or after the block that line q continues, so that no block is
+  // split; returns where the first now is.
+  int move_lines_to_position(int p, int n, int q);
+
   bool modified = false;
   // The line ends of the file the lines came from, and so of every write of it.
   platform::LineEnds line_ends = platform::LineEnds::CrLf;

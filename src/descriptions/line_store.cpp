@@ -20,7 +20,11 @@ platform::LineEnds LineStore::append_file(const std::string& host_path) {
   // Room for the lines at about 24 bytes a line, so that the views are seldom
   // moved as they grow (room not used is never touched).
   lines.reserve(lines.size() + bytes.size() / 24 + 1);
+  const std::size_t from = lines.size();
   platform::split_lines(bytes, ends, lines);
+  file_start = nullptr;
+  for (std::size_t i = from; i < lines.size() && !file_start; ++i)
+    if (!lines[i].empty()) file_start = lines[i].data();
   return ends;
 }
 

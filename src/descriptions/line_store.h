@@ -31,6 +31,11 @@ class LineStore {
 
   std::vector<std::string> strings() const { return {lines.begin(), lines.end()}; }
 
+  // Where the text of the first line that is not empty of the file appended
+  // last begins (null before a file is appended, or for a file of empty
+  // lines): a merge tells by it the lines above the file's first entry.
+  const char* file_start = nullptr;
+
  private:
   // A list, so that no block ever moves: views point into them.
   std::list<std::string> blocks_;

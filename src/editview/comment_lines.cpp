@@ -112,6 +112,7 @@ session::Step accept_new_line(session::State& st, std::string line) {
     return session::Step::BrowserPage;
   }
   st.page.selected = st.lines.count();
+  st.page.selected_lines = 1;
   st.lines.modified = true;
   if (st.lines.count() > 1) return session::Step::PlacementFirstPage;
   return session::Step::BrowserFirstPage;

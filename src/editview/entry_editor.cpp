@@ -118,9 +118,11 @@ session::Step review_screen(session::State& st) {
   con.print("Press Function Key F2 to CHANGE the PLACEMENT of this entry..... ? ");
   std::string reply = con.read_field();
   if (reply != screen::kF2Text) return session::Step::BrowserPage;
-  st.lines.move_to_end(p);
+  // The entry goes with the lines that continue it.
+  const int n = st.lines.block_size(p);
+  st.page.selected = st.lines.move_lines_to_end(p, n);
+  st.page.selected_lines = n;
   st.lines.modified = true;
-  st.page.selected = st.lines.count();
   return session::Step::PlacementFirstPage;
 }
 

@@ -23,7 +23,8 @@ void placement_screen(session::State& st, bool from_first_page) {
     long long q = screen::whole_number_reply(reply);
     if (q >= 1 && q <= st.lines.count()) {
       st.lines.modified = true;
-      st.lines.move_to_position(st.page.selected, static_cast<int>(q));
+      st.lines.move_lines_to_position(st.page.selected, st.page.selected_lines,
+                                      static_cast<int>(q));
       return;
     }
   }

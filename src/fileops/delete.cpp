@@ -38,8 +38,12 @@ session::Step delete_entry(session::State& st) {
   }
 
   st.trap = session::Trap::Delete;
-  delete_entry_and_file(area, st.cfg.base_path, st.lines, n, EntryChoice{delete_file, delete_line},
-                        screen::shown_on(con));
+  int removed = delete_entry_and_file(area, st.cfg.base_path, st.lines, n,
+                                      EntryChoice{delete_file, delete_line}, screen::shown_on(con));
+  if (removed > 1)
+    con.notice_screen(std::to_string(removed) + " lines were removed: the entry and the " +
+                      std::to_string(removed - 1) + (removed == 2 ? " line" : " lines") +
+                      " of its description under it.");
   return session::Step::WriteBack;
 }
 

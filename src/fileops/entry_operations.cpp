@@ -89,14 +89,19 @@ std::string move_file_name(const std::string& line) {
   return name;
 }
 
-void delete_entry_and_file(const config::Area& area, const std::string& base_path,
-                           descriptions::LineList& lines, int n, EntryChoice choice,
-                           const dos::CommandRunner& run) {
+int delete_entry_and_file(const config::Area& area, const std::string& base_path,
+                          descriptions::LineList& lines, int n, EntryChoice choice,
+                          const dos::CommandRunner& run) {
   std::string name = delete_file_name(lines.at(n));
   if (choice.delete_file && descriptions::plain_file_name(name))
     run("DEL " + config::files_directory_path(area, base_path) + name);
-  if (choice.delete_line) lines.remove(n);
+  int removed = 0;
+  if (choice.delete_line) {
+    removed = lines.block_size(n);
+    lines.remove_lines(n, removed);
+  }
   lines.modified = true;
+  return removed;
 }
 
 bool regular_file_at(const std::string& dos_path) {

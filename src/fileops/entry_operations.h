@@ -27,10 +27,11 @@ struct EntryChoice {
 };
 
 // Option 2 on line n of the area's list: the file deleted when that was
-// chosen and its name is a plain file name, then the line taken out.
-void delete_entry_and_file(const config::Area& area, const std::string& base_path,
-                           descriptions::LineList& lines, int n, EntryChoice choice,
-                           const dos::CommandRunner& run);
+// chosen and its name is a plain file name, then the line taken out with the
+// lines that continue it. Returns how many lines were taken out.
+int delete_entry_and_file(const config::Area& area, const std::string& base_path,
+                          descriptions::LineList& lines, int n, EntryChoice choice,
+                          const dos::CommandRunner& run);
 
 // Whether a regular file is at the DOS path.
 bool regular_file_at(const std::string& dos_path);

@@ -121,8 +121,10 @@ session::Step single_entry_merge(session::State& st) {
     std::string line;
     while (reader.next(line)) lines.push_back(line);
   }
+  std::vector<std::string> moved{st.move.line};
+  moved.insert(moved.end(), st.move.continuation.begin(), st.move.continuation.end());
   SingleEntryLines placed =
-      single_entry_lines(std::move(lines), st.move.line, destination.placement, st.tags);
+      single_entry_lines(std::move(lines), moved, destination.placement, st.tags);
 
   con.screen_reset();
   con.print_line("Merging the new file.");
@@ -141,9 +143,10 @@ session::Step single_entry_merge(session::State& st) {
   if (destination.placement == 'B') {
     // The placement screen works on the line list: the destination's lines
     // borrow it, and the source's lines come back after.
-    merged.move_to_end(1);
     std::swap(st.lines, merged);
-    st.page.selected = st.lines.count();
+    st.page.selected = st.lines.move_lines_to_end(static_cast<int>(placed.moved_at) + 1,
+                                                  static_cast<int>(moved.size()));
+    st.page.selected_lines = static_cast<int>(moved.size());
     editview::placement_screen(st, true);
     std::swap(st.lines, merged);
   }

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string_view>
 
+#include "descriptions/blocks.h"
 #include "fileops/listing.h"
+#include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -104,10 +106,18 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   Lines& lines = store.lines;
   std::vector<std::string_view> described;
   if (options.diz_descriptions) described = new_names(captured_names, lines);
+  // Lines above the file's first entry are a block of their own.
+  const char* leading = store.file_start && (*store.file_start == ' ' || *store.file_start == '\t')
+                            ? store.file_start
+                            : nullptr;
   // The order by text that the cleaning finds also orders the sort by name,
-  // unless descriptions change lines in between.
+  // unless descriptions change lines in between. Entries of several lines
+  // are cleaned and sorted as blocks.
   TextRanks ranks;
-  clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
+  if (has_continuation_lines(lines))
+    clean_blocks(lines, leading, board.traps, board.area.list_file_name, board.tags);
+  else
+    clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {
     order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
                                             board.tags, options.archive_limits);
@@ -117,7 +127,10 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
     } else {
-      sort_by_name(lines, ranks.empty() ? nullptr : &ranks);
+      if (has_continuation_lines(lines))
+        sort_blocks_by_name(lines, leading);
+      else
+        sort_by_name(lines, ranks.empty() ? nullptr : &ranks);
       order.sorted = true;
     }
   }
@@ -136,16 +149,31 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
   return merged;
 }
 
-SingleEntryLines single_entry_lines(std::vector<std::string> destination, const std::string& moved,
-                                    char placement, const descriptions::TagList& tags) {
+SingleEntryLines single_entry_lines(std::vector<std::string> destination,
+                                    const std::vector<std::string>& moved, char placement,
+                                    const descriptions::TagList& tags) {
   SingleEntryLines result;
-  if (placement == 'E')
-    destination.push_back(moved);
-  else
-    destination.insert(destination.begin(), moved);
+  if (placement == 'E') {
+    result.moved_at = destination.size();
+    destination.insert(destination.end(), moved.begin(), moved.end());
+  } else {
+    // Lines above the file's first entry stay its header, above the moved entry.
+    std::size_t at = 0;
+    while (at < destination.size() &&
+           (destination[at].empty() || descriptions::continues_entry(destination[at])))
+      ++at;
+    auto continues = [](const std::string& line) { return descriptions::continues_entry(line); };
+    if (!std::any_of(destination.begin(), destination.begin() + at, continues)) at = 0;
+    result.moved_at = at;
+    destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(),
+                       moved.end());
+  }
   if (placement == 'A') {
-    if (holds_comment_line({destination.begin(), destination.end()}, tags, true))
+    const Lines views(destination.begin(), destination.end());
+    if (holds_comment_line(views, tags, true))
       result.sort_refused = true;
+    else if (has_continuation_lines(views))
+      sort_blocks_by_first_line(destination);
     else if (destination.size() >= 2)
       sort_whole_lines(destination);
   }

@@ -77,14 +77,18 @@ struct MergedLines {
 MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
                             const MergeOptions& options = {});
 
-// The destination's lines with the moved line placed by its new-file placement
-// ("B" puts it first, the placement screen then takes it where it goes).
+// The destination's lines with the moved entry (its line and the lines that
+// continue it) placed by its new-file placement ("B" puts it first, the
+// placement screen then takes it where it goes). Lines above the
+// destination's first entry stay above the moved one.
 struct SingleEntryLines {
   std::vector<std::string> lines;
   bool sort_refused = false;
+  std::size_t moved_at = 0;  // where the moved entry's first line went, before any sort
 };
-SingleEntryLines single_entry_lines(std::vector<std::string> destination, const std::string& moved,
-                                    char placement, const descriptions::TagList& tags);
+SingleEntryLines single_entry_lines(std::vector<std::string> destination,
+                                    const std::vector<std::string>& moved, char placement,
+                                    const descriptions::TagList& tags);
 
 // How a merged list differs from the file it came from.
 struct MergeCounts {

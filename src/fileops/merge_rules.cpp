@@ -221,13 +221,19 @@ class TextSort {
 
 }  // namespace
 
-void remove_unlisted(Lines& lines, const config::TrapLines& traps,
-                     const std::string& list_file_name) {
+descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
+                                         const std::string& list_file_name) {
   descriptions::LineStarts starts;
   for (const std::string& t : traps)
     if (t != config::kNotUsed) starts.add(t);
   starts.add(list_file_name);
   for (const std::string& own : kOwnFiles) starts.add(own);
+  return starts;
+}
+
+void remove_unlisted(Lines& lines, const config::TrapLines& traps,
+                     const std::string& list_file_name) {
+  const descriptions::LineStarts starts = unlisted_starts(traps, list_file_name);
   std::erase_if(lines, [&](std::string_view line) { return line.empty() || starts.begins(line); });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/trap_lines.h"
+#include "descriptions/line_starts.h"
 #include "descriptions/tags.h"
 
 namespace fileops {
@@ -25,6 +26,10 @@ inline constexpr std::uint32_t kNoRank = UINT32_MAX;
 
 // Lines that begin with these are the manager's own files, never listed.
 extern const std::vector<std::string> kOwnFiles;
+
+// The starts of the lines that phase 1 removes (besides empty lines).
+descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
+                                         const std::string& list_file_name);
 
 // Phase 1: removes lines that begin with a trap line in use, empty lines, lines
 // that begin with the area's list file name or with one of the manager's own

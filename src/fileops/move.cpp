@@ -34,6 +34,10 @@ std::string ask(screen::Console& con, std::string_view question, std::string_vie
   return con.read_field();
 }
 
+void remove_moved_lines(session::State& st) {
+  st.lines.remove_lines(st.page.selected, 1 + static_cast<int>(st.move.continuation.size()));
+}
+
 }  // namespace
 
 session::Step move_entry(session::State& st) {
@@ -41,6 +45,9 @@ session::Step move_entry(session::State& st) {
   const std::string line = st.lines.at(st.page.selected);
   st.move = session::MoveInProgress{};
   st.move.line = line;
+  // The lines that continue the entry travel with it.
+  const int block = st.lines.block_size(st.page.selected);
+  for (int k = 1; k < block; ++k) st.move.continuation.push_back(st.lines.at(st.page.selected + k));
   st.move.comment = descriptions::comment_tag(line, st.tags) != 0;
   if (!st.move.comment) st.move.file_name = move_file_name(line);
   st.move_source_area = st.active_area;
@@ -56,7 +63,7 @@ session::Step move_entry(session::State& st) {
     if (answer == screen::kF1Text) return cancel_move(st);
     st.move.delete_line = screen::is_exact_yes(answer);
     if (st.move.delete_line) {
-      st.lines.remove(st.page.selected);
+      remove_moved_lines(st);
       return session::Step::MoveWriteSource;
     }
     return session::Step::SingleEntryMerge;
@@ -121,7 +128,7 @@ session::Step move_questions(session::State& st) {
     return cancel_move(st);
   }
   if (st.move.delete_line) {
-    st.lines.remove(st.page.selected);
+    remove_moved_lines(st);
     return session::Step::MoveWriteSource;
   }
   con.text_colour();

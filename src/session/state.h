@@ -47,13 +47,15 @@ struct BrowserPage {
   int saved_first = 1;  // the page drawn last by the browser
   int saved_last = 0;
   int selected = 0;
+  int selected_lines = 1;  // the lines of the selected entry's block, where it is placed
 };
 
 // A move to another area while it runs.
 struct MoveInProgress {
-  std::string line;       // the moved line, word for word
-  bool comment = false;   // a comment line: only the line travels
-  std::string file_name;  // the file of an entry
+  std::string line;                       // the moved line, word for word
+  std::vector<std::string> continuation;  // the lines under it that travel with it
+  bool comment = false;                   // a comment line: only the line travels
+  std::string file_name;                  // the file of an entry
   bool delete_file = false;
   bool delete_line = false;
   bool file_was_there = false;  // the destination held a file of that name before

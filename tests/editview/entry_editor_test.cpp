@@ -179,6 +179,30 @@ TEST(PlacementScreen, F2ThenANewLineNumber) {
   EXPECT_TRUE(h.state.lines.modified);
 }
 
+TEST(PlacementScreen, AnEntryMovesWithTheLinesThatContinueIt) {
+  const struct {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"to the top", "3\n3\n\n\n{F2}1\n", {"C.ZIP c", " c2", "A.ZIP a", " a2", "B.ZIP b"}},
+      {"onto a line that continues another: below that entry",
+       "3\n3\n\n\n{F2}2\n",
+       {"A.ZIP a", " a2", "C.ZIP c", " c2", "B.ZIP b"}},
+      {"F1: last, whole", "3\n3\n\n\n{F2}{F1}", {"A.ZIP a", " a2", "B.ZIP b", "C.ZIP c", " c2"}},
+      {"a continuation line is placed alone",
+       "3\n4\n\n{F2}1\n",
+       {" c2", "A.ZIP a", " a2", "C.ZIP c", "B.ZIP b"}},
+  };
+  for (const auto& c : cases) {
+    Harness h(c.keys);
+    EditBoard{{"A.ZIP a", " a2", "C.ZIP c", " c2", "B.ZIP b"}}.write(h);
+    // Option 3, then line 3 is C.ZIP and line 4 its second line.
+    h.run();
+    EXPECT_EQ(h.state.lines.lines(), c.after) << c.what;
+  }
+}
+
 TEST(PlacementScreen, F1LeavesTheLineLastAndTheListChanged) {
   Harness h("3\n2\n\n\n{F2}{F1}");
   EditBoard{numbered_lines(3)}.write(h);

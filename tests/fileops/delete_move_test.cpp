@@ -406,4 +406,70 @@ TEST(Move, ADestinationListDirectoryMissingIsCreatedAndTheEntryMergedIntoIt) {
   EXPECT_FALSE(exists(h.board / "GAMES/GAME.ZIP"));
 }
 
+// Entries of several lines: the lines under an entry that begin with a space
+// or a TAB go where the entry goes.
+TEST(Delete, AnEntryGoesWithTheLinesThatContinueIt) {
+  const std::vector<std::string> games = {"GAME.ZIP     A game", "             second line",
+                                          "\tthird line", "OTHER.ZIP    x", " other's line"};
+  const struct {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> after;
+    std::string notice;
+  } cases[] = {
+      {"the entry's line: its block goes, and the notice counts it",
+       "1\nN\nY\n",
+       {"OTHER.ZIP    x", " other's line"},
+       "3 lines were removed: the entry and the 2 lines of its description under it."},
+      {"a continuation line: that line alone",
+       "2\nN\nY\n",
+       {"GAME.ZIP     A game", "\tthird line", "OTHER.ZIP    x", " other's line"},
+       ""},
+      {"the last entry and its one line",
+       "4\nN\nY\n",
+       {"GAME.ZIP     A game", "             second line", "\tthird line"},
+       "2 lines were removed: the entry and the 1 line of its description under it."},
+  };
+  for (const auto& c : cases) {
+    Harness h("2\n" + c.keys + "\n");
+    TwoAreas a;
+    a.games = games;
+    a.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.after)) << c.what;
+    if (!c.notice.empty()) {
+      EXPECT_EQ(h.prompt(4).row_trimmed(3), c.notice) << c.what;
+      EXPECT_EQ(h.prompt(4).row_trimmed(5), "Press ENTER to continue.....") << c.what;
+    }
+  }
+}
+
+TEST(Move, AnEntryTravelsWithTheLinesThatContinueIt) {
+  const struct {
+    char placement;
+    std::string extra_keys;
+    std::vector<std::string> utils_after;
+  } cases[] = {
+      {'E', "", {"TOOL.ZIP A tool", " tool 2", "GAME.ZIP A game", " game 2", "\tgame 3"}},
+      {'A', "", {"GAME.ZIP A game", " game 2", "\tgame 3", "TOOL.ZIP A tool", " tool 2"}},
+      {'B', "1\n", {"GAME.ZIP A game", " game 2", "\tgame 3", "TOOL.ZIP A tool", " tool 2"}},
+      // Line 2 continues TOOL.ZIP: the entry goes below that block, not into it.
+      {'B', "2\n", {"TOOL.ZIP A tool", " tool 2", "GAME.ZIP A game", " game 2", "\tgame 3"}},
+      {'x', "", {"GAME.ZIP A game", " game 2", "\tgame 3", "TOOL.ZIP A tool", " tool 2"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("5\n1\n2\nY\n" + c.extra_keys);
+    TwoAreas a;
+    a.to = c.placement;
+    a.games = {"GAME.ZIP A game", " game 2", "\tgame 3", "OTHER.ZIP Another"};
+    a.utils = {"TOOL.ZIP A tool", " tool 2"};
+    a.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf(c.utils_after))
+        << c.placement << c.extra_keys;
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}))
+        << c.placement << c.extra_keys;
+  }
+}
+
 }  // namespace

@@ -71,11 +71,41 @@ TEST(DirectoryMerge, TheFileOnDiskAfterOption4) {
        {"foo.zip game"},
        {"FOO.ZIP", "foo.zip game"}},
       {"A.BAT describes A.B", ' ', {"A.B"}, {"A.BAT batch"}, {"A.BAT batch"}},
-      {"identical continuation lines",
+      {"identical continuation lines under different entries both stay",
        ' ',
        {"X.ZIP", "Y.ZIP", "Z.ZIP"},
        {"X.ZIP x", " same", "Y.ZIP y", " same", "Z.ZIP z"},
-       {"X.ZIP x", "Y.ZIP y", " same", "Z.ZIP z"}},
+       {"X.ZIP x", " same", "Y.ZIP y", " same", "Z.ZIP z"}},
+      {"a continuation line that begins another stays",
+       ' ',
+       {},
+       {"A.ZIP a", " Shareware", "B.ZIP b", " Shareware game"},
+       {"A.ZIP a", " Shareware", "B.ZIP b", " Shareware game"}},
+      {"two identical entries of several lines: the last stays",
+       ' ',
+       {},
+       {"A.ZIP a", " more", "B.ZIP b", "A.ZIP a", " more"},
+       {"B.ZIP b", "A.ZIP a", " more"}},
+      {"an entry of several lines describes its new name",
+       'A',
+       {"B.ZIP", "A.ZIP"},
+       {"B.ZIP b", "\tmore of b", "A.ZIP a"},
+       {"A.ZIP a", "B.ZIP b", "\tmore of b"}},
+      {"the sort keeps each entry's lines under it",
+       'A',
+       {},
+       {"Z.ZIP z", " z two", " z three", "M.ZIP m", " m two", "A.ZIP a"},
+       {"A.ZIP a", "M.ZIP m", " m two", "Z.ZIP z", " z two", " z three"}},
+      {"a header above the first entry stays on top, above the new names",
+       ' ',
+       {"N.ZIP"},
+       {" CD-ROM header", " -------", "O.ZIP o"},
+       {" CD-ROM header", " -------", "N.ZIP", "O.ZIP o"}},
+      {"a trap line takes the lines that continue it",
+       ' ',
+       {},
+       {"FILES.BAK old list", " its second line", "K.ZIP k", " kept"},
+       {"K.ZIP k", " kept"}},
       {"identical comment lines stay",
        ' ',
        {},
@@ -86,11 +116,11 @@ TEST(DirectoryMerge, TheFileOnDiskAfterOption4) {
        {"X.ZIP", "Y.ZIP"},
        {"X.ZIP", "Y.ZIP y"},
        {"Y.ZIP y", "X.ZIP"}},
-      {"space-led lines that end the file go",
+      {"continuation lines that end the file stay with their entry",
        ' ',
        {"A.ZIP"},
        {"A.ZIP a", " more", "", " tail"},
-       {"A.ZIP a"}},
+       {"A.ZIP a", " more", " tail"}},
       {"empty lines go anywhere",
        ' ',
        {"A.ZIP"},
@@ -216,55 +246,43 @@ TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
 // Every line of a real file that the rules do not remove is kept, in order.
 TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP();
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs the corpus in ../shared/corpus";
   int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    Harness h("4\n\n");
-    write_board(h, ' ', {}, {});
-    std::string original = read_file(entry.path().string());
-    write_file(h.board / "GAMES/FILES.BBS", original);
-    h.run();
-    std::vector<std::string> before;
-    {
-      std::string raw = original.substr(0, original.find('\x1A'));
-      write_file(h.board / "raw", raw);
-      platform::LineReader reader(h.board / "raw");
-      reader.take_line_ends_of_file();
-      for (std::string line; reader.next(line);) before.push_back(line);
+  for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (char placement : {' ', 'A'}) {
+      Harness h("4\n\n");
+      write_board(h, placement, {}, {});
+      std::string original = read_file(entry.path().string());
+      write_file(h.board / "GAMES/FILES.BBS", original);
+      h.run();
+      std::vector<std::string> before;
+      {
+        std::string raw = original.substr(0, original.find('\x1A'));
+        write_file(h.board / "raw", raw);
+        platform::LineReader reader(h.board / "raw");
+        reader.take_line_ends_of_file();
+        for (std::string line; reader.next(line);) before.push_back(line);
+      }
+      std::vector<std::string> after = h.state.lines.lines();
+      // Every block of the file is in the result whole, its lines right under
+      // its entry, unless the rules took it out whole.
+      const std::vector<literal::Block> blocks = literal::blocks_of_file(before);
+      for (const literal::Block& b : blocks) {
+        const std::string text = literal::joined(b);
+        bool described = false;
+        for (const literal::Block& other : blocks)
+          described =
+              described || (&other != &b && literal::begins_with(literal::joined(other), text) &&
+                            descriptions::comment_tag(other[0], h.state.tags) == 0);
+        if (described || literal::unlisted(b[0], {"FILES.BAK", "DESCRIPT.ION"})) continue;
+        EXPECT_NE(std::search(after.begin(), after.end(), b.begin(), b.end()), after.end())
+            << entry.path() << ": scattered or lost: " << text;
+      }
+      EXPECT_EQ(after, literal::merged_blocks({}, before, placement, {"FILES.BAK", "DESCRIPT.ION"},
+                                              h.state.tags, false))
+          << entry.path() << " in a '" << placement << "' area";
+      ++checked;
     }
-    std::vector<std::string> after = h.state.lines.lines();
-    // The result is the input with lines taken out, in the same order...
-    std::size_t k = 0;
-    for (const std::string& line : after) {
-      while (k < before.size() && before[k] != line) ++k;
-      ASSERT_LT(k, before.size()) << entry.path() << ": a line that was not there: " << line;
-      ++k;
-    }
-    // ...and every line taken out was empty, trailing, or described by another line.
-    for (std::size_t i = 0; i < before.size(); ++i) {
-      const std::string& line = before[i];
-      if (line.empty() || std::count(after.begin(), after.end(), line) > 0) continue;
-      bool described = false;
-      for (std::size_t j = 0; j < before.size() && !described; ++j)
-        described = j != i && literal::begins_with(before[j], line) &&
-                    descriptions::comment_tag(before[j], h.state.tags) == 0;
-      bool trailing = line.front() == ' ';
-      bool unlisted = literal::unlisted(line, {"FILES.BAK", "DESCRIPT.ION"});
-      EXPECT_TRUE(described || trailing || unlisted) << entry.path() << ": lost " << line;
-    }
-    // Small files: exactly the literal rules.
-    if (before.size() <= 700) {
-      std::vector<std::string> expected = before;
-      std::erase_if(expected, [](const std::string& l) {
-        return literal::unlisted(l, {"FILES.BAK", "DESCRIPT.ION"});
-      });
-      literal::remove_described(expected, h.state.tags);
-      while (!expected.empty() && (expected.back().empty() || expected.back().front() == ' '))
-        expected.pop_back();
-      EXPECT_EQ(after, expected) << entry.path();
-    }
-    ++checked;
-  }
   EXPECT_GT(checked, 10);
 }
 

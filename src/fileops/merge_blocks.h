@@ -1,0 +1,51 @@
+#pragma once
+// The merge rules on blocks: an entry or comment line with the lines that
+// continue it (descriptions/blocks.h) is cleaned, de-duplicated and sorted
+// as one. A list without continuation lines is a list of one-line blocks, and
+// for it these give exactly what the line rules of merge_rules.h give; the
+// merge takes those for it, as they are faster.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "config/trap_lines.h"
+#include "descriptions/tags.h"
+#include "fileops/merge_rules.h"
+
+namespace fileops {
+
+// Whether some line continues an entry (begins with a space or a TAB).
+bool has_continuation_lines(const Lines& lines);
+
+// `size` lines from index `first`.
+struct Block {
+  std::uint32_t first;
+  std::uint32_t size;
+};
+
+// The blocks of a list. `leading` is the first line of a descriptions file
+// that begins with continuation lines (a header above its first entry, as
+// on CD-ROM files): that line begins a block of its own instead of joining
+// the line above, which is not of its file. Null when there is none.
+std::vector<Block> blocks_of(const Lines& lines, const char* leading);
+
+// The cleaning on blocks. A line that begins as the lines phase 1 removes
+// takes the lines that continue it along (they describe what is not listed);
+// empty lines go. A block goes when another block whose first line is no
+// comment line begins with its whole text (its lines joined with CR LF); of
+// identical blocks the last stays, and a continuation line never goes on its
+// own. The file's leading block is put first, so that it never ends up under
+// a new name.
+void clean_blocks(Lines& lines, const char* leading, const config::TrapLines& traps,
+                  const std::string& list_file_name, const descriptions::TagList& tags);
+
+// The sort by name on blocks: by the key and then the whole text of their
+// first lines; blocks of equal first lines keep their order, and a block's
+// lines stay together and in order.
+void sort_blocks_by_name(Lines& lines, const char* leading);
+
+// The sort of the single-entry merge on blocks: by whole first lines.
+void sort_blocks_by_first_line(std::vector<std::string>& lines);
+
+}  // namespace fileops

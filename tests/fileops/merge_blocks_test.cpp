@@ -1,0 +1,175 @@
+#include "fileops/merge_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "fileops/literal_rules.h"
+#include "fileops/merge_operation.h"
+
+namespace fileops {
+namespace {
+
+descriptions::TagList tags_of(std::vector<std::string> slots) {
+  descriptions::TagList t;
+  for (std::size_t i = 0; i < 10; ++i)
+    t.slots[i] = i < slots.size() ? slots[i] : "*** NOT USED ***";
+  return t;
+}
+
+config::TrapLines traps_of(const std::vector<std::string>& lines) {
+  config::TrapLines t;
+  for (std::size_t i = 0; i < 10; ++i) t[i] = i < lines.size() ? lines[i] : "*** NOT USED ***";
+  return t;
+}
+
+// A directory merge's cleaning and sort on blocks, as the merge runs them on
+// the names and the file's lines.
+std::vector<std::string> merged(const std::vector<std::string>& names,
+                                const std::vector<std::string>& file, char placement,
+                                const std::vector<std::string>& traps,
+                                const descriptions::TagList& tags) {
+  Lines lines;
+  const char* leading = nullptr;
+  for (const std::string& l : file)
+    if (!l.empty()) {
+      if (literal::continues(l)) leading = l.data();
+      break;
+    }
+  if (placement == 'E') lines.insert(lines.end(), file.begin(), file.end());
+  lines.insert(lines.end(), names.begin(), names.end());
+  if (placement != 'E') lines.insert(lines.end(), file.begin(), file.end());
+  clean_blocks(lines, leading, traps_of(traps), "FILES.BBS", tags);
+  if (placement == 'A' && !holds_comment_line(lines, tags, false))
+    sort_blocks_by_name(lines, leading);
+  return {lines.begin(), lines.end()};
+}
+
+// Lines of descriptions files with many continuation lines: identical ones,
+// ones that begin others, ones led by a TAB, empty lines between.
+std::string random_file_line(std::mt19937& rng) {
+  static const std::vector<std::string> pieces = {
+      "A.ZIP",   "A.ZIP a",    "A.ZIPPED",  "B.ZIP b",    "B.ZIP",
+      "--- c",   " Shareware", " Share",    " ",          "\tTAB",
+      "\tTAB x", "",           "README.",   "README.TXT", "C.ZIP c",
+      " more",   " more x",    "FILES.BAK", " FILES.BAK", std::string("A\0", 2)};
+  return pieces[rng() % pieces.size()];
+}
+
+TEST(MergeBlocks, EqualTheBlockRulesPutPassByPassOnRandomLists) {
+  std::mt19937 rng(20261225);
+  const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({}), tags_of({" ", "A"})};
+  const std::vector<std::string> name_pool = {"A.ZIP", "B.ZIP", "C.ZIP", "README.", "D.ZIP"};
+  for (int round = 0; round < 6000; ++round) {
+    std::vector<std::string> names, file;
+    for (std::size_t i = rng() % 4; i > 0; --i)
+      names.push_back(name_pool[rng() % name_pool.size()]);
+    for (std::size_t i = rng() % 12; i > 0; --i) file.push_back(random_file_line(rng));
+    const char placement = " AE"[round % 3];
+    const descriptions::TagList& tags = tag_sets[(round / 3) % 3];
+    const std::vector<std::string> traps = {"FILES.BAK", " FILES"};
+    const std::vector<std::string> expected =
+        literal::merged_blocks(names, file, placement, traps, tags, true);
+    ASSERT_EQ(merged(names, file, placement, traps, tags), expected) << "round " << round;
+    ASSERT_EQ(literal::merged_blocks(names, file, placement, traps, tags, false), expected)
+        << "round " << round;
+  }
+}
+
+TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
+  std::mt19937 rng(7);
+  const descriptions::TagList tags = tags_of({"---"});
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> file;
+    for (std::size_t i = 1 + rng() % 30; i > 0; --i) file.push_back(random_file_line(rng));
+    const std::vector<std::string> after = merged({}, file, 'A', {}, tags);
+    for (const literal::Block& b : literal::blocks_of_file(file)) {
+      bool kept = std::search(after.begin(), after.end(), b.begin(), b.end()) != after.end();
+      bool gone =
+          std::find(after.begin(), after.end(), b[0]) == after.end() || literal::unlisted(b[0], {});
+      // A block whose first line stays somewhere may still have gone as a
+      // copy: then an identical or longer block stands in its place.
+      if (!kept && !gone) {
+        const std::string text = literal::joined(b);
+        bool covered = false;
+        for (const literal::Block& other : literal::blocks_of_file(after))
+          covered = covered || literal::begins_with(literal::joined(other), text);
+        EXPECT_TRUE(covered) << "round " << round << ": scattered " << text;
+      }
+    }
+  }
+}
+
+TEST(MergeBlocks, AListWithoutContinuationLinesGivesWhatTheLineRulesGive) {
+  std::mt19937 rng(11);
+  const descriptions::TagList tags = tags_of({"---"});
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> lines;
+    for (std::size_t i = rng() % 14; i > 0; --i) {
+      std::string l = random_file_line(rng);
+      if (!literal::continues(l)) lines.push_back(l);
+    }
+    Lines by_blocks(lines.begin(), lines.end()), by_lines = by_blocks;
+    clean_blocks(by_blocks, nullptr, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
+    clean(by_lines, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
+    ASSERT_EQ(by_blocks, by_lines) << "round " << round;
+    sort_blocks_by_name(by_blocks, nullptr);
+    sort_by_name(by_lines);
+    ASSERT_EQ(by_blocks, by_lines) << "round " << round;
+  }
+}
+
+TEST(SingleEntryMerge, PlacesTheMovedEntryWithItsLines) {
+  const descriptions::TagList tags = tags_of({"---"});
+  const struct {
+    const char* what;
+    char placement;
+    std::vector<std::string> destination, moved, after;
+    std::size_t moved_at;
+  } cases[] = {
+      {"at the end",
+       'E',
+       {"A.ZIP a", " a2"},
+       {"M.ZIP m", " m2"},
+       {"A.ZIP a", " a2", "M.ZIP m", " m2"},
+       2},
+      {"first",
+       ' ',
+       {"A.ZIP a", " a2"},
+       {"M.ZIP m", " m2"},
+       {"M.ZIP m", " m2", "A.ZIP a", " a2"},
+       0},
+      {"below the file's header",
+       'B',
+       {" header", "A.ZIP a"},
+       {"M.ZIP m", " m2"},
+       {" header", "M.ZIP m", " m2", "A.ZIP a"},
+       1},
+      {"sorted by first lines, each block whole",
+       'A',
+       {"Z.ZIP z", " z2", "B.ZIP b", "\tb2"},
+       {"M.ZIP m", " m2"},
+       {"B.ZIP b", "\tb2", "M.ZIP m", " m2", "Z.ZIP z", " z2"},
+       0},
+      {"one line into a plain file: sorted by whole lines",
+       'A',
+       {"Z.ZIP z", "B.ZIP b"},
+       {"M.ZIP m"},
+       {"B.ZIP b", "M.ZIP m", "Z.ZIP z"},
+       0},
+      {"a comment line keeps it unsorted",
+       'A',
+       {"--- Games", "Z.ZIP z"},
+       {"M.ZIP m", " m2"},
+       {"M.ZIP m", " m2", "--- Games", "Z.ZIP z"},
+       0},
+  };
+  for (const auto& c : cases) {
+    SingleEntryLines placed = single_entry_lines(c.destination, c.moved, c.placement, tags);
+    EXPECT_EQ(placed.lines, c.after) << c.what;
+    EXPECT_EQ(placed.moved_at, c.moved_at) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace fileops
