@@ -30,6 +30,7 @@ platform::LineEnds LineStore::append_file(const std::string& host_path) {
 
 void LineStore::append(LineStore&& other) {
   blocks_.splice(blocks_.end(), other.blocks_);
+  if (other.file_start) file_start = other.file_start;
   lines.insert(lines.end(), other.lines.begin(), other.lines.end());
   other.lines.clear();
 }

@@ -24,7 +24,7 @@ class LineStore {
   // Appends a copy of `text` as a line.
   void append(std::string_view text) { lines.push_back(keep(text)); }
   // Appends the other store's lines after these; its text becomes this
-  // store's, and views into it stay valid.
+  // store's, and views into it stay valid (its file_start too).
   void append(LineStore&& other);
   // A copy of `text` that lives as long as the store.
   std::string_view keep(std::string_view text);

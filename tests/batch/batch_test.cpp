@@ -93,6 +93,40 @@ TEST(BatchMerge, ADryRunChangesNothingAndItsDiffGivesTheRealResult) {
   }
 }
 
+TEST(BatchMerge, EntriesOfSeveralLinesStayWholeInTheRealAndTheDryRun) {
+  const struct {
+    char placement;
+    std::vector<std::string> files, before, after;
+  } cases[] = {
+      {'A',
+       {"A.ZIP", "N.ZIP", "Z.ZIP"},
+       {"Z.ZIP z", " z two", "\tz three", "A.ZIP a", " Shareware", "B.ZIP b", " Shareware"},
+       {"A.ZIP a", " Shareware", "B.ZIP b", " Shareware", "N.ZIP", "Z.ZIP z", " z two",
+        "\tz three"}},
+      {' ',
+       {"N.ZIP", "O.ZIP"},
+       {" CD-ROM header", " ----", "O.ZIP o", " o two"},
+       {" CD-ROM header", " ----", "N.ZIP", "O.ZIP o", " o two"}},
+  };
+  for (const auto& c : cases) {
+    TempDir board(false), dry_board(false);
+    for (TempDir* b : {&board, &dry_board})
+      write_batch_board(b->path(), {{"GAMES", "Games", c.placement, c.files, c.before}});
+    Ran real = run_qormgr(board.path(), {"merge", "1"});
+    ASSERT_EQ(real.status, 0) << real.err;
+    EXPECT_EQ(bbs(board.path(), "GAMES"), crlf(c.after)) << c.placement;
+    Ran dry = run_qormgr(dry_board.path(), {"merge", "1", "--dry-run"});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    TempDir work(false);
+    const std::string file = work / "FILES.BBS";
+    write_file(file, crlf(c.before));
+    write_file(work / "diff", dry.out);
+    std::string cmd = "patch -s --binary " + file + " < " + (work / "diff") + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << dry.out;
+    EXPECT_EQ(read_file(file), crlf(c.after)) << c.placement << "\n" << dry.out;
+  }
+}
+
 TEST(BatchMerge, AFileOfLfLineEndsKeepsThemAsOption4Does) {
   const std::string lf_file = "Z.ZIP z\nB.ZIP b\n";
   TempDir board(false);
