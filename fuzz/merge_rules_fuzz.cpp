@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> names(lines.begin(), lines.begin() + 1);
     const std::vector<std::string> file(lines.begin() + 1, lines.end());
     const char placement = (choice & 8) ? 'A' : ' ';
-    fileops::Lines blocks(lines.begin(), lines.end());
+    descriptions::LineStore store;
+    store.lines.assign(lines.begin(), lines.end());
+    fileops::Lines& blocks = store.lines;
     const char* leading = nullptr;
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (!lines[i].empty()) {
@@ -96,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config::TrapLines traps;
     traps.fill("*** NOT USED ***");
     traps[0] = " T";
-    fileops::clean_blocks(blocks, leading, traps, "FILES.BBS", tags);
+    fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags);
     if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
       fileops::sort_blocks_by_name(blocks, leading);
     const std::vector<std::string> merged = strings(blocks);

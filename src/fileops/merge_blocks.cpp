@@ -1,32 +1,10 @@
 #include "fileops/merge_blocks.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "descriptions/blocks.h"
 
 namespace fileops {
-
-namespace {
-
-// The lines of the blocks, in the order given.
-Lines flattened(const Lines& lines, const std::vector<Block>& blocks) {
-  Lines out;
-  out.reserve(lines.size());
-  for (const Block& b : blocks)
-    out.insert(out.end(), lines.begin() + b.first, lines.begin() + b.first + b.size);
-  return out;
-}
-
-// The leading block first, the others in their order.
-void put_leading_first(const Lines& lines, std::vector<Block>& blocks, const char* leading) {
-  if (!leading) return;
-  auto it = std::find_if(blocks.begin(), blocks.end(),
-                         [&](const Block& b) { return lines[b.first].data() == leading; });
-  if (it != blocks.end()) std::rotate(blocks.begin(), it, it + 1);
-}
-
-}  // namespace
 
 bool has_continuation_lines(const Lines& lines) {
   return std::any_of(lines.begin(), lines.end(), descriptions::continues_entry);
@@ -45,8 +23,10 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading) {
   return blocks;
 }
 
-void clean_blocks(Lines& lines, const char* leading, const config::TrapLines& traps,
-                  const std::string& list_file_name, const descriptions::TagList& tags) {
+void clean_blocks(descriptions::LineStore& store, const char* leading,
+                  const config::TrapLines& traps, const std::string& list_file_name,
+                  const descriptions::TagList& tags) {
+  Lines& lines = store.lines;
   // Phase 1, line by line: a removed line's continuation lines go with it.
   const descriptions::LineStarts unlisted = unlisted_starts(traps, list_file_name);
   std::size_t kept = 0;
@@ -63,66 +43,84 @@ void clean_blocks(Lines& lines, const char* leading, const config::TrapLines& tr
   }
   lines.resize(kept);
 
-  // Phase 2 on the blocks' texts: a one-line block is its line; the lines of
-  // a longer one are joined, in one buffer that is never let grow.
-  std::vector<Block> blocks = blocks_of(lines, leading);
-  std::size_t joined_size = 0;
-  for (const Block& b : blocks)
-    if (b.size > 1)
-      for (std::uint32_t k = 0; k < b.size; ++k) joined_size += lines[b.first + k].size() + 2;
-  std::string joined;
-  joined.reserve(joined_size);
+  // Phase 2 on the blocks' texts: a one-line block is its line; a longer one
+  // is its lines joined with CR LF, which in a file of CR LF lines is the
+  // text they stand in already (others are joined into the store). The texts
+  // hold the lines while the duplicates are found.
   Lines texts;
-  texts.reserve(blocks.size());
-  for (const Block& b : blocks) {
-    if (b.size == 1) {
-      texts.push_back(lines[b.first]);
-      continue;
+  const char* leading_text = nullptr;
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t end = i + 1;
+    bool in_place = true;
+    for (; end < lines.size() && descriptions::continues_entry(lines[end]) &&
+           lines[end].data() != leading;
+         ++end) {
+      const char* above_end = lines[end - 1].data() + lines[end - 1].size();
+      in_place = in_place && lines[end].data() == above_end + 2 && above_end[0] == '\r' &&
+                 above_end[1] == '\n';
     }
-    const std::size_t at = joined.size();
-    for (std::uint32_t k = 0; k < b.size; ++k) {
-      if (k) joined += "\r\n";
-      joined += lines[b.first + k];
+    const char* last_end = lines[end - 1].data() + lines[end - 1].size();
+    if (end - i == 1 || in_place) {
+      texts.push_back({lines[i].data(), static_cast<std::size_t>(last_end - lines[i].data())});
+    } else {
+      joined.clear();
+      for (std::size_t k = i; k < end; ++k) joined.append(k > i ? "\r\n" : "").append(lines[k]);
+      texts.push_back(store.keep(joined));
     }
-    texts.push_back(std::string_view(joined).substr(at));
+    if (lines[i].data() == leading) leading_text = texts.back().data();
+    i = end;
   }
-  Lines staying = texts;
-  remove_described(staying, tags);
-  // What stays is in order, and each text has a place of its own.
-  std::vector<Block> kept_blocks;
-  kept_blocks.reserve(staying.size());
-  for (std::size_t k = 0, s = 0; k < blocks.size() && s < staying.size(); ++k)
-    if (texts[k].data() == staying[s].data()) kept_blocks.push_back(blocks[k]), ++s;
-  put_leading_first(lines, kept_blocks, leading);
-  lines = flattened(lines, kept_blocks);
+  lines = Lines();
+  remove_described(texts, tags);
+  if (leading_text) {
+    auto head = std::find_if(texts.begin(), texts.end(),
+                             [&](std::string_view t) { return t.data() == leading_text; });
+    if (head != texts.end()) std::rotate(texts.begin(), head, head + 1);
+  }
+  // The lines again, from the texts that stayed. A file's lines hold no CR
+  // (CR LF lines) or no LF (LF lines), so each CR LF in a text is where one
+  // line ends.
+  std::size_t count = texts.size();
+  for (std::string_view t : texts)
+    for (std::size_t at = t.find("\r\n"); at != std::string_view::npos; at = t.find("\r\n", at + 2))
+      ++count;
+  lines.reserve(count);
+  for (std::string_view t : texts) {
+    for (std::size_t at; (at = t.find("\r\n")) != std::string_view::npos; t.remove_prefix(at + 2))
+      lines.push_back(t.substr(0, at));
+    lines.push_back(t);
+  }
 }
 
 void sort_blocks_by_name(Lines& lines, const char* leading) {
-  const std::vector<Block> blocks = blocks_of(lines, leading);
-  Lines firsts;
-  firsts.reserve(blocks.size());
-  std::unordered_map<const char*, std::uint32_t> block_of;
-  block_of.reserve(blocks.size());
-  for (std::uint32_t k = 0; k < blocks.size(); ++k) {
-    firsts.push_back(lines[blocks[k].first]);
-    block_of.emplace(firsts.back().data(), k);
-  }
-  sort_by_name(firsts);
-  std::vector<std::uint32_t> order;
-  order.reserve(firsts.size());
-  for (std::string_view first : firsts) order.push_back(block_of.at(first.data()));
+  // Blocks follow each other: each ends where the next begins.
+  std::vector<std::uint32_t> starts;
+  for (const Block& b : blocks_of(lines, leading)) starts.push_back(b.first);
+  std::vector<std::uint32_t> order = name_order(lines, starts);
+  starts = {};
+  auto block_end = [&](std::uint32_t first) {
+    std::uint32_t end = first + 1;
+    while (end < lines.size() && descriptions::continues_entry(lines[end]) &&
+           lines[end].data() != leading)
+      ++end;
+    return end;
+  };
   // The sort may put identical first lines in any order; their blocks keep
   // the order they had.
   for (std::size_t run = 0; run < order.size();) {
     std::size_t end = run + 1;
-    while (end < order.size() && firsts[end] == firsts[run]) ++end;
-    if (end - run > 1) std::sort(order.begin() + run, order.begin() + end);
+    while (end < order.size() && lines[order[end]] == lines[order[run]]) ++end;
+    if (end - run > 1)
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(run),
+                order.begin() + static_cast<std::ptrdiff_t>(end));
     run = end;
   }
-  std::vector<Block> sorted;
-  sorted.reserve(order.size());
-  for (std::uint32_t k : order) sorted.push_back(blocks[k]);
-  lines = flattened(lines, sorted);
+  Lines sorted;
+  sorted.reserve(lines.size());
+  for (std::uint32_t first : order)
+    sorted.insert(sorted.end(), lines.begin() + first, lines.begin() + block_end(first));
+  lines = std::move(sorted);
 }
 
 void sort_blocks_by_first_line(std::vector<std::string>& lines) {

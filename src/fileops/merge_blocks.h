@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/trap_lines.h"
+#include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_rules.h"
 
@@ -37,8 +38,10 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading);
 // identical blocks the last stays, and a continuation line never goes on its
 // own. The file's leading block is put first, so that it never ends up under
 // a new name.
-void clean_blocks(Lines& lines, const char* leading, const config::TrapLines& traps,
-                  const std::string& list_file_name, const descriptions::TagList& tags);
+// The store's lines are cleaned; texts it joins stay in it.
+void clean_blocks(descriptions::LineStore& store, const char* leading,
+                  const config::TrapLines& traps, const std::string& list_file_name,
+                  const descriptions::TagList& tags);
 
 // The sort by name on blocks: by the key and then the whole text of their
 // first lines; blocks of equal first lines keep their order, and a block's

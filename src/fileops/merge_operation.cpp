@@ -115,7 +115,7 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   // are cleaned and sorted as blocks.
   TextRanks ranks;
   if (has_continuation_lines(lines))
-    clean_blocks(lines, leading, board.traps, board.area.list_file_name, board.tags);
+    clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags);
   else
     clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {

@@ -305,30 +305,40 @@ std::string_view name_key(std::string_view line) {
   return line.substr(0, std::min(line.size(), p + 3));
 }
 
-void sort_by_name(Lines& lines, const TextRanks* ranks) {
-  // Lines whose keys and texts are both equal are identical, so any order
-  // of them is the stable one. A key carries its line and the line's rank,
-  // so that sorting and gathering need nothing else.
-  struct Key {
-    std::uint64_t head;  // of the key
-    const char* data;    // of the line
-    std::uint32_t line_size;
-    std::uint32_t size;  // of the key
-    std::uint32_t rank;  // of the line's text, or kNoRank
+namespace {
 
-    std::string_view line() const { return {data, line_size}; }
-  };
+// A key of the sort by name carries its line and the line's rank, so that
+// sorting and gathering need nothing else.
+struct Key {
+  std::uint64_t head;  // of the key
+  const char* data;    // of the line
+  std::uint32_t line_size;
+  std::uint32_t size;   // of the key
+  std::uint32_t rank;   // of the line's text, or kNoRank
+  std::uint32_t index;  // where the line was
+
+  std::string_view line() const { return {data, line_size}; }
+};
+
+// The keys of n lines, sorted by name: line_at(i) gives line i. Lines whose
+// keys and texts are both equal are identical, so any order of them is the
+// stable one.
+template <class LineAt>
+std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks) {
   // A key begins as its line does (with two bytes, if the line has them).
-  TopBytesPlacement placed(lines.size());
-  for (std::string_view line : lines) placed.count(line);
-  std::vector<Key> keys(lines.size());
+  TopBytesPlacement placed(n);
+  for (std::size_t i = 0; i < n; ++i) placed.count(line_at(i));
+  std::vector<Key> keys(n);
   placed.start_placing();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view line = line_at(i);
     const std::string_view key = name_key(line);
-    keys[placed.place(line)] =
-        Key{head_of(key), line.data(), static_cast<std::uint32_t>(line.size()),
-            static_cast<std::uint32_t>(key.size()), ranks ? (*ranks)[i] : kNoRank};
+    keys[placed.place(line)] = Key{head_of(key),
+                                   line.data(),
+                                   static_cast<std::uint32_t>(line.size()),
+                                   static_cast<std::uint32_t>(key.size()),
+                                   ranks ? (*ranks)[i] : kNoRank,
+                                   static_cast<std::uint32_t>(i)};
   }
   // Keys equal in their first eight bytes are compared whole, then by line.
   // A key of at most eight bytes is all in its head: of two keys of one head
@@ -388,7 +398,23 @@ void sort_by_name(Lines& lines, const TextRanks* ranks) {
       run = end;
     }
   });
+  return keys;
+}
+
+}  // namespace
+
+void sort_by_name(Lines& lines, const TextRanks* ranks) {
+  const std::vector<Key> keys = sorted_name_keys(
+      lines.size(), [&](std::size_t i) { return lines[i]; }, ranks);
   for (std::size_t i = 0; i < keys.size(); ++i) lines[i] = keys[i].line();
+}
+
+std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std::uint32_t>& at) {
+  const std::vector<Key> keys = sorted_name_keys(
+      at.size(), [&](std::size_t i) { return lines[at[i]]; }, nullptr);
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = at[keys[i].index];
+  return order;
 }
 
 void sort_whole_lines(std::vector<std::string>& lines) {

@@ -29,17 +29,18 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
                                 const std::vector<std::string>& file, char placement,
                                 const std::vector<std::string>& traps,
                                 const descriptions::TagList& tags) {
-  Lines lines;
+  descriptions::LineStore store;
+  Lines& lines = store.lines;
+  if (placement == 'E') lines.insert(lines.end(), file.begin(), file.end());
+  lines.insert(lines.end(), names.begin(), names.end());
+  if (placement != 'E') lines.insert(lines.end(), file.begin(), file.end());
   const char* leading = nullptr;
   for (const std::string& l : file)
     if (!l.empty()) {
       if (literal::continues(l)) leading = l.data();
       break;
     }
-  if (placement == 'E') lines.insert(lines.end(), file.begin(), file.end());
-  lines.insert(lines.end(), names.begin(), names.end());
-  if (placement != 'E') lines.insert(lines.end(), file.begin(), file.end());
-  clean_blocks(lines, leading, traps_of(traps), "FILES.BBS", tags);
+  clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags);
   if (placement == 'A' && !holds_comment_line(lines, tags, false))
     sort_blocks_by_name(lines, leading);
   return {lines.begin(), lines.end()};
@@ -109,8 +110,11 @@ TEST(MergeBlocks, AListWithoutContinuationLinesGivesWhatTheLineRulesGive) {
       std::string l = random_file_line(rng);
       if (!literal::continues(l)) lines.push_back(l);
     }
-    Lines by_blocks(lines.begin(), lines.end()), by_lines = by_blocks;
-    clean_blocks(by_blocks, nullptr, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
+    descriptions::LineStore store;
+    store.lines.assign(lines.begin(), lines.end());
+    Lines by_lines = store.lines;
+    clean_blocks(store, nullptr, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
+    Lines& by_blocks = store.lines;
     clean(by_lines, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
     ASSERT_EQ(by_blocks, by_lines) << "round " << round;
     sort_blocks_by_name(by_blocks, nullptr);
