@@ -19,8 +19,8 @@ std::string listed_form(const platform::DosName& n) {
 }  // namespace
 
 std::string note_line(const NameDescription& d) {
-  std::string note = archives::note_text(d.outcome);
-  return note.empty() ? note : d.name + "  " + note;
+  std::string reason = archives::note_text(d.outcome, d.kind);
+  return reason.empty() ? reason : d.name + "  no description: " + reason;
 }
 
 std::vector<std::string_view> new_names(const std::vector<std::string_view>& captured,
@@ -54,12 +54,13 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
   }
   for (std::string_view& line : store.lines) {
     if (!wanted.count(line)) continue;
-    NameDescription d{std::string(line), archives::Outcome::NotAnArchive};
+    NameDescription d{std::string(line), archives::Outcome::NotAnArchive, {}};
     auto host = host_name.find(d.name);
     if (host != host_name.end()) {
       archives::Description found =
           archives::read_description(host_dir + "/" + host->second, limits);
       d.outcome = found.outcome;
+      d.kind = found.kind;
       if (found.outcome == archives::Outcome::Described)
         line = store.keep(editview::new_entry_line(d.name, tags.padding, found.text));
     }

@@ -16,6 +16,7 @@ namespace fileops {
 struct NameDescription {
   std::string name;
   archives::Outcome outcome = archives::Outcome::NoDescription;
+  std::string kind;  // of an archive that nothing here reads
 };
 
 // "FOO.ZIP  no description: damaged archive", or empty when the outcome

@@ -134,4 +134,63 @@ TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
   }
 }
 
+// A sorted area without comment lines: a damaged archive, a text named as
+// an archive, an ARC and a plain text among described files.
+void write_noted_board(const std::string& dir) {
+  testing_support::make_dir(dir + "/GAMES");
+  auto game = [&](const std::string& name) { return dir + "/GAMES/" + name; };
+  make_archive(game("GOOD.ZIP"), ArchiveForm::Zip, {{"FILE_ID.DIZ", "Good one"}});
+  make_archive(game("BROKEN.ZIP"), ArchiveForm::Zip,
+               {{"DATA.BIN", incompressible(20000)}, {"FILE_ID.DIZ", "lost"}});
+  EXPECT_EQ(::truncate(game("BROKEN.ZIP").c_str(), 300), 0);
+  write_file(game("FAKE.ZIP"), "text named as an archive\r\n");
+  write_file(game("OLD.ARC"),
+             std::string("\x1a\x08GAME.EXE\0\0\0\0\0\x10\0\0\0", 19) + incompressible(100));
+  write_file(game("NOTES.TXT"), "plain text\r\n");
+  write_file(game("FILES.BBS"), crlf({"OLD.ZIP old"}));
+  write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
+  write_file(dir + "/QORMGR.TRP", "");
+  write_file(dir + "/.qormgr.ini", "diz_descriptions=yes\r\n");
+  ConfigBytes c;
+  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  c.write(dir + "/QORMGR.DAT");
+}
+
+TEST(DizMerge, Option4ShowsTheNotesOfASortedAreaAndWaits) {
+  Harness h("4\n\n");
+  write_noted_board(h.board.path());
+  h.run();
+  ASSERT_GE(h.prompt_count(), 3u);
+  const screen::Screen& s = h.prompt(1);
+  EXPECT_EQ(s.row_trimmed(7),
+            "Merging all file names, alphabetizing by filename, and writing FILES.BBS");
+  EXPECT_EQ(s.row_trimmed(8), "BROKEN.ZIP  no description: damaged archive");
+  EXPECT_EQ(s.row_trimmed(9), "FAKE.ZIP  no description: not an archive");
+  EXPECT_EQ(s.row_trimmed(10), "OLD.ARC  no description: ARC archives are not read");
+  EXPECT_EQ(s.row_trimmed(11), "");
+  EXPECT_EQ(s.row_trimmed(12), "Press ENTER to continue.....");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+            crlf({"BROKEN.ZIP", "FAKE.ZIP", "GOOD.ZIP    Good one", "NOTES.TXT", "OLD.ARC",
+                  "OLD.ZIP old"}));
+}
+
+TEST(DizMerge, Option4ShowsManyNotesPageByPage) {
+  Harness h("4\n\n\n");
+  write_noted_board(h.board.path());
+  for (int i = 1; i <= 17; ++i)
+    write_file(h.board / ("GAMES/FAKE" + std::to_string(i) + ".ZIP"), "not a zip");
+  h.run();
+  ASSERT_GE(h.prompt_count(), 4u);
+  const screen::Screen& first = h.prompt(1);
+  EXPECT_EQ(first.row_trimmed(8), "BROKEN.ZIP  no description: damaged archive");
+  EXPECT_EQ(first.row_trimmed(24), "Press ENTER to continue.....");
+  const screen::Screen& second = h.prompt(2);
+  // Fifteen notes a page; the last five on a page of their own.
+  EXPECT_TRUE(first.row_trimmed(22).ends_with("no description: not an archive"));
+  EXPECT_EQ(second.row_trimmed(3), "FAKE6.ZIP  no description: not an archive");
+  EXPECT_EQ(second.row_trimmed(7), "OLD.ARC  no description: ARC archives are not read");
+  EXPECT_EQ(second.row_trimmed(9), "Press ENTER to continue.....");
+}
+
 }  // namespace
