@@ -99,7 +99,9 @@ class AreaMerge {
       : area_(board.areas[number]),
         mb_{area_, board.cfg.base_path, board.traps, board.tags},
         options_(options),
-        how_{options.diz.value_or(board.settings.diz_descriptions), {}},
+        how_{options.diz.value_or(board.settings.diz_descriptions),
+             options.diz_layout.value_or(board.settings.diz_layout),
+             {}},
         report_(report),
         label_(area_label(area_)),
         descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}

@@ -106,6 +106,7 @@ session::Step merge_and_write(session::State& st) {
   }
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
+  options.diz_layout = st.board.diz_layout;
   MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
   const bool noted = show_notes(con, order.descriptions);
   if (order.sort_refused)

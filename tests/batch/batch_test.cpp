@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "app/app_harness.h"
@@ -139,6 +140,16 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
   // The name padded as hand entry pads it, then the archive's text.
   const std::string described =
       crlf({"BROKEN.ZIP", "GAME.ZIP    A fine game", "OLD.ZIP Old one", "OLD.ZOO"});
+  // The DIZ's second line as a continuation line (where the sort puts it is
+  // the merge's business: only the lines are compared).
+  const std::string as_lines =
+      crlf({"BROKEN.ZIP", "GAME.ZIP    A fine", "            game", "OLD.ZIP Old one", "OLD.ZOO"});
+  auto line_set = [](const std::string& bytes) {
+    std::multiset<std::string> set;
+    for (std::size_t i = 0, end; (end = bytes.find("\r\n", i)) != std::string::npos; i = end + 2)
+      set.insert(bytes.substr(i, end - i));
+    return set;
+  };
   const std::string notes =
       "qormgr: New: BROKEN.ZIP: no description: damaged archive\n"
       "qormgr: New: OLD.ZOO: no description: ZOO archives are not read\n";
@@ -152,6 +163,11 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
       {nullptr, {"merge", "New", "--diz"}, described},
       {"diz_descriptions=yes\r\n", {"merge", "New"}, described},
       {"diz_descriptions=yes\r\n", {"merge", "New", "--no-diz"}, plain},
+      {"diz_descriptions=yes\r\ndiz_layout=lines\r\n", {"merge", "New"}, as_lines},
+      {"diz_descriptions=yes\r\ndiz_layout=lines\r\n",
+       {"merge", "New", "--diz-layout=joined"},
+       described},
+      {nullptr, {"merge", "New", "--diz", "--diz-layout", "lines"}, as_lines},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -160,7 +176,10 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
     if (c.setting) write_file(board / ".qormgr.ini", c.setting);
     Ran r = run_qormgr(board.path(), c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
+    if (c.after == as_lines)
+      EXPECT_EQ(line_set(bbs(board.path(), "NEW")), line_set(c.after));
+    else
+      EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
     // One short line whatever the notes; every line but OLD.ZIP's is new.
     const auto added = std::count(c.after.begin(), c.after.end(), '\n') - 1;
     EXPECT_EQ(r.out,
@@ -187,6 +206,9 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
       {{"merge", "--all", "--wait", "x"},
        2,
        "qormgr: --wait takes a number of seconds from 0 to 86400, not \"x\"\n"},
+      {{"merge", "--all", "--diz-layout=rows"},
+       2,
+       "qormgr: --diz-layout takes joined or lines, not \"rows\"\n"},
       {{"all-files", "Misc"}, 2, "qormgr: all-files takes no areas: \"Misc\"\n"},
       {{"check", "--dry-run"}, 2, "qormgr: check: unknown option \"--dry-run\"\n"},
   };

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include "app/app_harness.h"
+#include "archives/description_text.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
+#include "fileops/diz_entry.h"
 #include "fileops/merge_operation.h"
 #include "support/archive_maker.h"
 
@@ -131,6 +133,120 @@ TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
     const std::string files_bbs = read_file(h.board / "GAMES/FILES.BBS");
     EXPECT_EQ(files_bbs.find("NEW.ZIP    New game for two\r\n") != std::string::npos, diz);
     EXPECT_NE(files_bbs.find("--- Games\r\n"), std::string::npos);
+  }
+}
+
+// Ten lines of 45 characters, an empty line after the fifth, colour codes
+// and empty lines at the end.
+std::string ten_line_diz() {
+  std::string diz;
+  for (int i = 1; i <= 10; ++i) {
+    std::string line = "|0" + std::to_string(i % 10) + "Line " + std::to_string(i) + " ";
+    line += std::string(45 - (line.size() - 3), 'x');
+    diz += line + "\r\n";
+    if (i == 5) diz += "\x1b[0m\r\n";
+  }
+  return diz + "\r\n \r\n";
+}
+
+std::string ten_line_text(int i) {
+  std::string line = "Line " + std::to_string(i) + " ";
+  return line + std::string(45 - line.size(), 'x');
+}
+
+// Area 1 in FILES\ with new files at the top, unsorted; name padding 3.
+void write_small_board(const std::string& dir,
+                       const std::vector<testing_support::ArchiveEntry>& diz,
+                       const std::string& settings = {}) {
+  testing_support::make_dir(dir + "/FILES");
+  make_archive(dir + "/FILES/BIG.ZIP", ArchiveForm::Zip, diz);
+  write_file(dir + "/FILES/FILES.BBS", crlf({"OLD.ZIP  the sysop's text"}));
+  write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
+  write_file(dir + "/QORMGR.TRP", "");
+  if (!settings.empty()) write_file(dir + "/.qormgr.ini", settings);
+  ConfigBytes c;
+  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area("FILES\\", "FILES\\", "FILES.BBS", "Files", 'Y', 'N');
+  c.write(dir + "/QORMGR.DAT");
+}
+
+TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
+  TempDir dir;
+  write_small_board(dir.path(), {{"FILE_ID.DIZ", ten_line_diz()}, {"BIG.EXE", "MZ"}});
+  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
+  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
+  config::TrapLines traps;
+  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  auto run = [](std::string_view line) {
+    return dos::run_builtin_command(
+        line, [](std::string_view) {}, [](std::string_view) {});
+  };
+  fileops::MergeOptions options;
+  options.diz_descriptions = true;
+
+  std::string joined = "BIG.ZIP   ";
+  for (int i = 1; i <= 10; ++i) joined += " " + ten_line_text(i);
+  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(),
+            (std::vector<std::string>{joined.substr(0, 230), "OLD.ZIP  the sysop's text"}));
+
+  options.diz_layout = config::DizLayout::Lines;
+  const std::string indent(11, ' ');  // under the text of the first line
+  std::vector<std::string> lines = {"BIG.ZIP    " + ten_line_text(1)};
+  for (int i = 2; i <= 10; ++i) {
+    if (i == 6) lines.push_back(indent);
+    lines.push_back(indent + ten_line_text(i));
+  }
+  lines.push_back("OLD.ZIP  the sysop's text");
+  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(), lines);
+}
+
+TEST(DizMerge, LinesLayoutKeepsTwentyLinesEachWithinAnEntrysWidth) {
+  archives::Description d{archives::Outcome::Described, {}};
+  auto lines_of = [&](std::vector<std::string> diz, int padding = 3) {
+    d.lines = std::move(diz);
+    d.text = archives::joined(d.lines);
+    return fileops::described_entry("A.ZIP", padding, d, config::DizLayout::Lines);
+  };
+  const std::string indent(9, ' ');
+  {
+    SCOPED_TRACE("twenty of twenty-five lines");
+    std::vector<std::string> diz;
+    for (int i = 1; i <= 25; ++i) diz.push_back("line " + std::to_string(i));
+    std::vector<std::string> entry = lines_of(diz);
+    ASSERT_EQ(entry.size(), 20u);
+    EXPECT_EQ(entry.front(), "A.ZIP    line 1");
+    EXPECT_EQ(entry.back(), indent + "line 20");
+  }
+  {
+    SCOPED_TRACE("an empty line that the limit leaves last goes");
+    std::vector<std::string> diz(19, "text");
+    diz.insert(diz.end(), {"", "after the limit"});
+    std::vector<std::string> entry = lines_of(diz);
+    EXPECT_EQ(entry.size(), 19u);
+    EXPECT_EQ(entry.back(), indent + "text");
+  }
+  {
+    SCOPED_TRACE("long lines cut at their last blank, a long word at the width");
+    const std::string words =
+        std::string(200, 'w') + " " + std::string(15, 'v') + " " + std::string(20, 't');
+    const std::string word(300, 'z');
+    std::vector<std::string> entry = lines_of({words, words, word});
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry[0], "A.ZIP    " + std::string(200, 'w') + " " + std::string(15, 'v'));
+    EXPECT_EQ(entry[1], indent + std::string(200, 'w') + " " + std::string(15, 'v'));
+    EXPECT_EQ(entry[2], indent + std::string(230 - 9, 'z'));
+  }
+  {
+    SCOPED_TRACE("no padding");
+    EXPECT_EQ(lines_of({"one", "", "two"}, 0),
+              (std::vector<std::string>{"A.ZIP one", "      ", "      two"}));
+  }
+  {
+    SCOPED_TRACE("joined is hand entry's line");
+    d.lines = {"one", "", "two"};
+    d.text = "one two";
+    EXPECT_EQ(fileops::described_entry("A.ZIP", 3, d, config::DizLayout::Joined),
+              std::vector<std::string>{"A.ZIP    one two"});
   }
 }
 
