@@ -40,13 +40,29 @@ std::size_t utf8_length(std::string_view text, std::size_t i) {
   return n;
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
 // One converter per code page for the whole run.
+class Converters {
+ public:
+  ~Converters() {
+    for (auto& [name, cd] : open_)
+      if (cd != kNoConverter) iconv_close(cd);
+  }
+  iconv_t get(const std::string& code_page) {
+    auto it = open_.find(code_page);
+    if (it == open_.end())
+      it = open_.emplace(code_page, iconv_open((code_page + "//TRANSLIT").c_str(), "UTF-8")).first;
+    return it->second;
+  }
+
+ private:
+  std::map<std::string, iconv_t> open_;
+};
+
 iconv_t converter(const std::string& code_page) {
-  static std::map<std::string, iconv_t> open;
-  auto it = open.find(code_page);
-  if (it == open.end())
-    it = open.emplace(code_page, iconv_open((code_page + "//TRANSLIT").c_str(), "UTF-8")).first;
-  return it->second;
+  static Converters converters;
+  return converters.get(code_page);
 }
 
 }  // namespace
@@ -72,7 +88,7 @@ std::string in_code_page(std::string_view text, const std::string& code_page) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   iconv_t cd = converter(code_page);
   std::string out;
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == kNoConverter) {
     // A code page iconv does not know: plain ASCII passes, the rest has no stand-in.
     for (std::size_t i = 0; i < text.size(); i += utf8_length(text, i))
       out += static_cast<unsigned char>(text[i]) < 0x80 ? text[i] : '?';
