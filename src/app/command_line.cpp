@@ -5,7 +5,7 @@ namespace app {
 const std::string_view kManagerHelp =
     "Usage: qormgr [OPTION]\n"
     "  or:  qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-    "                    [--wait SECONDS]\n"
+    "                    [--diz-layout=joined|lines] [--wait SECONDS]\n"
     "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
     "  or:  qormgr check [AREA... | --all]\n"
     "Keep the download areas of a BBS in order on an 80 x 25 text screen: choose\n"

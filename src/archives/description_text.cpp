@@ -1,6 +1,8 @@
 #include "archives/description_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace archives {
 
@@ -13,48 +15,63 @@ bool is_control(unsigned char c) {
   return c < 0x20 || c == 0x7f;
 }
 
-// The length of the escape sequence at text[i] (text[i] is ESC): a control
-// sequence ESC [ parameters intermediates final, or ESC and one character.
-std::size_t escape_length(std::string_view text, std::size_t i) {
-  std::size_t j = i + 1;
-  if (j >= text.size()) return 1;
-  if (text[j] != '[') return static_cast<unsigned char>(text[j]) >= 0x40 ? 2 : 1;
-  ++j;
-  while (j < text.size() && text[j] >= 0x30 && text[j] <= 0x3f) ++j;
-  while (j < text.size() && text[j] >= 0x20 && text[j] <= 0x2f) ++j;
-  if (j < text.size() && text[j] >= 0x40 && text[j] <= 0x7e) ++j;
-  return j - i;
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_hex(char c) {
+  return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 char lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
+// The length of the control sequence ESC [ parameters intermediates final at
+// text[i] (an unfinished one ends with the text).
+std::size_t control_sequence_length(std::string_view text, std::size_t i) {
+  std::size_t j = i + 2;
+  while (j < text.size() && text[j] >= 0x30 && text[j] <= 0x3f) ++j;
+  while (j < text.size() && text[j] >= 0x20 && text[j] <= 0x2f) ++j;
+  if (j < text.size() && text[j] >= 0x40 && text[j] <= 0x7e) ++j;
+  return j - i;
 }
 
-}  // namespace
+// The length of a colour code of board software at text[i]: "|00" to "|23",
+// or "@X" and two hex digits; 0 when there is none.
+std::size_t colour_code_length(std::string_view text, std::size_t i) {
+  if (text[i] == '|' && i + 2 < text.size() && is_digit(text[i + 1]) && is_digit(text[i + 2]) &&
+      (text[i + 1] - '0') * 10 + (text[i + 2] - '0') <= 23)
+    return 3;
+  if (text[i] == '@' && i + 3 < text.size() && text[i + 1] == 'X' && is_hex(text[i + 2]) &&
+      is_hex(text[i + 3]))
+    return 4;
+  return 0;
+}
 
-std::string clean_description(std::string_view raw) {
+std::string clean_line(std::string_view line) {
   std::string out;
-  bool pending_blank = false;  // a blank or line end since the last kept character
-  for (std::size_t i = 0; i < raw.size();) {
-    const char c = raw[i];
-    if (c == kCtrlZ) break;
+  bool pending_blank = false;  // a blank since the last kept character
+  for (std::size_t i = 0; i < line.size();) {
+    const char c = line[i];
     if (c == kEscape) {
-      const std::size_t n = escape_length(raw, i);
-      // A colour change may sit inside a word; cursor moves and clears stand
-      // between words.
-      if (raw[i + n - 1] != 'm') pending_blank = true;
+      if (i + 1 < line.size() && line[i + 1] == '[') {
+        const std::size_t n = control_sequence_length(line, i);
+        // A colour change may sit inside a word; cursor moves and clears
+        // stand between words.
+        if (line[i + n - 1] != 'm') pending_blank = true;
+        i += n;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (const std::size_t n = colour_code_length(line, i)) {
       i += n;
       continue;
     }
     ++i;
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+    if (c == ' ' || c == '\t' || c == '\0') {
       pending_blank = true;
       continue;
     }
@@ -66,19 +83,88 @@ std::string clean_description(std::string_view raw) {
   return out;
 }
 
+// The text in words of small letters and digits for comparing placeholders:
+// "_", ".", "/" and "'" join, every other mark parts words.
+std::string placeholder_form(std::string_view text) {
+  std::string out;
+  bool gap = false;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '_' || c == '.' || c == '/' || c == '\'') continue;
+    if (std::isalnum(u) && u < 0x80) {
+      c = lower(c);
+    } else if (u < 0x80) {
+      gap = true;
+      continue;
+    }
+    if (gap && !out.empty()) out += ' ';
+    gap = false;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> description_lines(std::string_view raw, const std::string& code_page) {
+  raw = raw.substr(0, raw.find(kCtrlZ));
+  const std::string text = in_code_page(raw, code_page);
+  std::vector<std::string> lines;
+  std::size_t kept = 0;  // the lines up to the last one with text
+  for (std::size_t i = 0; i <= text.size();) {
+    std::size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string::npos) end = text.size();
+    std::string line = clean_line(std::string_view(text).substr(i, end - i));
+    if (!line.empty() || !lines.empty()) lines.push_back(std::move(line));
+    if (!lines.empty() && !lines.back().empty()) kept = lines.size();
+    if (end == text.size()) break;
+    // CR LF, LF CR and a lone CR or LF each end one line.
+    i = end + 1;
+    if (i < text.size() && (text[i] == '\r' || text[i] == '\n') && text[i] != text[end]) ++i;
+  }
+  lines.resize(kept);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += line;
+  }
+  return out;
+}
+
+std::string clean_description(std::string_view raw, const std::string& code_page) {
+  return joined(description_lines(raw, code_page));
+}
+
 bool is_placeholder(std::string_view cleaned) {
-  static constexpr std::array<std::string_view, 6> kPlaceholders = {
-      "No ID File Found For This Archive File",
-      "No description available",
-      "No description",
-      "No FILE_ID.DIZ",
-      "No FILE_ID.DIZ found",
-      "Description not available",
+  static constexpr std::array<std::string_view, 20> kPlaceholders = {
+      "no id file found for this archive file",
+      "no id file found",
+      "no description available",
+      "no description found",
+      "no description given",
+      "no description provided",
+      "no description",
+      "no desc",
+      "description not available",
+      "no fileiddiz",
+      "no fileiddiz found",
+      "no fileiddiz available",
+      "no diz",
+      "no diz found",
+      "no descsdi",
+      "no info",
+      "none",
+      "none given",
+      "na",
+      "not available",
   };
-  while (!cleaned.empty() && cleaned.back() == '.') cleaned.remove_suffix(1);
-  for (std::string_view p : kPlaceholders)
-    if (same_ignoring_case(cleaned, p)) return true;
-  return false;
+  const std::string form = placeholder_form(cleaned);
+  return std::find(kPlaceholders.begin(), kPlaceholders.end(), form) != kPlaceholders.end();
 }
 
 }  // namespace archives

@@ -1,21 +1,35 @@
 #pragma once
-// The text of a FILE_ID.DIZ or DESC.SDI as a files list shows it: one line.
+// The text of a FILE_ID.DIZ or DESC.SDI as a files list shows it: its lines
+// cleaned, or all of them joined into one.
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "archives/code_page_text.h"
 
 namespace archives {
 
-// Lines split at CR and LF; control characters and ANSI escape sequences
-// removed (a tab counts as a blank, and so does an escape sequence other than
-// a colour change), blanks at both ends dropped, runs of
-// blanks squeezed, empty lines dropped, and the lines joined with single
-// spaces. Ctrl-Z ends the text, as it ends a DOS text file. Every other byte
-// stays as it is (the board's code page).
-std::string clean_description(std::string_view raw);
+// The text's lines, split at CR and LF, each cleaned: control characters,
+// ANSI escape sequences and the colour codes of board software ("|07",
+// "@X1F") removed, a tab or NUL counting as a blank, and so does an escape
+// sequence other than a colour change; blanks at both ends dropped and runs
+// of blanks squeezed. A lone ESC goes alone. Empty lines before the first
+// text and after the last are dropped; those between stay, as empty strings.
+// Ctrl-Z ends the text, as it ends a DOS text file. UTF-8 text is put into
+// the code page; every other byte stays as it is (the board's code page).
+std::vector<std::string> description_lines(std::string_view raw,
+                                           const std::string& code_page = "CP437");
+
+// The lines that are not empty, joined with single spaces.
+std::string joined(const std::vector<std::string>& lines);
+
+// description_lines joined into one line.
+std::string clean_description(std::string_view raw, const std::string& code_page = "CP437");
 
 // A cleaned text that archivers and upload processors put in place of a
-// description ("No ID File Found For This Archive File."): no description.
+// description ("No ID File Found For This Archive File.", "<none>", "N/A"),
+// in any case and with or without punctuation: no description.
 bool is_placeholder(std::string_view cleaned);
 
 }  // namespace archives

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "archives/archive_kinds.h"
 #include "archives/description_text.h"
 
 namespace archives {
@@ -175,6 +176,23 @@ void keep_the_time_zone() {
   (void)done;
 }
 
+// What a file that no reader opened is: an archive of a kind known by its
+// first bytes, a file whose name says archive, or no archive at all.
+Description unread_file(const Source& s, const std::string& host_path) {
+  std::string head = s.bytes.substr(0, kKindHeadSize);
+  if (!s.in_memory) {
+    head.resize(kKindHeadSize);
+    const ssize_t n = ::pread(s.fd, head.data(), head.size(), 0);
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  Description d;
+  d.kind = unread_kind(head);
+  d.outcome = !d.kind.empty()               ? Outcome::UnreadKind
+              : named_as_archive(host_path) ? Outcome::Misnamed
+                                            : Outcome::NotAnArchive;
+  return d;
+}
+
 }  // namespace
 
 Description read_description(const std::string& host_path, const Limits& limits) {
@@ -199,7 +217,7 @@ Description read_description(const std::string& host_path, const Limits& limits)
   // (No format is chosen when the open fails, and asking about encryption
   // then would crash the library.)
   if (archive_read_open1(a) != ARCHIVE_OK)
-    return {src.timed_out ? Outcome::TooSlow : Outcome::NotAnArchive, {}};
+    return src.timed_out ? Description{Outcome::TooSlow, {}} : unread_file(src, host_path);
 
   // DESC.SDI may come before FILE_ID.DIZ, so its outcome waits for the end.
   Description fallback{Outcome::NoDescription, {}};
@@ -225,7 +243,8 @@ Description read_description(const std::string& host_path, const Limits& limits)
       if (found.outcome == Outcome::TooSlow || found.outcome == Outcome::Damaged) return found;
     }
     if (found.outcome == Outcome::Described) {
-      found.text = clean_description(raw);
+      found.lines = description_lines(raw, board_code_page());
+      found.text = joined(found.lines);
       if (found.text.empty() || is_placeholder(found.text)) found = {Outcome::NoDescription, {}};
     }
     if (rank == 1 && found.outcome != Outcome::NoDescription) return found;
@@ -234,16 +253,20 @@ Description read_description(const std::string& host_path, const Limits& limits)
   return fallback;
 }
 
-std::string note_text(Outcome outcome) {
+std::string note_text(Outcome outcome, std::string_view kind) {
   switch (outcome) {
     case Outcome::Damaged:
-      return "no description: damaged archive";
+      return "damaged archive";
     case Outcome::Encrypted:
-      return "no description: encrypted archive";
+      return "encrypted";
     case Outcome::TooLarge:
-      return "no description: description too large";
+      return "description too large";
     case Outcome::TooSlow:
-      return "no description: archive too slow to read";
+      return "too slow to read";
+    case Outcome::Misnamed:
+      return "not an archive";
+    case Outcome::UnreadKind:
+      return std::string(kind) + " archives are not read";
     case Outcome::Described:
     case Outcome::NotAnArchive:
     case Outcome::NoDescription:

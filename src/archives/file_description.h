@@ -6,22 +6,32 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace archives {
 
 enum class Outcome {
   Described,      // text holds the cleaned description
-  NotAnArchive,   // not a regular file, or a form no reader knows
+  NotAnArchive,   // not a regular file, or a form no reader knows in a file not named as one
   NoDescription,  // no such entry, or only an empty or placeholder text
   Damaged,
   Encrypted,
-  TooLarge,  // the description expands past the size limit
-  TooSlow,   // reading took longer than the time limit
+  TooLarge,    // the description expands past the size limit
+  TooSlow,     // reading took longer than the time limit
+  Misnamed,    // named as an archive (FOO.ZIP) but no archive that any reader knows
+  UnreadKind,  // an archive of a kind known by its first bytes that nothing here reads
 };
 
 struct Description {
+  Description() = default;
+  Description(Outcome o, std::string t) : outcome(o), text(std::move(t)) {}
+
   Outcome outcome = Outcome::NoDescription;
-  std::string text;
+  std::string text;                // the description on one line
+  std::vector<std::string> lines;  // and as its lines (see description_lines)
+  std::string kind;                // UnreadKind: "ARC", "ZOO", ...
 };
 
 struct Limits {
@@ -31,9 +41,10 @@ struct Limits {
 
 Description read_description(const std::string& host_path, const Limits& limits = {});
 
-// What a merge tells the sysop about an archive that gave no description
-// although it should have ("no description: damaged archive"); empty for the
-// outcomes that need no word (a described file, no archive, no description).
-std::string note_text(Outcome outcome);
+// Why an archive gave no description although it could have ("damaged
+// archive", "ARC archives are not read"), for the sysop; empty for the
+// outcomes that need no word (a described file, a file that is no archive,
+// an archive without a description).
+std::string note_text(Outcome outcome, std::string_view kind = {});
 
 }  // namespace archives

@@ -23,6 +23,7 @@ struct Parsed {
   bool dry_run = false;
   bool create_dirs = false;
   std::optional<bool> diz;
+  std::optional<config::DizLayout> diz_layout;
   int wait_seconds = 0;
   std::vector<std::string> words;
 };
@@ -36,9 +37,14 @@ int parse_seconds(const char* text) {
   return static_cast<int>(n);
 }
 
+config::DizLayout parse_diz_layout(const char* text) {
+  if (auto layout = config::diz_layout_named(text)) return *layout;
+  throw UsageError(std::string("--diz-layout takes joined or lines, not \"") + text + "\"");
+}
+
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
@@ -49,6 +55,7 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
     options.push_back({"diz", no_argument, nullptr, kDiz});
     options.push_back({"no-diz", no_argument, nullptr, kNoDiz});
+    options.push_back({"diz-layout", required_argument, nullptr, kDizLayout});
   }
   options.push_back({nullptr, 0, nullptr, 0});
 
@@ -82,6 +89,9 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kNoDiz:
         parsed.diz = false;
         break;
+      case kDizLayout:
+        parsed.diz_layout = parse_diz_layout(optarg);
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -103,7 +113,7 @@ bool is_command(const std::string& word) {
 
 std::string usage() {
   return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-         "                    [--wait SECONDS]\n"
+         "                    [--diz-layout=joined|lines] [--wait SECONDS]\n"
          "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
          "       qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
@@ -114,6 +124,8 @@ std::string usage() {
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
+         "  --diz-layout=joined|lines  put a FILE_ID.DIZ of several lines on the entry's one\n"
+         "                 line, or keep its lines as continuation lines under the entry\n"
          "  --wait SECONDS wait that long for a manager that has the board open\n";
 }
 
@@ -153,7 +165,7 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       return 1;
     }
     if (command == "merge")
-      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz}, report);
+      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout}, report);
     return write_all_files(board, p.dry_run, report);
   } catch (const UsageError& e) {
     report.problem(e.what());

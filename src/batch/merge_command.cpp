@@ -38,10 +38,6 @@ std::string summary(const fileops::MergedLines& merged, const fileops::MergeCoun
     line += ", unchanged";
   else
     line += dry_run ? ", would be written" : ", written";
-  for (const fileops::NameDescription& d : merged.order.descriptions) {
-    std::string note = fileops::note_line(d);
-    if (!note.empty()) line += "; " + note;
-  }
   return line;
 }
 
@@ -103,7 +99,9 @@ class AreaMerge {
       : area_(board.areas[number]),
         mb_{area_, board.cfg.base_path, board.traps, board.tags},
         options_(options),
-        how_{options.diz.value_or(board.settings.diz_descriptions), {}},
+        how_{options.diz.value_or(board.settings.diz_descriptions),
+             options.diz_layout.value_or(board.settings.diz_layout),
+             {}},
         report_(report),
         label_(area_label(area_)),
         descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}
@@ -148,13 +146,23 @@ class AreaMerge {
     if (options_.dry_run) {
       const std::string after_bytes = platform::read_whole_file(written);
       const bool changed = !existed || after_bytes != before_bytes;
+      report_notes(merged);
       report_.result(label_ + ": " + summary(merged, counts, changed, true));
       if (changed) report_.out(unified_diff(before_bytes, after_bytes, descriptions_dos_, existed));
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
     if (changed) descriptions::write_descriptions(host, lines, merged.line_ends);
+    report_notes(merged);
     report_.result(label_ + ": " + summary(merged, counts, changed, false));
+  }
+
+  // Why each new file that could have been described was not, one line each.
+  void report_notes(const fileops::MergedLines& merged) const {
+    for (const fileops::NameDescription& d : merged.order.descriptions) {
+      const std::string reason = archives::note_text(d.outcome, d.kind);
+      if (!reason.empty()) report_.problem(label_ + ": " + d.name + ": no description: " + reason);
+    }
   }
 
   // What a recovery screen would have asked, answered for the batch run:

@@ -14,6 +14,8 @@ struct MergeOptions {
   // Descriptions of new files from their archives: the board's setting
   // unless the run says otherwise.
   std::optional<bool> diz;
+  // And how a FILE_ID.DIZ of several lines is laid out.
+  std::optional<config::DizLayout> diz_layout;
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
@@ -16,6 +18,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kDizKey = "diz_descriptions";
+constexpr std::string_view kDizLayoutKey = "diz_layout";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -52,8 +55,14 @@ std::optional<bool> yes_no(const std::string& value) {
   return std::nullopt;
 }
 
-std::string setting_line(std::string_view key, bool value) {
-  return std::string(key) + "=" + (value ? "yes" : "no");
+std::string setting_line(std::string_view key, std::string_view value) {
+  return std::string(key) + "=" + std::string(value);
+}
+
+// Every setting's key and its value as the file writes it.
+std::vector<std::pair<std::string_view, std::string>> setting_values(const BoardSettings& s) {
+  return {{kDizKey, s.diz_descriptions ? "yes" : "no"},
+          {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -76,31 +85,53 @@ std::vector<std::string> split_lines(const std::string& bytes) {
 
 }  // namespace
 
+std::string_view diz_layout_word(DizLayout layout) {
+  return layout == DizLayout::Lines ? "lines" : "joined";
+}
+
+std::optional<DizLayout> diz_layout_named(std::string_view word) {
+  if (word == "joined") return DizLayout::Joined;
+  if (word == "lines") return DizLayout::Lines;
+  return std::nullopt;
+}
+
 BoardSettings load_board_settings(const std::string& host_path) {
   BoardSettings settings;
   settings.lines = split_lines(platform::read_whole_file(host_path));
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
-    if (!kv || kv->key != kDizKey) continue;
-    if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
+    if (!kv) continue;
+    if (kv->key == kDizKey) {
+      if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
+    } else if (kv->key == kDizLayoutKey) {
+      if (auto v = diz_layout_named(kv->value)) settings.diz_layout = *v;
+    }
   }
   return settings;
 }
 
 std::vector<std::string> board_settings_lines(const BoardSettings& settings) {
+  const auto values = setting_values(settings);
+  std::vector<bool> written(values.size(), false);
   std::vector<std::string> out;
-  bool diz_written = false;
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
-    if (kv && kv->key == kDizKey) {
-      // One line per setting: a second one would win over the first when read.
-      if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
-      diz_written = true;
-    } else {
+    auto known = std::find_if(values.begin(), values.end(),
+                              [&](const auto& v) { return kv && kv->key == v.first; });
+    if (known == values.end()) {
       out.push_back(line);
+      continue;
     }
+    // One line per setting: a second one would win over the first when read.
+    const std::size_t i = static_cast<std::size_t>(known - values.begin());
+    if (!written[i]) out.push_back(setting_line(known->first, known->second));
+    written[i] = true;
   }
-  if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
+  // A setting at its default needs no line of its own.
+  const auto defaults = setting_values(BoardSettings{});
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!written[i] && values[i].second != defaults[i].second)
+      out.push_back(setting_line(values[i].first, values[i].second));
   return out;
 }
 

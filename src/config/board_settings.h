@@ -5,6 +5,7 @@
 // when the setup program saves. The name begins with a dot, so that no
 // directory listing shows it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,18 @@ namespace config {
 
 inline constexpr std::string_view kBoardSettingsFile = ".qormgr.ini";
 
+// How a FILE_ID.DIZ of several lines enters the descriptions file: joined
+// into the entry's one line, or as the entry's line and continuation lines.
+enum class DizLayout { Joined, Lines };
+
+// "joined" or "lines", as the settings file and the batch option write it.
+std::string_view diz_layout_word(DizLayout layout);
+std::optional<DizLayout> diz_layout_named(std::string_view word);
+
 struct BoardSettings {
   // A new file's description from the FILE_ID.DIZ (or DESC.SDI) in its archive.
   bool diz_descriptions = false;
+  DizLayout diz_layout = DizLayout::Joined;
 
   std::vector<std::string> lines;  // the file as it was read
 };
@@ -25,8 +35,8 @@ struct BoardSettings {
 BoardSettings load_board_settings(const std::string& host_path);
 
 // The file's lines with every setting at its present value: a setting's line
-// changed in its place, settings the file had no line for appended, every
-// other line as it was.
+// changed in its place, settings the file had no line for appended unless
+// they are at their default, every other line as it was.
 std::vector<std::string> board_settings_lines(const BoardSettings& settings);
 
 // Writes the file safely (complete or not at all), CR LF line ends.

@@ -16,6 +16,27 @@ void comment_line_refusal(session::State& st) {
   st.con.continue_prompt();
 }
 
+// Notes that fill the rows under the merge's first lines, with the continue
+// prompt after them; a page that the next notes would scroll away waits for
+// Enter first, and the next page starts on a cleared screen.
+constexpr std::size_t kNotesPerPage = 15;
+
+// True when a note was shown: the screen then waits for Enter before it goes.
+bool show_notes(screen::Console& con, const std::vector<NameDescription>& descriptions) {
+  std::size_t shown = 0;
+  for (const NameDescription& d : descriptions) {
+    const std::string note = note_line(d);
+    if (note.empty()) continue;
+    if (shown > 0 && shown % kNotesPerPage == 0) {
+      con.continue_prompt();
+      con.screen_reset();
+    }
+    con.print_line(note);
+    ++shown;
+  }
+  return shown > 0;
+}
+
 }  // namespace
 
 MergeBoard merge_board(const session::State& st) {
@@ -85,12 +106,13 @@ session::Step merge_and_write(session::State& st) {
   }
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
+  options.diz_layout = st.board.diz_layout;
   MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
-  for (const NameDescription& d : order.descriptions) {
-    const std::string note = note_line(d);
-    if (!note.empty()) con.print_line(note);
-  }
-  if (order.sort_refused) comment_line_refusal(st);
+  const bool noted = show_notes(con, order.descriptions);
+  if (order.sort_refused)
+    comment_line_refusal(st);
+  else if (noted)
+    con.continue_prompt();
   st.lines.clear();
   st.lines.lines() = st.work.strings();
   st.lines.line_ends = st.work_line_ends;

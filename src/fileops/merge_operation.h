@@ -52,6 +52,7 @@ platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::
 struct MergeOptions {
   // Each new file's line gets the description in its archive's FILE_ID.DIZ.
   bool diz_descriptions = false;
+  config::DizLayout diz_layout = config::DizLayout::Joined;
   archives::Limits archive_limits;
 };
 

@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
-#include "editview/hand_entry.h"
+#include "fileops/diz_entry.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 
@@ -16,11 +17,24 @@ std::string listed_form(const platform::DosName& n) {
   return n.base + "." + n.ext;
 }
 
+// Puts each line after the line at its index (indexes in rising order).
+void insert_after(std::vector<std::string_view>& lines,
+                  const std::vector<std::pair<std::size_t, std::string_view>>& more) {
+  std::vector<std::string_view> out;
+  out.reserve(lines.size() + more.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(lines[i]);
+    for (; next < more.size() && more[next].first == i; ++next) out.push_back(more[next].second);
+  }
+  lines = std::move(out);
+}
+
 }  // namespace
 
 std::string note_line(const NameDescription& d) {
-  std::string note = archives::note_text(d.outcome);
-  return note.empty() ? note : d.name + "  " + note;
+  std::string reason = archives::note_text(d.outcome, d.kind);
+  return reason.empty() ? reason : d.name + "  no description: " + reason;
 }
 
 std::vector<std::string_view> new_names(const std::vector<std::string_view>& captured,
@@ -39,7 +53,8 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
                                                 const std::vector<std::string_view>& names,
                                                 const std::string& host_dir,
                                                 const descriptions::TagList& tags,
-                                                const archives::Limits& limits) {
+                                                const archives::Limits& limits,
+                                                config::DizLayout layout) {
   std::vector<NameDescription> outcomes;
   if (names.empty()) return outcomes;
   const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
@@ -52,19 +67,27 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     // names simply stay bare.
     return outcomes;
   }
-  for (std::string_view& line : store.lines) {
+  // Continuation lines of the new entries, each after the line at its index.
+  std::vector<std::pair<std::size_t, std::string_view>> more;
+  for (std::size_t i = 0; i < store.lines.size(); ++i) {
+    std::string_view& line = store.lines[i];
     if (!wanted.count(line)) continue;
-    NameDescription d{std::string(line), archives::Outcome::NotAnArchive};
+    NameDescription d{std::string(line), archives::Outcome::NotAnArchive, {}};
     auto host = host_name.find(d.name);
     if (host != host_name.end()) {
       archives::Description found =
           archives::read_description(host_dir + "/" + host->second, limits);
       d.outcome = found.outcome;
-      if (found.outcome == archives::Outcome::Described)
-        line = store.keep(editview::new_entry_line(d.name, tags.padding, found.text));
+      d.kind = found.kind;
+      if (found.outcome == archives::Outcome::Described) {
+        std::vector<std::string> entry = described_entry(d.name, tags.padding, found, layout);
+        line = store.keep(entry[0]);
+        for (std::size_t k = 1; k < entry.size(); ++k) more.emplace_back(i, store.keep(entry[k]));
+      }
     }
     outcomes.push_back(std::move(d));
   }
+  if (!more.empty()) insert_after(store.lines, more);
   return outcomes;
 }
 

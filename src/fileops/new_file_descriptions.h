@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archives/file_description.h"
+#include "config/board_settings.h"
 #include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 
@@ -16,6 +17,7 @@ namespace fileops {
 struct NameDescription {
   std::string name;
   archives::Outcome outcome = archives::Outcome::NoDescription;
+  std::string kind;  // of an archive that nothing here reads
 };
 
 // "FOO.ZIP  no description: damaged archive", or empty when the outcome
@@ -28,13 +30,13 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
                                         const std::vector<std::string_view>& gathered);
 
 // Gives every line that is one of `names` (a bare new name) the description
-// in its host file in host_dir, as hand entry would make the line of that
-// name and text; the new lines are kept in the store. Returns the outcome of
-// every such line, in list order.
-std::vector<NameDescription> describe_new_names(descriptions::LineStore& lines,
-                                                const std::vector<std::string_view>& names,
-                                                const std::string& host_dir,
-                                                const descriptions::TagList& tags,
-                                                const archives::Limits& limits);
+// in its host file in host_dir, laid out as `layout` says (see
+// described_entry): the entry's line takes the name's place and its
+// continuation lines, if any, follow it. The new lines are kept in the
+// store. Returns the outcome of every such line, in list order.
+std::vector<NameDescription> describe_new_names(
+    descriptions::LineStore& lines, const std::vector<std::string_view>& names,
+    const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,
+    config::DizLayout layout = config::DizLayout::Joined);
 
 }  // namespace fileops

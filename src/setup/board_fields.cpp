@@ -7,18 +7,39 @@ const std::vector<BoardField> kBoardWorkingFields = {
      "Y: the merge describes a new archive by the FILE_ID.DIZ or DESC.SDI inside it;  N: by its "
      "name alone",
      &config::BoardSettings::diz_descriptions},
+    {"Layout of a FILE_ID.DIZ of many lines",
+     "JOINED: all its lines on the entry's one line;  LINES: the first on the entry's line, "
+     "each further one on a continuation line under it",
+     nullptr, &config::BoardSettings::diz_layout},
 };
 
+namespace {
+
+std::string upper(std::string value) {
+  for (char& c : value)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return value;
+}
+
+}  // namespace
+
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {
+  if (field.layout) return upper(std::string(config::diz_layout_word(settings.*field.layout)));
   return settings.*field.flag ? "Y" : "N";
 }
 
 std::optional<std::string> store_board_value(config::BoardSettings& settings,
                                              const BoardField& field, const std::string& typed) {
-  std::string value = typed;
-  for (char& c : value)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (value == "Y" || value == "YES") {
+  const std::string value = upper(typed);
+  if (field.layout) {
+    if (value == "J" || value == "JOINED") {
+      settings.*field.layout = config::DizLayout::Joined;
+    } else if (value == "L" || value == "LINES") {
+      settings.*field.layout = config::DizLayout::Lines;
+    } else {
+      return std::string(field.label) + " must be JOINED or LINES.";
+    }
+  } else if (value == "Y" || value == "YES") {
     settings.*field.flag = true;
   } else if (value == "N" || value == "NO") {
     settings.*field.flag = false;

@@ -112,13 +112,47 @@ TEST(FileDescription, ATruncatedZipIsDamaged) {
   EXPECT_EQ(archives::read_description(path).outcome, Outcome::Damaged);
 }
 
-TEST(FileDescription, FilesThatAreNoArchive) {
+TEST(FileDescription, FilesThatAreNoArchiveOrOfAKindNotRead) {
   testing_support::TempDir dir;
-  testing_support::write_file(dir / "FAKE.ZIP", "This is a text file named like an archive.\r\n");
-  testing_support::write_file(dir / "EMPTY.ZIP", "");
+  const std::string zoo_head = std::string("ZOO 2.10 Archive.\x1a\0\0", 20) + "\xdc\xa7\xc4\xfd";
+  const std::string arc_head = std::string("\x1a\x08GAME.EXE\0\0\0\0\0\x10\0\0\0", 19);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Outcome outcome;
+    std::string kind;
+  } cases[] = {
+      {"FAKE.ZIP", "This is a text file named like an archive.\r\n", Outcome::Misnamed, ""},
+      {"EMPTY.ZIP", "", Outcome::Misnamed, ""},
+      {"fake.lzh", "no archive in small letters", Outcome::Misnamed, ""},
+      {"BAD.TAR", std::string(600, 'x'), Outcome::Misnamed, ""},
+      {"NOTES.TXT", "A plain text file.\r\n", Outcome::NotAnArchive, ""},
+      {"README", "no extension", Outcome::NotAnArchive, ""},
+      {"OLD.ARC", arc_head + random_bytes(200, 4), Outcome::UnreadKind, "ARC"},
+      {"OLD.PAK", std::string("\x1a\x0aREADME.DOC\0", 14) + random_bytes(200, 5),
+       Outcome::UnreadKind, "ARC"},
+      {"ARC.TXT", arc_head + random_bytes(200, 6), Outcome::UnreadKind, "ARC"},
+      {"OLD.ZOO", zoo_head + random_bytes(200, 7), Outcome::UnreadKind, "ZOO"},
+      {"OLD.ACE", std::string("\x12\x34\x56\x78\x9a\xbc\xde**ACE**", 14) + random_bytes(99, 8),
+       Outcome::UnreadKind, "ACE"},
+      {"OLD.SQZ", "HLSQZ1" + random_bytes(99, 9), Outcome::UnreadKind, "SQZ"},
+      {"OLD.UC2", "UC2\x1a" + random_bytes(99, 10), Outcome::UnreadKind, "UC2"},
+      {"CTRLZ.ZIP", std::string("\x1a\x08 not a name", 14), Outcome::Misnamed, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::write_file(dir / c.name, c.bytes);
+    archives::Description d = archives::read_description(dir / c.name);
+    EXPECT_EQ(d.outcome, c.outcome);
+    EXPECT_EQ(d.kind, c.kind);
+  }
+  // A big file is looked at without being read whole.
+  testing_support::write_file(dir / "BIG.ZOO", zoo_head + random_bytes(3 << 20, 11));
+  EXPECT_EQ(archives::read_description(dir / "BIG.ZOO").kind, "ZOO");
+
   testing_support::make_dir(dir / "FOLDER.ZIP");
   ASSERT_EQ(::mkfifo((dir / "PIPE.ZIP").c_str(), 0644), 0);
-  for (const char* name : {"FAKE.ZIP", "EMPTY.ZIP", "FOLDER.ZIP", "PIPE.ZIP", "MISSING.ZIP"}) {
+  for (const char* name : {"FOLDER.ZIP", "PIPE.ZIP", "MISSING.ZIP"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(archives::read_description(dir / name).outcome, Outcome::NotAnArchive);
   }
@@ -157,10 +191,12 @@ TEST(FileDescription, ReadingStopsAtTheTimeLimit) {
 }
 
 TEST(FileDescription, NotesForTheArchivesThatShouldHaveGivenOne) {
-  EXPECT_EQ(archives::note_text(Outcome::Damaged), "no description: damaged archive");
-  EXPECT_EQ(archives::note_text(Outcome::Encrypted), "no description: encrypted archive");
-  EXPECT_EQ(archives::note_text(Outcome::TooLarge), "no description: description too large");
-  EXPECT_EQ(archives::note_text(Outcome::TooSlow), "no description: archive too slow to read");
+  EXPECT_EQ(archives::note_text(Outcome::Damaged), "damaged archive");
+  EXPECT_EQ(archives::note_text(Outcome::Encrypted), "encrypted");
+  EXPECT_EQ(archives::note_text(Outcome::TooLarge), "description too large");
+  EXPECT_EQ(archives::note_text(Outcome::TooSlow), "too slow to read");
+  EXPECT_EQ(archives::note_text(Outcome::Misnamed), "not an archive");
+  EXPECT_EQ(archives::note_text(Outcome::UnreadKind, "ZOO"), "ZOO archives are not read");
   for (Outcome quiet : {Outcome::Described, Outcome::NotAnArchive, Outcome::NoDescription})
     EXPECT_EQ(archives::note_text(quiet), "");
 }

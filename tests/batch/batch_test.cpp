@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "app/app_harness.h"
@@ -166,9 +168,25 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
   make_archive(board / "NEW/GAME.ZIP", ArchiveForm::Zip,
                {{"FILE_ID.DIZ", "A fine\r\ngame\r\n"}, {"GAME.EXE", "MZ"}});
   write_file(board / "NEW/BROKEN.ZIP", "PK\x03\x04 cut short");
-  const std::string plain = crlf({"BROKEN.ZIP", "GAME.ZIP", "OLD.ZIP Old one"});
+  write_file(board / "NEW/OLD.ZOO", std::string("ZOO 2.10 Archive.\x1a\0\0", 20) +
+                                        "\xdc\xa7\xc4\xfd" + std::string(100, '\x07'));
+  const std::string plain = crlf({"BROKEN.ZIP", "GAME.ZIP", "OLD.ZIP Old one", "OLD.ZOO"});
   // The name padded as hand entry pads it, then the archive's text.
-  const std::string described = crlf({"BROKEN.ZIP", "GAME.ZIP    A fine game", "OLD.ZIP Old one"});
+  const std::string described =
+      crlf({"BROKEN.ZIP", "GAME.ZIP    A fine game", "OLD.ZIP Old one", "OLD.ZOO"});
+  // The DIZ's second line as a continuation line (where the sort puts it is
+  // the merge's business: only the lines are compared).
+  const std::string as_lines =
+      crlf({"BROKEN.ZIP", "GAME.ZIP    A fine", "            game", "OLD.ZIP Old one", "OLD.ZOO"});
+  auto line_set = [](const std::string& bytes) {
+    std::multiset<std::string> set;
+    for (std::size_t i = 0, end; (end = bytes.find("\r\n", i)) != std::string::npos; i = end + 2)
+      set.insert(bytes.substr(i, end - i));
+    return set;
+  };
+  const std::string notes =
+      "qormgr: New: BROKEN.ZIP: no description: damaged archive\n"
+      "qormgr: New: OLD.ZOO: no description: ZOO archives are not read\n";
   struct Case {
     const char* setting;  // the settings file, or nullptr for none
     std::vector<std::string> args;
@@ -179,18 +197,28 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
       {nullptr, {"merge", "New", "--diz"}, described},
       {"diz_descriptions=yes\r\n", {"merge", "New"}, described},
       {"diz_descriptions=yes\r\n", {"merge", "New", "--no-diz"}, plain},
+      {"diz_descriptions=yes\r\ndiz_layout=lines\r\n", {"merge", "New"}, as_lines},
+      {"diz_descriptions=yes\r\ndiz_layout=lines\r\n",
+       {"merge", "New", "--diz-layout=joined"},
+       described},
+      {nullptr, {"merge", "New", "--diz", "--diz-layout", "lines"}, as_lines},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
     write_file(board / "NEW/FILES.BBS", crlf({"OLD.ZIP Old one"}));
     std::filesystem::remove(board / ".qormgr.ini");
     if (c.setting) write_file(board / ".qormgr.ini", c.setting);
     Ran r = run_qormgr(board.path(), c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(bbs(board.path(), "NEW"), c.after) << c.args.back();
-    if (c.after == described) {
-      EXPECT_NE(r.out.find("BROKEN.ZIP  no description: damaged archive"), std::string::npos)
-          << r.out;
-    }
+    if (c.after == as_lines)
+      EXPECT_EQ(line_set(bbs(board.path(), "NEW")), line_set(c.after));
+    else
+      EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
+    // One short line whatever the notes; every line but OLD.ZIP's is new.
+    const auto added = std::count(c.after.begin(), c.after.end(), '\n') - 1;
+    EXPECT_EQ(r.out,
+              "New: " + std::to_string(added) + " names added, 0 lines removed, sorted, written\n");
+    EXPECT_EQ(r.err, c.after != plain ? notes : "");
   }
 }
 
@@ -212,6 +240,9 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
       {{"merge", "--all", "--wait", "x"},
        2,
        "qormgr: --wait takes a number of seconds from 0 to 86400, not \"x\"\n"},
+      {{"merge", "--all", "--diz-layout=rows"},
+       2,
+       "qormgr: --diz-layout takes joined or lines, not \"rows\"\n"},
       {{"all-files", "Misc"}, 2, "qormgr: all-files takes no areas: \"Misc\"\n"},
       {{"check", "--dry-run"}, 2, "qormgr: check: unknown option \"--dry-run\"\n"},
   };

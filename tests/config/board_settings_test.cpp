@@ -68,6 +68,42 @@ TEST(BoardSettings, ASettingWithoutALineIsAppendedAndDoublesGoOnSave) {
             (std::vector<std::string>{"diz_descriptions=no", "other=1"}));
 }
 
+TEST(BoardSettings, TheLayoutOfADizRoundTrips) {
+  struct Case {
+    const char* what;
+    std::string file;
+    config::DizLayout layout;
+  } cases[] = {
+      {"no line", "diz_descriptions=yes\r\n", config::DizLayout::Joined},
+      {"lines", "diz_layout=lines\r\n", config::DizLayout::Lines},
+      {"joined", "diz_layout=joined\r\n", config::DizLayout::Joined},
+      {"capitals and blanks", " DIZ_Layout = LINES \r\n", config::DizLayout::Lines},
+      {"a value that is neither", "diz_layout=rows\r\n", config::DizLayout::Joined},
+      {"the last line wins", "diz_layout=lines\ndiz_layout=joined\n", config::DizLayout::Joined},
+  };
+  TempDir dir;
+  const std::string path = dir / ".qormgr.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, c.file);
+    EXPECT_EQ(config::load_board_settings(path).diz_layout, c.layout);
+  }
+
+  write_file(path, "other=1\ndiz_descriptions=yes\n");
+  config::BoardSettings s = config::load_board_settings(path);
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1", "diz_descriptions=yes"}))
+      << "a setting at its default gets no line of its own";
+  s.diz_layout = config::DizLayout::Lines;
+  config::save_board_settings(path, s);
+  EXPECT_EQ(read_file(path), crlf({"other=1", "diz_descriptions=yes", "diz_layout=lines"}));
+  s = config::load_board_settings(path);
+  EXPECT_EQ(s.diz_layout, config::DizLayout::Lines);
+  s.diz_layout = config::DizLayout::Joined;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1", "diz_descriptions=yes", "diz_layout=joined"}));
+}
+
 TEST(BoardSettings, AFileThatCannotBeReadIsAnError) {
   TempDir dir;
   testing_support::make_dir(dir / ".qormgr.ini");

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include "app/app_harness.h"
+#include "archives/description_text.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
+#include "fileops/diz_entry.h"
 #include "fileops/merge_operation.h"
 #include "support/archive_maker.h"
 
@@ -132,6 +134,179 @@ TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
     EXPECT_EQ(files_bbs.find("NEW.ZIP    New game for two\r\n") != std::string::npos, diz);
     EXPECT_NE(files_bbs.find("--- Games\r\n"), std::string::npos);
   }
+}
+
+// Ten lines of 45 characters, an empty line after the fifth, colour codes
+// and empty lines at the end.
+std::string ten_line_diz() {
+  std::string diz;
+  for (int i = 1; i <= 10; ++i) {
+    std::string line = "|0" + std::to_string(i % 10) + "Line " + std::to_string(i) + " ";
+    line += std::string(45 - (line.size() - 3), 'x');
+    diz += line + "\r\n";
+    if (i == 5) diz += "\x1b[0m\r\n";
+  }
+  return diz + "\r\n \r\n";
+}
+
+std::string ten_line_text(int i) {
+  std::string line = "Line " + std::to_string(i) + " ";
+  return line + std::string(45 - line.size(), 'x');
+}
+
+// Area 1 in FILES\ with new files at the top, unsorted; name padding 3.
+void write_small_board(const std::string& dir,
+                       const std::vector<testing_support::ArchiveEntry>& diz,
+                       const std::string& settings = {}) {
+  testing_support::make_dir(dir + "/FILES");
+  make_archive(dir + "/FILES/BIG.ZIP", ArchiveForm::Zip, diz);
+  write_file(dir + "/FILES/FILES.BBS", crlf({"OLD.ZIP  the sysop's text"}));
+  write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
+  write_file(dir + "/QORMGR.TRP", "");
+  if (!settings.empty()) write_file(dir + "/.qormgr.ini", settings);
+  ConfigBytes c;
+  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area("FILES\\", "FILES\\", "FILES.BBS", "Files", 'Y', 'N');
+  c.write(dir + "/QORMGR.DAT");
+}
+
+TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
+  TempDir dir;
+  write_small_board(dir.path(), {{"FILE_ID.DIZ", ten_line_diz()}, {"BIG.EXE", "MZ"}});
+  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
+  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
+  config::TrapLines traps;
+  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  auto run = [](std::string_view line) {
+    return dos::run_builtin_command(
+        line, [](std::string_view) {}, [](std::string_view) {});
+  };
+  fileops::MergeOptions options;
+  options.diz_descriptions = true;
+
+  std::string joined = "BIG.ZIP   ";
+  for (int i = 1; i <= 10; ++i) joined += " " + ten_line_text(i);
+  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(),
+            (std::vector<std::string>{joined.substr(0, 230), "OLD.ZIP  the sysop's text"}));
+
+  options.diz_layout = config::DizLayout::Lines;
+  const std::string indent(11, ' ');  // under the text of the first line
+  std::vector<std::string> lines = {"BIG.ZIP    " + ten_line_text(1)};
+  for (int i = 2; i <= 10; ++i) {
+    if (i == 6) lines.push_back(indent);
+    lines.push_back(indent + ten_line_text(i));
+  }
+  lines.push_back("OLD.ZIP  the sysop's text");
+  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(), lines);
+}
+
+TEST(DizMerge, LinesLayoutKeepsTwentyLinesEachWithinAnEntrysWidth) {
+  archives::Description d{archives::Outcome::Described, {}};
+  auto lines_of = [&](std::vector<std::string> diz, int padding = 3) {
+    d.lines = std::move(diz);
+    d.text = archives::joined(d.lines);
+    return fileops::described_entry("A.ZIP", padding, d, config::DizLayout::Lines);
+  };
+  const std::string indent(9, ' ');
+  {
+    SCOPED_TRACE("twenty of twenty-five lines");
+    std::vector<std::string> diz;
+    for (int i = 1; i <= 25; ++i) diz.push_back("line " + std::to_string(i));
+    std::vector<std::string> entry = lines_of(diz);
+    ASSERT_EQ(entry.size(), 20u);
+    EXPECT_EQ(entry.front(), "A.ZIP    line 1");
+    EXPECT_EQ(entry.back(), indent + "line 20");
+  }
+  {
+    SCOPED_TRACE("an empty line that the limit leaves last goes");
+    std::vector<std::string> diz(19, "text");
+    diz.insert(diz.end(), {"", "after the limit"});
+    std::vector<std::string> entry = lines_of(diz);
+    EXPECT_EQ(entry.size(), 19u);
+    EXPECT_EQ(entry.back(), indent + "text");
+  }
+  {
+    SCOPED_TRACE("long lines cut at their last blank, a long word at the width");
+    const std::string words =
+        std::string(200, 'w') + " " + std::string(15, 'v') + " " + std::string(20, 't');
+    const std::string word(300, 'z');
+    std::vector<std::string> entry = lines_of({words, words, word});
+    ASSERT_EQ(entry.size(), 3u);
+    EXPECT_EQ(entry[0], "A.ZIP    " + std::string(200, 'w') + " " + std::string(15, 'v'));
+    EXPECT_EQ(entry[1], indent + std::string(200, 'w') + " " + std::string(15, 'v'));
+    EXPECT_EQ(entry[2], indent + std::string(230 - 9, 'z'));
+  }
+  {
+    SCOPED_TRACE("no padding");
+    EXPECT_EQ(lines_of({"one", "", "two"}, 0),
+              (std::vector<std::string>{"A.ZIP one", "      ", "      two"}));
+  }
+  {
+    SCOPED_TRACE("joined is hand entry's line");
+    d.lines = {"one", "", "two"};
+    d.text = "one two";
+    EXPECT_EQ(fileops::described_entry("A.ZIP", 3, d, config::DizLayout::Joined),
+              std::vector<std::string>{"A.ZIP    one two"});
+  }
+}
+
+// A sorted area without comment lines: a damaged archive, a text named as
+// an archive, an ARC and a plain text among described files.
+void write_noted_board(const std::string& dir) {
+  testing_support::make_dir(dir + "/GAMES");
+  auto game = [&](const std::string& name) { return dir + "/GAMES/" + name; };
+  make_archive(game("GOOD.ZIP"), ArchiveForm::Zip, {{"FILE_ID.DIZ", "Good one"}});
+  make_archive(game("BROKEN.ZIP"), ArchiveForm::Zip,
+               {{"DATA.BIN", incompressible(20000)}, {"FILE_ID.DIZ", "lost"}});
+  EXPECT_EQ(::truncate(game("BROKEN.ZIP").c_str(), 300), 0);
+  write_file(game("FAKE.ZIP"), "text named as an archive\r\n");
+  write_file(game("OLD.ARC"),
+             std::string("\x1a\x08GAME.EXE\0\0\0\0\0\x10\0\0\0", 19) + incompressible(100));
+  write_file(game("NOTES.TXT"), "plain text\r\n");
+  write_file(game("FILES.BBS"), crlf({"OLD.ZIP old"}));
+  write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
+  write_file(dir + "/QORMGR.TRP", "");
+  write_file(dir + "/.qormgr.ini", "diz_descriptions=yes\r\n");
+  ConfigBytes c;
+  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  c.write(dir + "/QORMGR.DAT");
+}
+
+TEST(DizMerge, Option4ShowsTheNotesOfASortedAreaAndWaits) {
+  Harness h("4\n\n");
+  write_noted_board(h.board.path());
+  h.run();
+  ASSERT_GE(h.prompt_count(), 3u);
+  const screen::Screen& s = h.prompt(1);
+  EXPECT_EQ(s.row_trimmed(7),
+            "Merging all file names, alphabetizing by filename, and writing FILES.BBS");
+  EXPECT_EQ(s.row_trimmed(8), "BROKEN.ZIP  no description: damaged archive");
+  EXPECT_EQ(s.row_trimmed(9), "FAKE.ZIP  no description: not an archive");
+  EXPECT_EQ(s.row_trimmed(10), "OLD.ARC  no description: ARC archives are not read");
+  EXPECT_EQ(s.row_trimmed(11), "");
+  EXPECT_EQ(s.row_trimmed(12), "Press ENTER to continue.....");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+            crlf({"BROKEN.ZIP", "FAKE.ZIP", "GOOD.ZIP    Good one", "NOTES.TXT", "OLD.ARC",
+                  "OLD.ZIP old"}));
+}
+
+TEST(DizMerge, Option4ShowsManyNotesPageByPage) {
+  Harness h("4\n\n\n");
+  write_noted_board(h.board.path());
+  for (int i = 1; i <= 17; ++i)
+    write_file(h.board / ("GAMES/FAKE" + std::to_string(i) + ".ZIP"), "not a zip");
+  h.run();
+  ASSERT_GE(h.prompt_count(), 4u);
+  const screen::Screen& first = h.prompt(1);
+  EXPECT_EQ(first.row_trimmed(8), "BROKEN.ZIP  no description: damaged archive");
+  EXPECT_EQ(first.row_trimmed(24), "Press ENTER to continue.....");
+  const screen::Screen& second = h.prompt(2);
+  // Fifteen notes a page; the last five on a page of their own.
+  EXPECT_TRUE(first.row_trimmed(22).ends_with("no description: not an archive"));
+  EXPECT_EQ(second.row_trimmed(3), "FAKE6.ZIP  no description: not an archive");
+  EXPECT_EQ(second.row_trimmed(7), "OLD.ARC  no description: ARC archives are not read");
+  EXPECT_EQ(second.row_trimmed(9), "Press ENTER to continue.....");
 }
 
 }  // namespace

@@ -379,6 +379,24 @@ TEST(SetupProgram, TheBoardSettingsFileKeepsLinesItDoesNotKnow) {
             crlf({"; by hand", "later_setting=7", "diz_descriptions=no"}));
 }
 
+TEST(SetupProgram, TheLayoutOfADizIsShownAndSaved) {
+  SetupRun r("3\n9\nrows\n\n9\nl\n{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  write_file(r.dir / ".qormgr.ini", "diz_descriptions=yes\n");
+  r.run();
+  EXPECT_TRUE(r.showed("   9   Layout of a FILE_ID.DIZ of many lines  JOINED"));
+  EXPECT_TRUE(r.showed("Layout of a FILE_ID.DIZ of many lines must be JOINED or LINES."));
+  EXPECT_TRUE(r.showed("   9   Layout of a FILE_ID.DIZ of many lines  LINES"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"diz_descriptions=yes", "diz_layout=lines"}));
+
+  SetupRun again("3\n9\njoined\n{F1}7\n");
+  write_file(again.dir / "QORMGR.DAT", finished_configuration());
+  write_file(again.dir / ".qormgr.ini", "diz_layout=lines\r\n");
+  again.run();
+  EXPECT_TRUE(again.showed("   9   Layout of a FILE_ID.DIZ of many lines  LINES"));
+  EXPECT_EQ(read_file(again.dir / ".qormgr.ini"), crlf({"diz_layout=joined"}));
+}
+
 TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
   SetupRun r("3\n8\nmaybe\n\n{F1}7\n");
   r.run();

@@ -1,0 +1,23 @@
+#pragma once
+// Text from outside the board (a FILE_ID.DIZ written on a modern system) in
+// the board's own single-byte code page.
+
+#include <string>
+#include <string_view>
+
+namespace archives {
+
+// QORMGR_CODEPAGE, or CP437 when it is not set.
+std::string board_code_page();
+
+// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF) that holds at least one byte that is not ASCII.
+bool is_utf8_beyond_ascii(std::string_view text);
+
+// The text in the code page when it is UTF-8 beyond ASCII: each character as
+// the code page writes it, or its nearest stand-in ("EUR" for the euro sign),
+// or "?" when it has none. Any other text comes back as it is: it already is
+// in the board's code page. A byte order mark at the start is dropped.
+std::string in_code_page(std::string_view text, const std::string& code_page);
+
+}  // namespace archives
