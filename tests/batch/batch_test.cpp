@@ -174,16 +174,10 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
   // The name padded as hand entry pads it, then the archive's text.
   const std::string described =
       crlf({"BROKEN.ZIP", "GAME.ZIP    A fine game", "OLD.ZIP Old one", "OLD.ZOO"});
-  // The DIZ's second line as a continuation line (where the sort puts it is
-  // the merge's business: only the lines are compared).
+  // The DIZ's second line as a continuation line, which the sort keeps
+  // under its entry.
   const std::string as_lines =
       crlf({"BROKEN.ZIP", "GAME.ZIP    A fine", "            game", "OLD.ZIP Old one", "OLD.ZOO"});
-  auto line_set = [](const std::string& bytes) {
-    std::multiset<std::string> set;
-    for (std::size_t i = 0, end; (end = bytes.find("\r\n", i)) != std::string::npos; i = end + 2)
-      set.insert(bytes.substr(i, end - i));
-    return set;
-  };
   const std::string notes =
       "qormgr: New: BROKEN.ZIP: no description: damaged archive\n"
       "qormgr: New: OLD.ZOO: no description: ZOO archives are not read\n";
@@ -210,10 +204,7 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
     if (c.setting) write_file(board / ".qormgr.ini", c.setting);
     Ran r = run_qormgr(board.path(), c.args);
     EXPECT_EQ(r.status, 0) << r.err;
-    if (c.after == as_lines)
-      EXPECT_EQ(line_set(bbs(board.path(), "NEW")), line_set(c.after));
-    else
-      EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
+    EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
     // One short line whatever the notes; every line but OLD.ZIP's is new.
     const auto added = std::count(c.after.begin(), c.after.end(), '\n') - 1;
     EXPECT_EQ(r.out,
