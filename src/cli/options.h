@@ -28,7 +28,7 @@ std::vector<std::string> arguments(int argc, char** argv);
 Options read_options(const std::vector<std::string>& args,
                      const std::vector<std::string>& extra_flags = {});
 
-// "qormgr (QOR File Area Manager) 1.0.0" and the lines that follow it.
+// "qormgr (QOR File Area Manager) 1.0" and the lines that follow it.
 std::string version_text(std::string_view program);
 
 // "qormgr: ERROR" and the pointer to --help, as printed on standard error.

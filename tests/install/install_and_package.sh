@@ -40,6 +40,9 @@ done
 deb=$(ls "$WORK"/package/qor-file-area-manager_"$VERSION"_*.deb)
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 [ "$listed" = "$expected_files" ] || fail "package files:"$'\n'"$listed"
+shown=$("$root/usr/bin/qormgr" --version | sed -n '1s/.* //p')
+[ "$(dpkg-deb -f "$deb" Version)" = "$shown" ] ||
+  fail "package version $(dpkg-deb -f "$deb" Version), qormgr --version $shown"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libncursesw6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
