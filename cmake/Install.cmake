@@ -47,5 +47,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal types of many emulators (PuTTY, Konsole, GNOME Terminal...)
+# come in ncurses-term; the programs name it when TERM is one of them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -91,7 +91,8 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
       put(section);
       report.result(label + ": " +
                     (lines == 0 ? std::string("no lines, not listed")
-                                : std::to_string(lines - 4) + " lines listed"));
+                                : std::to_string(lines - 4) +
+                                      (lines - 4 == 1 ? " line listed" : " lines listed")));
     }
     if (dry_run) {
       bool existed = platform::file_exists(host);
@@ -100,7 +101,7 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
         report.result(name + ": unchanged");
       } else {
         report.result(name + ": would be written");
-        report.out(unified_diff(before, whole, name, existed));
+        report.out(unified_diff(before, whole, patch_name(host), existed));
       }
     } else {
       writer->commit();

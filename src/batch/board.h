@@ -35,6 +35,11 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A usage error of the command line itself, reported with the pointer to --help.
+struct CommandLineError : UsageError {
+  using UsageError::UsageError;
+};
+
 struct Board {
   config::Configuration cfg;
   config::AreaList areas;

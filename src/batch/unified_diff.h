@@ -13,4 +13,9 @@ namespace batch {
 std::string unified_diff(std::string_view old_bytes, std::string_view new_bytes,
                          const std::string& label, bool old_exists = true);
 
+// The name a diff gives the file at `host_path`: its path from the current
+// directory (the board's), with "/", so that "patch -p0" run there finds it;
+// a file outside the board keeps its absolute path.
+std::string patch_name(const std::string& host_path);
+
 }  // namespace batch

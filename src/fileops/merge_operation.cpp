@@ -85,6 +85,13 @@ void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
+void remove_listing(const MergeBoard& board) noexcept {
+  try {
+    ::unlink(listing_host(board).c_str());
+  } catch (...) {
+  }
+}
+
 platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines) {
   bool at_end = board.area.placement == 'E';
   // The names' text stays in the store: views of the captured names may

@@ -18,6 +18,7 @@ struct AreaSpec {
   std::vector<std::string> files;
   std::vector<std::string> descriptions;
   char all_files = 'Y';
+  std::string list_dir;  // the list directory when not `dir`; it is not made
 };
 
 // The areas, in record order; tags "---" and "==", trap line "FILES.BAK";

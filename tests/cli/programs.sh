@@ -47,7 +47,7 @@ expect "qorcmd without /C" 2 "^$" "^qorcmd: expected /C"
 # Outside a terminal each program says which one it is.
 for p in qormgr qormgrsu; do
   run "$BIN/$p"
-  expect "$p without a terminal" 1 "^$" "^$p needs a terminal"
+  expect "$p without a terminal" 1 "^$" "^$p: needs a terminal"
 done
 [ ! -e QORMGR.DAT ] || fail "qormgr wrote QORMGR.DAT without a terminal"
 

@@ -47,6 +47,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libncursesw6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = "ncurses-term" ] ||
+  fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 description=$(dpkg-deb -f "$deb" Description)
 [ "$(wc -l <<<"$description")" -gt 3 ] || fail "no long description: $description"
 dpkg-deb -x "$deb" "$WORK/unpacked"
