@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
 #include "platform/board_lock.h"
+#include "platform/dos_names.h"
 #include "support/archive_maker.h"
 
 namespace {
@@ -160,6 +162,24 @@ TEST(BatchMerge, AnAreaGivenUpLeavesNoListingBehind) {
     EXPECT_EQ(read_file(board / "LISTS/FILES.BBS"), crlf({"GAME.ZIP"}));
     EXPECT_FALSE(exists(board / "NEW/QORMGRTM.TMP"));
   }
+}
+
+// Two files whose names differ only in case are two entries, each under the
+// name that reaches it, and a check then finds each file and each entry.
+TEST(BatchMerge, NamesThatDifferOnlyInCaseAreMergedUnderNamesOfTheirOwn) {
+  TempDir board(false);
+  write_batch_board(board.path(), {{"NEW", "New", 'A', {"GAME.ZIP"}, {}}});
+  write_file(board / "NEW/game.zip", "the other game");
+  Ran r = run_qormgr(board.path(), {"merge", "New"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "New: 2 names added, 0 lines removed, sorted, written\n");
+  const std::string alias = platform::alias_name("game.zip").text();
+  std::vector<std::string> expected = {"GAME.ZIP", alias};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bbs(board.path(), "NEW"), crlf(expected));
+  r = run_qormgr(board.path(), {"check", "New"});
+  EXPECT_EQ(r.out, "New: no findings\n");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise) {
