@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Top-level driver: `make demo` starts the manager on a demo board, `make test` runs every test,
 # `make install` and `make package` install the programs or build a Debian package of them.
 BUILD      ?= build

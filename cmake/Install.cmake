@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules and the Debian package (make install, make package).
 set(QOR_PACKAGE_NAME qor-file-area-manager)
 set(CMAKE_INSTALL_DOCDIR "share/doc/${QOR_PACKAGE_NAME}" CACHE PATH "Documentation directory")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Part of the install (and of the package, which cpack installs first): the
 # changelog in Debian's form, signed by the package's maintainer and
 # compressed as Debian wants it. The package's version has no Debian

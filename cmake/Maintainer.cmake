@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qor_maintainer(OUT CONFIGURED): the maintainer of the Debian package, as
 # "Full Name <address>": QOR_MAINTAINER from the environment (make package
 # QOR_MAINTAINER=...), else CONFIGURED (the QOR_MAINTAINER build setting), else

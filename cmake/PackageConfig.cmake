@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it builds the package: the maintainer is looked up now,
 # so that make package QOR_MAINTAINER=... needs no new configure run.
 include(${CPACK_QOR_SOURCE_DIR}/cmake/Maintainer.cmake)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/all_files_command.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as a batch run sees it: its configuration, tags and trap lines,
 // the areas named on the command line, and what the run reports.

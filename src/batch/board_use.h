@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A batch run holds the board's lock as a manager does, so that neither
 // writes beside the other, and a manager started meanwhile says the board is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unified diff ("diff -u" form) of two files' bytes, for showing a change
 // before it is made. Lines are compared with their line ends, so a changed

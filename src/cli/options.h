@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line face the three programs share, after the GNU conventions:
 // options read with getopt_long, -h/--help and -V/--version, a bad option

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory merge and the single-entry merge as operations on data: they
 // read and write files and give command lines through a runner, but show

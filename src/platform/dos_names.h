@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DOS view of a host directory: every host name shown as an upper-case
 // 8.3 short name that depends on that name alone, so that it stays the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/ncurses_terminal.h"
 
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which Debian package holds the terminfo entry of a terminal type that the
 // system lacks, so that a refusal can say what to install.

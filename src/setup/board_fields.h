@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The yes-or-no settings of the board settings file that the working
 // settings screen shows after the QORMGR.DAT fields.

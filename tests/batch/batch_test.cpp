@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qormgr's batch commands as processes on real boards.
 
 #include <gtest/gtest.h>

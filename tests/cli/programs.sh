@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three programs as a user meets them on the command line: help, version,
 # a bad argument, no terminal, and the one-shot jobs (qormgrsu --demo, qorcmd).
 set -euo pipefail

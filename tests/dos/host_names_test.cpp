@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which host file a DOS name in a command reaches: always the same one, never
 // one the command did not name.
 

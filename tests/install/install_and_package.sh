@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # install_and_package.sh SOURCE BUILD VERSION: make install into a temporary
 # DESTDIR, the programs run from there, and make uninstall takes away all it
 # put; then the Debian package: what it holds, and lintian finds nothing in it.
