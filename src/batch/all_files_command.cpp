@@ -49,7 +49,7 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
   } catch (const platform::DosError& e) {
     if (e.code() == code::kPathNotFound)
       report.problem(label + ": the list directory " + area.list_directory +
-                     " does not exist; skipped");
+                     " does not exist; skipped (qormgr merge --create-dirs creates it)");
     else if (e.code() == code::kDiskNotReady)
       report.problem(label + ": the drive of " + area.list_directory + " is not ready; skipped");
     else

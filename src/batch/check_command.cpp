@@ -107,7 +107,8 @@ class Checker {
     } catch (const platform::DosError&) {
     }
     if (!files_there) {
-      report_.problem(label + ": the files directory " + area.files_directory + " does not exist");
+      report_.problem(label + ": the files directory " + area.files_directory +
+                      " does not exist (qormgr merge --create-dirs creates it)");
       ++found;
     }
     std::map<std::string, std::vector<int>> lines_of_name;

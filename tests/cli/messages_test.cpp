@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ namespace {
 
 using namespace testing_support;
 
-enum class Board { None, FourAreas, NoAreas, OneLine };
+enum class Board { None, FourAreas, NoAreas, OneLine, UtilitiesGone };
 enum class Input { Null, Terminal };
 
 struct Case {
@@ -111,6 +112,10 @@ void make_board(Board board, const std::string& dir) {
     case Board::NoAreas:
       write_batch_board(dir, {});
       break;
+    case Board::UtilitiesGone:
+      write_batch_board(dir, four_areas());
+      std::filesystem::remove_all(dir + "/UTILS");
+      break;
     case Board::OneLine:
       write_batch_board(dir, {{"UP", "Uploads", 'A', {"A.ZIP"}, {"A.ZIP An upload"}}});
       break;
@@ -163,6 +168,16 @@ TEST(Messages, EachNamesItsProgramAndSaysWhatToDo) {
        "qormgr: no file area is assigned on this board; nothing to check\n", 1},
       {"qormgr", {"merge", "--all"}, Board::None, Input::Null, nullptr,
        "qormgr: no QORMGR.DAT in this directory; run qormgrsu to set up the board\n", 2},
+      // A missing directory names the option that creates it.
+      {"qormgr", {"merge", "Utilities"}, Board::UtilitiesGone, Input::Null, nullptr,
+       "qormgr: Utilities: the files directory UTILS\\ does not exist; skipped "
+       "(--create-dirs creates it)\n", 1},
+      {"qormgr", {"all-files"}, Board::UtilitiesGone, Input::Null, nullptr,
+       "qormgr: Utilities: the list directory UTILS\\ does not exist; skipped "
+       "(qormgr merge --create-dirs creates it)\n", 1},
+      {"qormgr", {"check", "Utilities"}, Board::UtilitiesGone, Input::Null, nullptr,
+       "qormgr: Utilities: the files directory UTILS\\ does not exist "
+       "(qormgr merge --create-dirs creates it)\n", 1},
       // Counts agree with their nouns.
       {"qormgr", {"all-files"}, Board::OneLine, Input::Null, nullptr, "", 0,
        "Uploads: 1 line listed"},
