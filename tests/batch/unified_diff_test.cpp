@@ -56,4 +56,23 @@ TEST(UnifiedDiff, PatchTurnsTheOldFileIntoTheNew) {
   }
 }
 
+// A file in the board's directory is named from there, as patch -p0 run in
+// it wants; one outside by its whole path, which names it all the same.
+TEST(PatchName, FromTheBoardsDirectoryOrWhole) {
+  TempDir board;  // the current directory
+  const std::string parent = board.path().substr(0, board.path().rfind('/'));
+  const struct {
+    std::string host;
+    std::string named;
+  } cases[] = {
+      {"GAMES/FILES.BBS", "GAMES/FILES.BBS"},
+      {"./areas/games/../games/FILES.BBS", "areas/games/FILES.BBS"},
+      {board / "GAMES/FILES.BBS", "GAMES/FILES.BBS"},
+      {"FILES.BBS", "FILES.BBS"},
+      {"/srv/bbs/files/FILES.BBS", "/srv/bbs/files/FILES.BBS"},
+      {"../other/FILES.BBS", parent + "/other/FILES.BBS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch::patch_name(c.host), c.named) << c.host;
+}
+
 }  // namespace
