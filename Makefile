@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Top-level driver: `make demo` starts the manager on a demo board, `make test` runs every test,
 # `make install` and `make package` install the programs or build a Debian package of them.
 BUILD      ?= build
@@ -9,12 +10,13 @@ PREFIX     ?= /usr/local
 # What the three programs need to build, and what only the tests, the fuzzers
 # and the packaging need on top of it.
 DEMO_PACKAGES := build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf
-TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch time
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch time \
+                 lintian
 PACKAGE_PACKAGES := dpkg-dev
 PROGRAMS   := qormgr qormgrsu qorcmd
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
 
-.PHONY: all build asan fuzz test demo programs install package bench clean packages demo-packages \
+.PHONY: all build asan fuzz test demo programs install uninstall package bench clean packages demo-packages \
 	package-packages print-demo-packages format
 
 all: build
@@ -92,12 +94,31 @@ demo: programs
 	@cd demo && ../$(BUILD)/bin/qormgr
 
 # make install PREFIX=/opt/qor DESTDIR=/tmp/stage
+# The list of what it put goes beside the build's own install_manifest.txt,
+# which make package rewrites with the package's paths.
+INSTALLED  ?= $(BUILD)/make-install-manifest.txt
 install: programs
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+	@cp $(BUILD)/install_manifest.txt $(INSTALLED)
 
-# The Debian package, in $(BUILD): qor-file-area-manager_VERSION_ARCH.deb
+# Removes each file the last make install put (give it the same DESTDIR),
+# then the directories that are empty now: those of the package's own, and
+# with a DESTDIR every one up to it.
+uninstall:
+	@[ -f $(INSTALLED) ] || { echo "Nothing to uninstall: $(INSTALLED) (written by make install) is missing"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do \
+	  rm -f "$(DESTDIR)$$f"; d=$$(dirname "$$f"); \
+	  while [ "$$d" != / ] && { [ -n "$(DESTDIR)" ] || [ "$${d##*/}" = qor-file-area-manager ]; }; do \
+	    rmdir "$(DESTDIR)$$d" 2>/dev/null || break; d=$$(dirname "$$d"); \
+	  done; \
+	done < $(INSTALLED)
+	@rm -f $(INSTALLED)
+
+# The Debian package, in $(BUILD): qor-file-area-manager_VERSION_ARCH.deb. Its
+# maintainer: make package QOR_MAINTAINER='Full Name <address>', else the
+# QOR_MAINTAINER build setting, else DEBFULLNAME and DEBEMAIL.
 package: package-packages programs
-	@cd $(BUILD) && cpack -G DEB
+	@cd $(BUILD) && $(if $(QOR_MAINTAINER),QOR_MAINTAINER="$(QOR_MAINTAINER)") cpack -G DEB
 
 format:
 	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The all-files list for 300 areas of 1,000 lines each, next to copying the
 // same descriptions files into one file with cat.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the boards that bench/measure.sh times the programs on.
 //   bench_board merge DIR N        one area of N files and a FILES.BBS of N
 //                                  lines, and NAMES.TXT with the N names

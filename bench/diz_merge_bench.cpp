@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory merge of an area of new ZIP files of a few KB each, with
 // their descriptions taken from the FILE_ID.DIZ inside, next to reading the
 // same files once: in this process, and with cat into /dev/null.

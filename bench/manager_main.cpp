@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager run end to end on the board in the current directory, keys
 // from the command line, every screen it shows drawn as text onto standard
 // output (as a terminal would be sent it), so that a menu option can be

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the merge, the all-files list and DIR as processes next to the tools a
 # sysop would otherwise use, on boards made for the purpose, and prints one
 # table: for each measure the product, the anchor, their ratio and the goal.

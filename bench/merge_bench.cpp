@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The merge of a files directory into its descriptions file: the cleaning
 // phases and the sort by name on N listed names and N description lines,
 // next to the pass-by-pass rules they stand for; and the capture of a real

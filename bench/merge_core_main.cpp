@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core of a directory merge as a process of its own: the listed names
 // and a descriptions file read, cleaned, sorted by name and written, through
 // the manager's own functions.

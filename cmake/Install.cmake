@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules and the Debian package (make install, make package).
 set(QOR_PACKAGE_NAME qor-file-area-manager)
 set(CMAKE_INSTALL_DOCDIR "share/doc/${QOR_PACKAGE_NAME}" CACHE PATH "Documentation directory")
@@ -25,14 +26,29 @@ install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-set(QOR_MAINTAINER "QOR File Area Manager maintainers <root@localhost>"
-    CACHE STRING "Maintainer named in the Debian package")
+# The maintainer of the Debian package, "Full Name <address>"; when empty,
+# QOR_MAINTAINER, DEBFULLNAME and DEBEMAIL are looked up when the package is
+# made (cmake/Maintainer.cmake).
+set(QOR_MAINTAINER "" CACHE STRING "Maintainer of the Debian package, as 'Full Name <address>'")
+# Build directories made before kept a stand-in address that names no one.
+if(QOR_MAINTAINER STREQUAL "QOR File Area Manager maintainers <root@localhost>")
+  set_property(CACHE QOR_MAINTAINER PROPERTY VALUE "")
+endif()
+include(cmake/Maintainer.cmake)
+qor_maintainer(configured_maintainer "${QOR_MAINTAINER}")  # a malformed one stops here
+install(CODE "set(QOR_SOURCE_DIR [==[${CMAKE_SOURCE_DIR}]==])
+  set(QOR_CONFIGURED_MAINTAINER [==[${QOR_MAINTAINER}]==])
+  set(QOR_DOCDIR [==[${CMAKE_INSTALL_DOCDIR}]==])
+  set(QOR_VERSION [==[${PROJECT_VERSION}]==])")
+install(SCRIPT cmake/InstallChangelog.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${QOR_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "QOR File Area Manager developers")
-set(CPACK_PACKAGE_CONTACT ${QOR_MAINTAINER})
+set(CPACK_QOR_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+set(CPACK_QOR_MAINTAINER ${QOR_MAINTAINER})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageConfig.cmake)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-screen manager of the download areas of a BBS")
 set(CPACK_PACKAGE_DESCRIPTION "\
 The QOR File Area Manager is an 80 x 25 text-screen tool with which the
@@ -47,5 +63,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal types of many emulators (PuTTY, Konsole, GNOME Terminal...)
+# come in ncurses-term; the programs name it when TERM is one of them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a command line of the interpreter, run on a scratch directory
 // that drive C: maps to: DIR, DEL, COPY, RENAME, MD and redirection must
 // neither crash nor hang. Lines that name a parent directory ("..") are left

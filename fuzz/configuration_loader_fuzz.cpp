@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as QORMGR.DAT: the loader must neither crash nor hang.
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a descriptions file: the reader must neither crash nor hang,
 // and what it writes back must read back as the same lines.
 

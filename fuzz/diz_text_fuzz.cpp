@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a FILE_ID.DIZ: the cleaned lines hold only printable text with
 // single blanks inside, join to the one-line text, and the entry made of them
 // stays within the width and the line count of an entry.

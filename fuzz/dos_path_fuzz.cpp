@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a drive map (QORMGR_DRIVES, up to the first line feed) and a
 // DOS path: the resolver must neither crash nor hang, and a path on a drive
 // mapped to the scratch directory stays inside it unless it climbs out by "..".

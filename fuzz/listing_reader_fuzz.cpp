@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the listing file of a merge: the reader must neither crash
 // nor hang, and every name it gives is at most eight characters of its line,
 // a full stop and at most three more (a line that only line feeds made empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the lines of a merge: the duplicate removal and the sort by
 // name must give what the rules give put plainly (a comparison sort of text
 // and position, then one pass; a stable sort by name key, then line), and on

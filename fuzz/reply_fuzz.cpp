@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a typed reply: the field rule, the numeric value and the whole
 // number must neither crash nor overflow, and keep to their rules.
 

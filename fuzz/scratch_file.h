@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files in a private temporary directory, rewritten for every input. The
 // directory lies on a memory file system when there is one, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the setup program's three files (QORMGR.DAT, QORMGR.TAG and
 // QORMGR.TRP, split by the two lengths the input begins with): the loader
 // must neither crash nor hang, and what it saves loads back with the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as QORMGR.TAG: the reader must neither crash nor hang, and the
 // tag spacing and name padding it reads fit in a short integer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as QORMGR.TRP: the reader must neither crash nor hang, and keeps
 // the first lines of the file in order.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The all-files list as an operation: which areas it lists, the lines of
 // each area's section, and the list's title. Option 6's screen and the batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Option 6: one text file that lists the files of every area marked for it,
 // written area by area with the reading shown on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of qormgr: no arguments starts the manager on the screen;
 // a first word that is not an option names a command, whose own options

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/descriptions_steps.h"
 
 #include "config/configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qormgr: the QOR File Area Manager, started in the board's directory; with
 // a command word, one of the batch commands for runs without a screen.
 

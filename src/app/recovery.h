@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recovery screens: a missing directory that the sysop may have created,
 // a drive that is not ready.

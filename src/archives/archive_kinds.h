@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files are archives by their name and by their first bytes, beyond
 // what the readers themselves recognise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from outside the board (a FILE_ID.DIZ written on a modern system) in
 // the board's own single-byte code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a FILE_ID.DIZ or DESC.SDI as a files list shows it: its lines
 // cleaned, or all of them joined into one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The description an uploader put into a file's archive: FILE_ID.DIZ, else
 // DESC.SDI, in the archive's top level (names matched in any case). Only that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen that picks a file area from the area list, page by page: for the
 // active area (option 1), the uploads area (option 7) and the destination of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/all_files_command.h"
 
 #include <sys/stat.h>
@@ -48,7 +49,7 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
   } catch (const platform::DosError& e) {
     if (e.code() == code::kPathNotFound)
       report.problem(label + ": the list directory " + area.list_directory +
-                     " does not exist; skipped");
+                     " does not exist; skipped (qormgr merge --create-dirs creates it)");
     else if (e.code() == code::kDiskNotReady)
       report.problem(label + ": the drive of " + area.list_directory + " is not ready; skipped");
     else
@@ -91,7 +92,8 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
       put(section);
       report.result(label + ": " +
                     (lines == 0 ? std::string("no lines, not listed")
-                                : std::to_string(lines - 4) + " lines listed"));
+                                : std::to_string(lines - 4) +
+                                      (lines - 4 == 1 ? " line listed" : " lines listed")));
     }
     if (dry_run) {
       bool existed = platform::file_exists(host);
@@ -100,7 +102,7 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
         report.result(name + ": unchanged");
       } else {
         report.result(name + ": would be written");
-        report.out(unified_diff(before, whole, name, existed));
+        report.out(unified_diff(before, whole, patch_name(host), existed));
       }
     } else {
       writer->commit();

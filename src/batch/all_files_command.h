@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qormgr all-files: option 6's list with no one at the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch.h"
 
 #include <getopt.h>
@@ -32,14 +33,30 @@ int parse_seconds(const char* text) {
   char* end = nullptr;
   long n = std::strtol(text, &end, 10);
   if (!*text || *end || n < 0 || n > 86400)
-    throw UsageError(std::string("--wait takes a number of seconds from 0 to 86400, not \"") +
-                     text + "\"");
+    throw CommandLineError(
+        std::string("option '--wait' takes a number of seconds from 0 to 86400, not '") + text +
+        "'");
   return static_cast<int>(n);
 }
 
 config::DizLayout parse_diz_layout(const char* text) {
   if (auto layout = config::diz_layout_named(text)) return *layout;
-  throw UsageError(std::string("--diz-layout takes joined or lines, not \"") + text + "\"");
+  throw CommandLineError(std::string("option '--diz-layout' takes joined or lines, not '") + text +
+                         "'");
+}
+
+// Why getopt_long refused `word`: optopt holds the letter of a short option
+// (the long ones' values lie below the letters), the value of a known long
+// option that lacks its value or was given one it does not take, or 0 for a
+// long option it does not know.
+std::string refusal(const std::string& word, int refused, const std::vector<option>& known) {
+  if (refused >= ' ') return std::string("invalid option -- '") + static_cast<char>(refused) + "'";
+  const std::string name = word.substr(0, word.find('='));
+  for (const option& o : known)
+    if (o.name && refused != 0 && o.val == refused)
+      return "option '--" + std::string(o.name) + "' " +
+             (o.has_arg == required_argument ? "needs a value" : "takes no value");
+  return "unrecognized option '" + name + "'";
 }
 
 // The options a command takes, as getopt_long reads them.
@@ -96,12 +113,12 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
         parsed.wait_seconds = parse_seconds(optarg);
         break;
       default:
-        throw UsageError(args[0] + ": unknown option \"" + std::string(argv[optind - 1]) + "\"");
+        throw CommandLineError(args[0] + ": " + refusal(argv[optind - 1], optopt, options));
     }
   }
   for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) parsed.words.push_back(argv[i]);
   if (!takes_areas && !parsed.words.empty())
-    throw UsageError(args[0] + " takes no areas: \"" + parsed.words[0] + "\"");
+    throw CommandLineError(args[0] + " takes no areas: '" + parsed.words[0] + "'");
   return parsed;
 }
 
@@ -112,10 +129,10 @@ bool is_command(const std::string& word) {
 }
 
 std::string usage() {
-  return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
+  return "Usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
          "                    [--diz-layout=joined|lines] [--wait SECONDS]\n"
-         "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
-         "       qormgr check [AREA... | --all]\n"
+         "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
+         "  or:  qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
@@ -157,6 +174,10 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
                                         : chosen_areas(board, p.words, p.all);
     else if (command == "merge")
       areas = chosen_areas(board, p.words, p.all);
+    if (check && areas.empty()) {
+      report.problem("no file area is assigned on this board; nothing to check");
+      return 1;
+    }
     if (check) return check_areas(board, areas, report);
 
     BoardUse use(p.wait_seconds, !p.dry_run);
@@ -164,9 +185,14 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       report.problem("the board is open in a manager; nothing was written");
       return 1;
     }
+    if (use.open_elsewhere())
+      report.problem("the board is open in a manager; the dry run shows the files as they are now");
     if (command == "merge")
       return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout}, report);
     return write_all_files(board, p.dry_run, report);
+  } catch (const CommandLineError& e) {
+    report.problem(std::string(e.what()) + "\nTry 'qormgr --help' for more information.");
+    return 2;
   } catch (const UsageError& e) {
     report.problem(e.what());
     return 2;

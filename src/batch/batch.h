@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qormgr's commands for runs without a screen (the board's nightly event,
 // cron): merge, all-files and check. Results on stdout, problems on stderr,

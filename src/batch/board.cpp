@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/board.h"
 
 #include <sys/stat.h>
@@ -66,17 +67,17 @@ Board load_board() {
 std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all) {
   std::vector<int> chosen;
   if (all) {
-    if (!names.empty()) throw UsageError("name areas or give --all, not both");
+    if (!names.empty()) throw CommandLineError("name areas or give '--all', not both");
     for (int i = 1; i <= board.areas.count(); ++i)
       if (assigned(board.areas[i])) chosen.push_back(i);
     return chosen;
   }
-  if (names.empty()) throw UsageError("name at least one area, or give --all");
+  if (names.empty()) throw CommandLineError("name at least one area, or give '--all'");
   for (const std::string& word : names) {
     int n = find_area(board, word);
-    if (n == 0) throw UsageError("no file area \"" + word + "\" on this board");
+    if (n == 0) throw CommandLineError("no file area '" + word + "' on this board");
     if (!assigned(board.areas[n]))
-      throw UsageError("file area " + std::to_string(n) + " is not assigned");
+      throw CommandLineError("file area " + std::to_string(n) + " is not assigned");
     chosen.push_back(n);
   }
   return chosen;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as a batch run sees it: its configuration, tags and trap lines,
 // the areas named on the command line, and what the run reports.
@@ -33,6 +34,11 @@ struct Reporter {
 // A usage or configuration error: the run ends with status 2.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// A usage error of the command line itself, reported with the pointer to --help.
+struct CommandLineError : UsageError {
+  using UsageError::UsageError;
 };
 
 struct Board {

@@ -1,5 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/board_use.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -8,9 +14,24 @@
 
 namespace batch {
 
+namespace {
+
+// Whether another run holds the lock: a shared lock is refused while it
+// does, and is let go at once when it is not.
+bool lock_held_elsewhere() {
+  int fd = ::open(platform::kBoardLockFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+}  // namespace
+
 BoardUse::BoardUse(int wait_seconds, bool writes) : lock_(".") {
-  if (!writes && !platform::file_exists(platform::resolve(platform::kBoardLockFile))) {
+  if (!writes) {
     usable_ = true;
+    open_elsewhere_ = lock_held_elsewhere();
     return;
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait_seconds);

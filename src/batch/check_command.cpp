@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/check_command.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ class Checker {
     } catch (const platform::DosError&) {
     }
     if (!files_there) {
-      report_.problem(label + ": the files directory " + area.files_directory + " does not exist");
+      report_.problem(label + ": the files directory " + area.files_directory +
+                      " does not exist (qormgr merge --create-dirs creates it)");
       ++found;
     }
     std::map<std::string, std::vector<int>> lines_of_name;

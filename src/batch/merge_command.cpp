@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
 
 #include "batch/scratch_dir.h"
@@ -81,13 +82,20 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::Me
                                 Stage& stage) {
   fileops::MergedLines merged;
   stage = Stage::Capture;
-  merged.lines = fileops::capture_listing_names(mb, run_quietly);
-  fileops::rewrite_listing(mb, merged.lines.lines);
-  // Only descriptions from the files need the names apart from the lines.
-  const std::vector<std::string_view> names =
-      how.diz_descriptions ? merged.lines.lines : std::vector<std::string_view>();
-  stage = Stage::Gather;
-  merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
+  // A run without a screen has no recovery to come back to the listing: an
+  // area it gives up on keeps nothing of the run.
+  std::vector<std::string_view> names;
+  try {
+    merged.lines = fileops::capture_listing_names(mb, run_quietly);
+    fileops::rewrite_listing(mb, merged.lines.lines);
+    // Only descriptions from the files need the names apart from the lines.
+    if (how.diz_descriptions) names = merged.lines.lines;
+    stage = Stage::Gather;
+    merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
+  } catch (...) {
+    fileops::remove_listing(mb);
+    throw;
+  }
   fileops::delete_listing(mb, run_quietly);
   merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
@@ -148,7 +156,7 @@ class AreaMerge {
       const bool changed = !existed || after_bytes != before_bytes;
       report_notes(merged);
       report_.result(label_ + ": " + summary(merged, counts, changed, true));
-      if (changed) report_.out(unified_diff(before_bytes, after_bytes, descriptions_dos_, existed));
+      if (changed) report_.out(unified_diff(before_bytes, after_bytes, patch_name(host), existed));
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
@@ -183,7 +191,10 @@ class AreaMerge {
         report_.problem(label_ + ": " + what + " and could not be created; skipped");
         return false;
       }
-      report_.problem(label_ + ": " + what + "; skipped");
+      const char* hint = !options_.create_dirs ? " (--create-dirs creates it)"
+                         : options_.dry_run    ? " (a dry run creates no directory)"
+                                               : "";
+      report_.problem(label_ + ": " + what + "; skipped" + hint);
       return false;
     }
     if (e.code() == code::kDiskNotReady) {

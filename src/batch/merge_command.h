@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qormgr merge: option 4 for each area named, with no one at the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private directory (mode 0700, under $TMPDIR or /tmp) for what a dry run
 // must see but no caller may: the captured listing, the file that would be

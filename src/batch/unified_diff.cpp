@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/unified_diff.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -179,6 +181,17 @@ std::string unified_diff(std::string_view old_bytes, std::string_view new_bytes,
     i = stop;
   }
   return out;
+}
+
+std::string patch_name(const std::string& host_path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path whole = fs::absolute(host_path, ec).lexically_normal();
+  const fs::path here = fs::current_path(ec);
+  if (ec) return host_path;
+  const fs::path inside = whole.lexically_relative(here);
+  if (inside.empty() || *inside.begin() == "..") return whole.string();
+  return inside.string();
 }
 
 }  // namespace batch

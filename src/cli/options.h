@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line face the three programs share, after the GNU conventions:
 // options read with getopt_long, -h/--help and -V/--version, a bad option
@@ -28,7 +29,7 @@ std::vector<std::string> arguments(int argc, char** argv);
 Options read_options(const std::vector<std::string>& args,
                      const std::vector<std::string>& extra_flags = {});
 
-// "qormgr (QOR File Area Manager) 1.0.0" and the lines that follow it.
+// "qormgr (QOR File Area Manager) 1.0" and the lines that follow it.
 std::string version_text(std::string_view program);
 
 // "qormgr: ERROR" and the pointer to --help, as printed on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file areas, numbered 1 to the area count after compaction and ordering.
 // Place 0 is never filled from the configuration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's settings beyond QORMGR.DAT, in a small text file of the
 // manager's own in the board folder: "key=value" lines. A missing file means

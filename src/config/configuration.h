@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QORMGR.DAT: the manager's settings and its table of file areas, in records
 // of 128 bytes. The manager reads it once at start-up and writes back only the

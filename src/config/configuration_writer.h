@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing QORMGR.DAT, as the setup program does: every field space-filled in
 // its record, numbers as 4-byte integers, least significant byte first.

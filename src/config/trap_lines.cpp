@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/trap_lines.h"
 
 #include "platform/record_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QORMGR.TRP: up to ten line prefixes that a merge never lists as files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Entries of several lines. A line that begins with a space or a TAB
 // continues the entry (or comment line) above it: the two, with every such

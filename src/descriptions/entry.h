@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Telling comment lines from file entries, and splitting an entry into its
 // name field and its description.

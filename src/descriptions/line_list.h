@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The active area's descriptions file in memory: lines at positions 1 to the
 // line count. Lines past the 500 that can be edited are kept aside unchanged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of line starts to test many lines against: each distinct start is
 // compared once, and only when the line's first byte can begin one. With the

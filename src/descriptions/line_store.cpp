@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "descriptions/line_store.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A long list of lines held compactly, as a merge builds it: each line is a
 // view into text the store owns, a file's bytes kept whole as they were read

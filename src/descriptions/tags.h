@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QORMGR.TAG: the ten comment-line tags, the tag spacing and the name padding.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the interpreter's commands share: the words of a command, DOS wildcard
 // patterns, and the resolution of path arguments into host paths or the DOS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: its words, the "> file" redirection, and the choice of
 // command; and the way the manager gives a command (COMSPEC or built in).
 

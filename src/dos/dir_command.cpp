@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DIR and the layout of its listing: the volume lines, one line a name with
 // its size or <DIR> and its date and time, and the two closing lines.
 

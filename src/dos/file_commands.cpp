@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that change files: DEL, COPY, RENAME and MD.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our DOS-style command interpreter: DIR, DEL/ERASE, COPY, RENAME/REN and
 // MD/MKDIR with "> file" redirection, on the host file system under the DOS

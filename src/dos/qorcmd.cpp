@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qorcmd: the DOS-style command interpreter the manager uses, as a program.
 //   qorcmd /C "<command line>"
 

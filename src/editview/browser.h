@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit/view browser over the line list, for options 2 (delete), 3 (edit)
 // and 5 (move), and its jump screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editview/comment_lines.h"
 
 #include "config/trap_lines.h"

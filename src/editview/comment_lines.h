@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comment lines: adding one with a chosen tag, editing the tag and text of
 // one, and the accept step that a new line (comment or hand entry) ends in.

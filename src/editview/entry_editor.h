@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry editor of option 3: rename the file, give it a new description,
 // then the review screen, from which F2 leads to the placement screen.

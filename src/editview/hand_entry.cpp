@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editview/hand_entry.h"
 
 #include "descriptions/entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editview/placement.h"
 
 #include "editview/line_pages.h"

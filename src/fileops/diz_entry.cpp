@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/diz_entry.h"
 
 #include "editview/entry_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What options 2 and 5 do to files and lines, apart from their questions:
 // the file names a line stands for, the DEL of a deleted file, the COPY and

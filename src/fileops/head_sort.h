@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sorting lines by their first bytes without touching the lines: each item
 // carries the next eight bytes of its text as a number, and a radix sort over

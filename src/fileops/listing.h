@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a DOS directory listing: which lines are file lines, and the name
 // each file line stands for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Option 4, the directory merge, and the single-entry merge of a move: the
 // screens around the operations of merge_operation.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The merge rules on blocks: an entry or comment line with the lines that
 // continue it (descriptions/blocks.h) is cleaned, de-duplicated and sorted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/merge_operation.h"
 
 #include <fcntl.h>
@@ -85,6 +86,13 @@ void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines) 
 
 void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
+}
+
+void remove_listing(const MergeBoard& board) noexcept {
+  try {
+    ::unlink(listing_host(board).c_str());
+  } catch (...) {
+  }
 }
 
 platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines) {

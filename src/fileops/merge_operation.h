@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory merge and the single-entry merge as operations on data: they
 // read and write files and give command lines through a runner, but show
@@ -40,6 +41,9 @@ void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view
 // The names kept in the listing file, appended to `lines`.
 void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines);
 void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
+// Removes the listing file, if there, of a run that gives up on the area;
+// says nothing when it cannot.
+void remove_listing(const MergeBoard& board) noexcept;
 
 // Turns the captured names into the lines that go into the merge: the names
 // then the descriptions file, or for an area that places new files at the end

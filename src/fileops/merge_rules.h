@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules by which a merge cleans and orders a descriptions list. Each
 // gives exactly the result of the pass-by-pass rules it stands for, in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/new_file_descriptions.h"
 
 #include <unordered_map>

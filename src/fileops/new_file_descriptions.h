@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Descriptions of a merge's new files from the FILE_ID.DIZ (or DESC.SDI) in
 // their archives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lock that says a board is in use: an advisory lock on the hidden file
 // ".QORMGR.LCK" in the board folder, held for as long as a manager (or a run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dos_names.h"
 
 #include <dirent.h>
@@ -42,18 +43,48 @@ std::string alias_part(std::string_view s) {
   return upper(out);
 }
 
-DosName make_alias(std::string_view host_name) {
+// An alias without its hash digits: its first character and its extension.
+DosName alias_without_hash(std::string_view host_name) {
   std::string_view base = host_name, ext;
   if (auto dot = host_name.find_last_of('.'); dot != std::string_view::npos && dot > 0) {
     base = host_name.substr(0, dot);
     ext = host_name.substr(dot + 1);
   }
   std::string b = alias_part(base), e = alias_part(ext);
+  if (e.size() > 3) e.resize(3);
+  return DosName{b.empty() ? std::string("_") : b.substr(0, 1), e};
+}
+
+DosName make_alias(std::string_view host_name) {
+  DosName alias = alias_without_hash(host_name);
   char digits[8];
   std::uint32_t hash = current_hash ? current_hash(host_name) : alias_hash(host_name);
   std::snprintf(digits, sizeof digits, "%06X", static_cast<unsigned>(hash & 0xFFFFFF));
-  if (e.size() > 3) e.resize(3);
-  return DosName{(b.empty() ? std::string("_") : b.substr(0, 1)) + "~" + digits, e};
+  alias.base += std::string("~") + digits;
+  return alias;
+}
+
+bool has_alias_shape(const DosName& name) {
+  return name.base.size() == 8 && name.base[1] == '~';
+}
+
+// Whether `name` is the alias of host_name; the hash is made only for names
+// whose first character and extension fit.
+bool is_alias_of(std::string_view host_name, const DosName& name) {
+  if (!has_alias_shape(name)) return false;
+  DosName start = alias_without_hash(host_name);
+  if (start.ext != name.ext || start.base[0] != name.base[0]) return false;
+  return make_alias(host_name) == name;
+}
+
+// Whether a sibling before host_name in byte order has the same 8.3 form.
+bool displaced(std::string_view host_name, const DosName& form,
+               const std::vector<std::string>& siblings) {
+  for (const std::string& other : siblings) {
+    if (other >= host_name) break;
+    if (auto f = short_form(other); f && *f == form) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -88,10 +119,21 @@ DosName short_name(std::string_view host_name) {
   return make_alias(host_name);
 }
 
+DosName alias_name(std::string_view host_name) {
+  return make_alias(host_name);
+}
+
 bool has_short_name(std::string_view host_name, const DosName& name) {
   if (auto sf = short_form(host_name)) return *sf == name;
-  const bool alias_shape = name.base.size() == 8 && name.base[1] == '~';
-  return alias_shape && make_alias(host_name) == name;
+  return is_alias_of(host_name, name);
+}
+
+bool answers_to(std::string_view host_name, const DosName& name,
+                const std::vector<std::string>& siblings) {
+  auto sf = short_form(host_name);
+  if (!sf) return is_alias_of(host_name, name);
+  if (*sf == name) return !displaced(host_name, *sf, siblings);
+  return is_alias_of(host_name, name) && displaced(host_name, *sf, siblings);
 }
 
 bool is_hidden(std::string_view host_name) {
@@ -116,6 +158,7 @@ struct PackedEntry {
   std::uint64_t base;
   std::uint32_t ext;
   bool is_directory;
+  bool plain;  // the name is the host name's 8.3 form
   std::string host_name;
 };
 
@@ -153,14 +196,32 @@ void visit_dos_view(const std::string& host_dir,
       struct stat st;
       is_dir = ::fstatat(fd, d->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
-    DosName dos = short_name(name);
-    entries.push_back(
-        {packed<std::uint64_t>(dos.base), packed<std::uint32_t>(dos.ext), is_dir, std::move(name)});
+    std::optional<DosName> form = short_form(name);
+    DosName dos = form ? *form : make_alias(name);
+    entries.push_back({packed<std::uint64_t>(dos.base), packed<std::uint32_t>(dos.ext), is_dir,
+                       form.has_value(), std::move(name)});
   }
   ::closedir(dir);
-  std::sort(entries.begin(), entries.end(), [](const PackedEntry& a, const PackedEntry& b) {
+  auto in_order = [](const PackedEntry& a, const PackedEntry& b) {
     return std::tie(a.base, a.ext, a.host_name) < std::tie(b.base, b.ext, b.host_name);
-  });
+  };
+  std::sort(entries.begin(), entries.end(), in_order);
+  // Names that differ only in case sit side by side, first in byte order
+  // first: that one keeps the 8.3 name, the others take their aliases.
+  bool renamed = false;
+  const PackedEntry* keeper = nullptr;
+  for (PackedEntry& p : entries) {
+    if (!p.plain) continue;
+    if (keeper && keeper->base == p.base && keeper->ext == p.ext) {
+      DosName alias = make_alias(p.host_name);
+      p.base = packed<std::uint64_t>(alias.base), p.ext = packed<std::uint32_t>(alias.ext);
+      p.plain = false;
+      renamed = true;
+    } else {
+      keeper = &p;
+    }
+  }
+  if (renamed) std::sort(entries.begin(), entries.end(), in_order);
   DosEntry e;
   for (PackedEntry& p : entries) {
     e.host_name = std::move(p.host_name);

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DOS view of a host directory: every host name shown as an upper-case
 // 8.3 short name that depends on that name alone, so that it stays the same
-// in every listing for as long as the file exists. Host names beginning with
-// "." are hidden, as DOS hides hidden files.
+// in every listing for as long as the file exists. Of host names that differ
+// only in case ("game.zip", "GAME.ZIP") the one first in byte order keeps the
+// 8.3 name and each other one is shown under its alias, so that one DOS name
+// reaches one file. Host names beginning with "." are hidden, as DOS hides
+// hidden files.
 
 #include <cstdint>
 #include <functional>
@@ -32,9 +36,21 @@ std::optional<DosName> short_form(std::string_view host_name);
 // share an alias by chance about once in sixteen million pairs.
 DosName short_name(std::string_view host_name);
 
+// The alias of a host name, which a name without an 8.3 form always has and
+// one that differs from another only in case has where the other keeps the
+// 8.3 name.
+DosName alias_name(std::string_view host_name);
+
 // Whether short_name(host_name) is `name`; an alias is made only when `name`
 // has an alias's shape, so that a folder can be searched by name cheaply.
 bool has_short_name(std::string_view host_name, const DosName& name);
+
+// Whether `host_name`, an entry of a directory whose visible host names are
+// `siblings` (in byte order, host_name among them), answers to `name` in that
+// directory: by its 8.3 form unless a name that differs from it only in case
+// comes before it in `siblings`, else by its alias.
+bool answers_to(std::string_view host_name, const DosName& name,
+                const std::vector<std::string>& siblings);
 
 // Names DOS does not show or reach: those beginning with "." (but "." and "..").
 bool is_hidden(std::string_view host_name);
@@ -49,8 +65,8 @@ struct DosEntry {
   bool is_directory = false;
 };
 
-// Every entry of host_dir but the hidden ones, in DOS name order (host name
-// order among entries that share a short name).
+// Every entry of host_dir but the hidden ones, each under the name it answers
+// to there, in DOS name order (host name order among entries that share one).
 std::vector<DosEntry> dos_view(const std::string& host_dir);
 // The same entries handed to `visit` one at a time, in the same order: while
 // it goes, far less is held than the whole view.

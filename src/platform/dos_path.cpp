@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dos_path.h"
 
 #include <dirent.h>
@@ -85,9 +86,12 @@ ComponentMatch match_component(const std::string& dir, const std::string& compon
   }
   DosName typed = parse_typed_name(component);
   if (typed.base.empty()) return {component};
-  std::vector<std::string> same_short_name = host_names_where(
-      dir, [&](std::string_view name) { return !is_hidden(name) && has_short_name(name, typed); });
-  if (auto m = pick(same_short_name)) return *m;
+  const std::vector<std::string> visible =
+      host_names_where(dir, [](std::string_view name) { return !is_hidden(name); });
+  std::vector<std::string> answering;
+  for (const std::string& name : visible)
+    if (answers_to(name, typed, visible)) answering.push_back(name);
+  if (auto m = pick(answering)) return *m;
   return {component};
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS paths ("C:\BBS\FILES\FOO.ZIP", "\BBS\GAMES\", "FILES.BBS") on the host
 // file system. Drive letters map through QORMGR_DRIVES ("C=/srv/bbs;A=/media/floppy");

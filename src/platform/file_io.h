@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file calls every write of the manager and the interpreter goes through:
 // each write, sync and close is checked, only regular files are opened as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sysop's own shell for option 9's default command, in which EXIT typed
 // in any case returns to the manager as the screen says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting other programs: in place of the manager (the setup program, the
 // companion program), or as a child that the manager waits for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary files a file is written to before it replaces the old one:
 // "." + the file's name + "." + six letters or digits, in the file's own

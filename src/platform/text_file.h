@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text files as the manager reads and writes them: a line ends at a carriage
 // return, line feeds right after it are skipped however many there are, any

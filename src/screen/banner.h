@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -11,13 +12,13 @@ namespace banner_detail {
 
 inline constexpr std::string_view kName = "  QOR File Area Manager ";
 inline constexpr std::string_view kMotto = "  -  keeps the download areas of your BBS in order";
-static_assert(kName.size() + qor::kShortVersion.size() + kMotto.size() <= 80);
+static_assert(kName.size() + qor::kVersion.size() + kMotto.size() <= 80);
 
 constexpr std::array<char, 80> make_line() {
   std::array<char, 80> line{};
   line.fill(' ');
   std::size_t at = 0;
-  for (std::string_view part : {kName, qor::kShortVersion, kMotto})
+  for (std::string_view part : {kName, qor::kVersion, kMotto})
     for (char c : part) line[at++] = c;
   return line;
 }

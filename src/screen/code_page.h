@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's code page (CP437 unless QORMGR_CODEPAGE names another
 // single-byte code page that iconv knows) to Unicode and back. Control bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/command_output.h"
 
 #include "dos/interpreter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Giving a command line to the command interpreter with its output shown on
 // the screen, as the manager does for DIR, DEL, COPY, RENAME and MD.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vocabulary every screen of the manager is written in: colours (none in
 // monochrome), printing, reply reading, and the shared screen pieces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for characters that the terminal's locale cannot show, so that a
 // screen keeps one cell per byte in every locale.

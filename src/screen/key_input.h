@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of keyboard input that do not depend on the terminal library:
 // where an escape sequence ends, and typed characters in the locale's encoding.

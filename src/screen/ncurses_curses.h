@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // curses.h for the ncurses terminal's own files. curses.h declares a global
 // `struct screen`, which would clash with our namespace.

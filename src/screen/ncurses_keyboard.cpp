@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard side of the ncurses terminal: keys decoded by ncurses from
 // its terminal description and the extra sequences registered with it, an
 // unknown sequence swallowed whole, typed characters in the locale's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/ncurses_terminal.h"
 
 #include <termios.h>
@@ -16,6 +17,7 @@
 
 // Last: it names every terminal capability as a macro.
 #include "screen/ncurses_terminfo.h"
+#include "screen/terminfo_package.h"
 
 namespace screen {
 
@@ -62,12 +64,16 @@ bool is_capability(const char* s) {
 void check_terminal_type() {
   const char* term = std::getenv("TERM");
   const std::string need =
-      "; the manager needs a terminal with cursor addressing, such as TERM=xterm or TERM=linux";
+      "; it needs a terminal with cursor addressing, such as TERM=xterm or TERM=linux";
   if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set" + need);
   std::string named = std::string("TERM=") + term;
   int status = 0;
   if (setupterm(term, STDOUT_FILENO, &status) != OK) {
     if (status == 1) throw std::runtime_error(named + " is a hard-copy terminal" + need);
+    std::string_view package = terminfo_package(term);
+    if (!package.empty())
+      throw std::runtime_error(named + " is not a terminal type known here (no terminfo entry); " +
+                               "install the package " + std::string(package) + " for it");
     throw std::runtime_error(named + " is not a terminal type known here (no terminfo entry)" +
                              need);
   }
@@ -103,7 +109,8 @@ bool locale_shows(wchar_t wc) {
 }  // namespace
 
 NcursesTerminal::NcursesTerminal(CodePage code_page) : code_page_(std::move(code_page)) {
-  if (!::isatty(0) || !::isatty(1)) throw std::runtime_error("the manager needs a terminal");
+  if (!::isatty(0) || !::isatty(1))
+    throw std::runtime_error("standard input and output are not a terminal");
   check_terminal_type();
   ::tcgetattr(STDIN_FILENO, &shell_modes_);
   joins_late_pieces_ = std::getenv("ESCDELAY") == nullptr;

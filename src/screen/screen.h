@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 80 x 25 text screen and its printing rules. Output uses rows 1 to 24;
 // a line feed that would leave row 24 scrolls rows 1 to 24 up; row 25 is never

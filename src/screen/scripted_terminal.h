@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A terminal for tests: keys come from a script, and the screen is captured
 // every time a reply prompt starts waiting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/terminal_program.h"
 
 #include <unistd.h>
@@ -15,7 +16,7 @@ int run_on_terminal(const char* program, const std::function<int(Console&)>& bod
   // Checked here rather than left to the terminal, so that the message names
   // the program that was started.
   if (!::isatty(0) || !::isatty(1)) {
-    std::fprintf(stderr, "%s needs a terminal; start it from a terminal window\n", program);
+    std::fprintf(stderr, "%s: needs a terminal; start it from a terminal window\n", program);
     return 1;
   }
   std::setlocale(LC_ALL, "");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The run state of the manager: everything that lives for the whole run.
 // Each module owns the type of its own piece; this only brings them together.

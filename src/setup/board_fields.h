@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of the board settings file that the working settings screen
 // shows after the QORMGR.DAT fields: yes-or-no ones, and the layout of a

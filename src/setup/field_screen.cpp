@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/field_screen.h"
 
 #include <sys/stat.h>

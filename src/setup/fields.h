@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings the setup program edits, field by field: where each lies in
 // its QORMGR.DAT record, and the checks that keep it readable by the manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qormgrsu: the setup program of the QOR File Area Manager, started in the
 // board's directory (by the manager, or by the sysop).
 

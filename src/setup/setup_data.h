@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the setup program edits: QORMGR.DAT as raw records (so every byte the
 // manager does not read stays as it was, and an unchanged configuration is

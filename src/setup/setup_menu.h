@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup program's menu: the screens of the settings, saving, and leaving
 // (with the manager started at once when the sysop asks for it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten comment-line tags with the tag spacing and name padding, and the
 // ten trap lines of the merge.

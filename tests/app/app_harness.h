@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the manager headless: a board in a temporary directory, keys from a
 // script, the screen captured at every prompt.

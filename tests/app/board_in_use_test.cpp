@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A board that another manager has open, and what killed runs left behind.
 
 #include <gtest/gtest.h>

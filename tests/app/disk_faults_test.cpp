@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real disk faults during the merge, the descriptions write and the all-files
 // list: each ends in the report (or the hand-over for 75) with the code of its
 // errno, and leaves no half-written or temporary file behind.

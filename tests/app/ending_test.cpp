@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asked to end by a signal (the terminal hung up, a terminate signal), the
 // manager keeps the sysop's work: unsaved changes to the lines are written
 // back as leaving the browser writes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_board.h"
 
 #include <fcntl.h>
@@ -17,8 +18,9 @@ void write_batch_board(const std::string& dir, const std::vector<AreaSpec>& area
   for (const AreaSpec& a : areas) {
     make_dir(dir + "/" + a.dir);
     for (const std::string& f : a.files) write_file(dir + "/" + a.dir + "/" + f, "data of " + f);
-    write_file(dir + "/" + a.dir + "/FILES.BBS", crlf(a.descriptions));
-    b.area(a.dir + "\\", a.dir + "\\", "FILES.BBS", a.name, a.all_files, a.placement);
+    const std::string list = a.list_dir.empty() ? a.dir : a.list_dir;
+    if (a.list_dir.empty()) write_file(dir + "/" + a.dir + "/FILES.BBS", crlf(a.descriptions));
+    b.area(a.dir + "\\", list + "\\", "FILES.BBS", a.name, a.all_files, a.placement);
   }
   b.write(dir + "/QORMGR.DAT");
   write_file(dir + "/QORMGR.TAG", tag_file({"---", "=="}));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A board for the batch commands: areas of each placement with files and
 // descriptions files, and a way to run qormgr on it as a process.
@@ -18,6 +19,7 @@ struct AreaSpec {
   std::vector<std::string> files;
   std::vector<std::string> descriptions;
   char all_files = 'Y';
+  std::string list_dir = {};  // the list directory when not `dir`; it is not made
 };
 
 // The areas, in record order; tags "---" and "==", trap line "FILES.BAK";

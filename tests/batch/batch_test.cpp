@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qormgr's batch commands as processes on real boards.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
 #include "platform/board_lock.h"
+#include "platform/dos_names.h"
 #include "support/archive_maker.h"
 
 namespace {
@@ -19,6 +21,9 @@ namespace {
 using namespace testing_support;
 
 const char* const kDirs[] = {"GAMES", "UTILS", "TEXTS", "MISC"};
+
+// The pointer to --help that ends every usage error of the command line.
+const std::string kTry = "Try 'qormgr --help' for more information.\n";
 
 std::string bbs(const std::string& dir, const std::string& area) {
   return read_file(dir + "/" + area + "/FILES.BBS");
@@ -63,36 +68,43 @@ TEST(BatchMerge, AreasByNumberOrNameAndAgainUnchanged) {
   EXPECT_EQ(r.out, "Misc: 0 names added, 0 lines removed, unchanged\n");
 }
 
-TEST(BatchMerge, ADryRunChangesNothingAndItsDiffGivesTheRealResult) {
+// Every file of a board but the lock, which a real run leaves behind.
+std::map<std::string, std::string> board_files(const std::string& dir) {
+  auto files = snapshot(dir);
+  files.erase(".QORMGR.LCK");
+  return files;
+}
+
+TEST(BatchMerge, ADryRunChangesNothingAndPatchInTheBoardGivesTheRealResult) {
   TempDir board(false);
   write_batch_board(board.path(), four_areas());
   // One descriptions file without CR LF at its end, one that does not exist.
   write_file(board / "MISC/FILES.BBS", "B.ZIP b\r\nZ.ZIP z");
   std::filesystem::remove(board / "TEXTS/FILES.BBS");
-  TempDir expected(false);
-  for (const auto& e : std::filesystem::directory_iterator(board.path()))
-    std::filesystem::copy(e.path(), expected / e.path().filename().string(),
-                          std::filesystem::copy_options::recursive);
+  TempDir expected(false), patched(false);
+  for (const TempDir* copy : {&expected, &patched})
+    for (const auto& e : std::filesystem::directory_iterator(board.path()))
+      std::filesystem::copy(e.path(), *copy / e.path().filename().string(),
+                            std::filesystem::copy_options::recursive);
 
   const auto before = snapshot(board.path());
-  for (int area = 1; area <= 4; ++area) {
-    const std::string dir = kDirs[area - 1];
-    Ran dry = run_qormgr(board.path(), {"merge", std::to_string(area), "--dry-run"});
-    EXPECT_EQ(dry.status, 0) << dry.err;
-    EXPECT_NE(dry.out.find("would be written"), std::string::npos) << dry.out;
-    EXPECT_EQ(snapshot(board.path()), before) << dir;
+  Ran dry = run_qormgr(board.path(), {"merge", "--all", "--dry-run"});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.err, "");
+  EXPECT_EQ(snapshot(board.path()), before);
+  // Each file is named from the board's directory, with "/".
+  for (const char* header : {"--- GAMES/FILES.BBS\n", "+++ UTILS/FILES.BBS\n",
+                             "--- /dev/null\n+++ TEXTS/FILES.BBS\n", "--- MISC/FILES.BBS\n"})
+    EXPECT_NE(dry.out.find(header), std::string::npos) << header << dry.out;
 
-    Ran real = run_qormgr(expected.path(), {"merge", std::to_string(area)});
-    ASSERT_EQ(real.status, 0) << real.err;
-    // The diff applied to the file as it was gives what the real run wrote.
-    TempDir work(false);
-    std::string file = work / "FILES.BBS";
-    write_file(file, exists(board / (dir + "/FILES.BBS")) ? bbs(board.path(), dir) : "");
-    write_file(work / "diff", dry.out);
-    std::string cmd = "patch -s --binary " + file + " < " + (work / "diff") + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << dry.out;
-    EXPECT_EQ(read_file(file), bbs(expected.path(), dir)) << dir << "\n" << dry.out;
-  }
+  Ran real = run_qormgr(expected.path(), {"merge", "--all"});
+  ASSERT_EQ(real.status, 0) << real.err;
+  write_file(patched / ".diff", dry.out);
+  std::string cmd = "cd " + patched.path() + " && patch -p0 -s < .diff > .patch-output 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << read_file(patched / ".patch-output") << dry.out;
+  std::filesystem::remove(patched / ".diff");
+  std::filesystem::remove(patched / ".patch-output");
+  EXPECT_EQ(board_files(patched.path()), board_files(expected.path())) << dry.out;
 }
 
 TEST(BatchMerge, EntriesOfSeveralLinesStayWholeInTheRealAndTheDryRun) {
@@ -152,7 +164,9 @@ TEST(BatchMerge, MissingDirectoriesAreSkippedOrCreated) {
   std::filesystem::remove_all(board / "UTILS");
   Ran r = run_qormgr(board.path(), {"merge", "Utilities", "Misc"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "qormgr: Utilities: the files directory UTILS\\ does not exist; skipped\n");
+  EXPECT_EQ(r.err,
+            "qormgr: Utilities: the files directory UTILS\\ does not exist; skipped "
+            "(--create-dirs creates it)\n");
   EXPECT_EQ(r.out, "Misc: 1 name added, 1 line removed, written\n");
   EXPECT_FALSE(exists(board / "UTILS"));
 
@@ -160,6 +174,48 @@ TEST(BatchMerge, MissingDirectoriesAreSkippedOrCreated) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(board / "UTILS"));
   EXPECT_EQ(bbs(board.path(), "UTILS"), "");
+}
+
+// A run without a screen that gives up on an area takes its listing file
+// away again; one left by an interrupted run is never listed as a new file.
+TEST(BatchMerge, AnAreaGivenUpLeavesNoListingBehind) {
+  for (char placement : {'A', 'E', 'B'}) {
+    SCOPED_TRACE(placement);
+    TempDir board(false);
+    AreaSpec area{"NEW", "New", placement, {"GAME.ZIP"}, {}};
+    area.list_dir = "LISTS";
+    write_batch_board(board.path(), {area});
+    Ran r = run_qormgr(board.path(), {"merge", "New"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "qormgr: New: the list directory LISTS\\ does not exist; skipped "
+              "(--create-dirs creates it)\n");
+    EXPECT_FALSE(exists(board / "NEW/QORMGRTM.TMP"));
+
+    write_file(board / "NEW/QORMGRTM.TMP", "GAME.ZIP\r\nOLD.ZIP\r\n");
+    r = run_qormgr(board.path(), {"merge", "New", "--create-dirs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(board / "LISTS/FILES.BBS"), crlf({"GAME.ZIP"}));
+    EXPECT_FALSE(exists(board / "NEW/QORMGRTM.TMP"));
+  }
+}
+
+// Two files whose names differ only in case are two entries, each under the
+// name that reaches it, and a check then finds each file and each entry.
+TEST(BatchMerge, NamesThatDifferOnlyInCaseAreMergedUnderNamesOfTheirOwn) {
+  TempDir board(false);
+  write_batch_board(board.path(), {{"NEW", "New", 'A', {"GAME.ZIP"}, {}}});
+  write_file(board / "NEW/game.zip", "the other game");
+  Ran r = run_qormgr(board.path(), {"merge", "New"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "New: 2 names added, 0 lines removed, sorted, written\n");
+  const std::string alias = platform::alias_name("game.zip").text();
+  std::vector<std::string> expected = {"GAME.ZIP", alias};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bbs(board.path(), "NEW"), crlf(expected));
+  r = run_qormgr(board.path(), {"check", "New"});
+  EXPECT_EQ(r.out, "New: no findings\n");
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise) {
@@ -223,19 +279,24 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
     std::string err;
   };
   const Case cases[] = {
-      {{"merge", "Nowhere"}, 2, "qormgr: no file area \"Nowhere\" on this board\n"},
-      {{"merge", "9"}, 2, "qormgr: no file area \"9\" on this board\n"},
-      {{"merge"}, 2, "qormgr: name at least one area, or give --all\n"},
-      {{"merge", "--all", "Misc"}, 2, "qormgr: name areas or give --all, not both\n"},
-      {{"merge", "--bogus"}, 2, "qormgr: merge: unknown option \"--bogus\"\n"},
+      {{"merge", "Nowhere"}, 2, "qormgr: no file area 'Nowhere' on this board\n" + kTry},
+      {{"merge", "9"}, 2, "qormgr: no file area '9' on this board\n" + kTry},
+      {{"merge"}, 2, "qormgr: name at least one area, or give '--all'\n" + kTry},
+      {{"merge", "--all", "Misc"}, 2, "qormgr: name areas or give '--all', not both\n" + kTry},
+      {{"merge", "--bogus"}, 2, "qormgr: merge: unrecognized option '--bogus'\n" + kTry},
       {{"merge", "--all", "--wait", "x"},
        2,
-       "qormgr: --wait takes a number of seconds from 0 to 86400, not \"x\"\n"},
+       "qormgr: option '--wait' takes a number of seconds from 0 to 86400, not 'x'\n" + kTry},
+      {{"merge", "--all", "--wait"}, 2, "qormgr: merge: option '--wait' needs a value\n" + kTry},
+      {{"merge", "--all", "--dry-run=yes"},
+       2,
+       "qormgr: merge: option '--dry-run' takes no value\n" + kTry},
       {{"merge", "--all", "--diz-layout=rows"},
        2,
-       "qormgr: --diz-layout takes joined or lines, not \"rows\"\n"},
-      {{"all-files", "Misc"}, 2, "qormgr: all-files takes no areas: \"Misc\"\n"},
-      {{"check", "--dry-run"}, 2, "qormgr: check: unknown option \"--dry-run\"\n"},
+       "qormgr: option '--diz-layout' takes joined or lines, not 'rows'\n" + kTry},
+      {{"merge", "-n", "--all"}, 2, "qormgr: merge: invalid option -- 'n'\n" + kTry},
+      {{"all-files", "Misc"}, 2, "qormgr: all-files takes no areas: 'Misc'\n" + kTry},
+      {{"check", "--dry-run"}, 2, "qormgr: check: unrecognized option '--dry-run'\n" + kTry},
   };
   for (const Case& c : cases) {
     Ran r = run_qormgr(board.path(), c.args);
@@ -260,7 +321,7 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
 
   r = run_qormgr(empty.path(), {"merge", "--help"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("usage: qormgr merge", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Usage: qormgr merge", 0), 0u);
 }
 
 // A manager holds the board's lock while it runs; a batch run waits for it
@@ -280,8 +341,16 @@ TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
       EXPECT_EQ(r.err, "qormgr: the board is open in a manager; nothing was written\n");
       EXPECT_EQ(r.out, "");
     }
-    // check writes nothing, so it reads the board all the same.
+    // check and a dry run write nothing, so they read the board all the same;
+    // the dry run says that what it shows may change under the manager.
     EXPECT_EQ(run_qormgr(board.path(), {"check", "Misc"}).status, 1);
+    Ran dry = run_qormgr(board.path(), {"merge", "Misc", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.err,
+              "qormgr: the board is open in a manager; the dry run shows the files as they are "
+              "now\n");
+    EXPECT_NE(dry.out.find("+++ MISC/FILES.BBS\n"), std::string::npos) << dry.out;
+    EXPECT_EQ(manager.try_acquire(), platform::BoardLock::Result::Acquired);
   }
   EXPECT_EQ(snapshot(board.path()), before);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/unified_diff.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,25 @@ TEST(UnifiedDiff, PatchTurnsTheOldFileIntoTheNew) {
     }
     EXPECT_EQ(read_file(dir / "file"), after) << read_file(dir / "diff");
   }
+}
+
+// A file in the board's directory is named from there, as patch -p0 run in
+// it wants; one outside by its whole path, which names it all the same.
+TEST(PatchName, FromTheBoardsDirectoryOrWhole) {
+  TempDir board;  // the current directory
+  const std::string parent = board.path().substr(0, board.path().rfind('/'));
+  const struct {
+    std::string host;
+    std::string named;
+  } cases[] = {
+      {"GAMES/FILES.BBS", "GAMES/FILES.BBS"},
+      {"./areas/games/../games/FILES.BBS", "areas/games/FILES.BBS"},
+      {board / "GAMES/FILES.BBS", "GAMES/FILES.BBS"},
+      {"FILES.BBS", "FILES.BBS"},
+      {"/srv/bbs/files/FILES.BBS", "/srv/bbs/files/FILES.BBS"},
+      {"../other/FILES.BBS", parent + "/other/FILES.BBS"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch::patch_name(c.host), c.named) << c.host;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
@@ -107,11 +108,16 @@ TEST(CommandLineTexts, NameTheProgramAndTheProjectVersion) {
             "qorcmd (QOR File Area Manager) " + std::string(qor::kVersion) + "\n");
   EXPECT_EQ(cli::usage_error_text("qormgr", "unknown command 'x'"),
             "qormgr: unknown command 'x'\nTry 'qormgr --help' for more information.\n");
+}
+
+// --version, the banner and the package (the install test compares the
+// package's version with --version) show the same version.
+TEST(CommandLineTexts, TheBannerAndVersionShowOneVersion) {
   std::string banner(screen::kBannerLine);
   EXPECT_EQ(banner.size(), 80u);
-  EXPECT_EQ(banner.rfind("  QOR File Area Manager " + std::string(qor::kShortVersion) + "  -  ", 0),
-            0u);
-  EXPECT_EQ(std::string(qor::kVersion).rfind(std::string(qor::kShortVersion) + ".", 0), 0u);
+  EXPECT_EQ(banner.rfind("  QOR File Area Manager 1.0  -  ", 0), 0u) << banner;
+  EXPECT_EQ(qor::kVersion, "1.0");
+  EXPECT_EQ(cli::version_text("qormgr"), "qormgr (QOR File Area Manager) 1.0\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The three programs as a user meets them on the command line: help, version,
 # a bad argument, no terminal, and the one-shot jobs (qormgrsu --demo, qorcmd).
 set -euo pipefail
@@ -47,7 +48,7 @@ expect "qorcmd without /C" 2 "^$" "^qorcmd: expected /C"
 # Outside a terminal each program says which one it is.
 for p in qormgr qormgrsu; do
   run "$BIN/$p"
-  expect "$p without a terminal" 1 "^$" "^$p needs a terminal"
+  expect "$p without a terminal" 1 "^$" "^$p: needs a terminal"
 done
 [ ! -e QORMGR.DAT ] || fail "qormgr wrote QORMGR.DAT without a terminal"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which host file a DOS name in a command reaches: always the same one, never
 // one the command did not name.
 
@@ -106,34 +107,24 @@ TEST_F(HostNamesTest, AShortNameStaysWithItsFileWhateverArrivesOrLeaves) {
 }
 
 TEST_F(HostNamesTest, ANameThatTwoFilesAnswerToReachesNeither) {
-  // Every alias the same: the two long names clash, and so do two names that
-  // differ only in case.
+  // Every alias the same: the two long names clash.
   set_alias_hash([](std::string_view) -> std::uint32_t { return 0xABCDEF; });
   write_file(host("First long name.zip"), "first");
   write_file(host("Fine other name.zip"), "second");
-  write_file(host("foo.zip"), "lower");
-  write_file(host("FOO.ZIP"), "upper");
   write_file(host("BAR.ZIP"), "bar");
   std::multimap<std::string, std::string> names = listing();
   EXPECT_EQ(names.count("F~ABCDEF.ZIP"), 2u);
-  EXPECT_EQ(names.count("FOO.ZIP"), 2u);
 
   const struct {
     std::string line;
     const char* err;
   } cases[] = {
       {"DEL " + area + "F~ABCDEF.ZIP", "File not found\r\n"},
-      {"DEL " + area + "FOO.ZIP", "File not found\r\n"},
-      {"DEL " + area + "foo.zip", "File not found\r\n"},
       {"COPY " + area + "F~ABCDEF.ZIP C:\\SAFE\\", "File not found\r\n"},
-      {"COPY " + area + "FOO.ZIP C:\\SAFE\\X.ZIP", "File not found\r\n"},
-      {"COPY " + area + "BAR.ZIP " + area + "FOO.ZIP", "File creation error\r\n"},
       {"COPY " + area + "BAR.ZIP " + area + "F~ABCDEF.ZIP", "File creation error\r\n"},
       {"RENAME " + area + "F~ABCDEF.ZIP NEW.ZIP", "Duplicate file name or file not found\r\n"},
-      {"RENAME " + area + "FOO.ZIP NEW.ZIP", "Duplicate file name or file not found\r\n"},
-      {"RENAME " + area + "BAR.ZIP FOO.ZIP", "Duplicate file name or file not found\r\n"},
       {"RENAME " + area + "BAR.ZIP F~ABCDEF.ZIP", "Duplicate file name or file not found\r\n"},
-      {"MD " + area + "FOO.ZIP", "Unable to create directory\r\n"},
+      {"MD " + area + "F~ABCDEF.ZIP", "Unable to create directory\r\n"},
   };
   for (const auto& c : cases) {
     Outcome r = dos(c.line);
@@ -142,19 +133,49 @@ TEST_F(HostNamesTest, ANameThatTwoFilesAnswerToReachesNeither) {
   }
   EXPECT_EQ(listing(), names);
   EXPECT_FALSE(exists(dir / "SAFE/First long name.zip"));
-  EXPECT_FALSE(exists(dir / "SAFE/X.ZIP"));
-  for (const auto& [name, bytes] :
-       std::map<std::string, std::string>{{"First long name.zip", "first"},
-                                          {"Fine other name.zip", "second"},
-                                          {"foo.zip", "lower"},
-                                          {"FOO.ZIP", "upper"},
-                                          {"BAR.ZIP", "bar"}})
+  for (const auto& [name, bytes] : std::map<std::string, std::string>{
+           {"First long name.zip", "first"}, {"Fine other name.zip", "second"}, {"BAR.ZIP", "bar"}})
     EXPECT_EQ(read_file(host(name)), bytes) << name;
 
   // Once one of the two has gone, the name reaches the other again.
-  ASSERT_EQ(::unlink(host("foo.zip").c_str()), 0);
-  EXPECT_TRUE(dos("DEL " + area + "foo.zip").ok);
-  EXPECT_FALSE(exists(host("FOO.ZIP")));
+  ASSERT_EQ(::unlink(host("First long name.zip").c_str()), 0);
+  EXPECT_TRUE(dos("DEL " + area + "F~ABCDEF.ZIP").ok);
+  EXPECT_FALSE(exists(host("Fine other name.zip")));
+}
+
+// Of host names that differ only in case, the first byte by byte keeps the
+// 8.3 name and each other one answers to its alias: each DOS name reaches
+// one file, whatever the case it is typed in.
+TEST_F(HostNamesTest, NamesThatDifferOnlyInCaseEachHaveADosNameOfTheirOwn) {
+  write_file(host("game.zip"), "lower");
+  write_file(host("GAME.ZIP"), "upper");
+  write_file(host("Game.Zip"), "mixed");
+  const std::string lower = alias_name("game.zip").text(), mixed = alias_name("Game.Zip").text();
+  EXPECT_EQ(listing(), (std::multimap<std::string, std::string>{
+                           {"GAME.ZIP", "GAME.ZIP"}, {lower, "game.zip"}, {mixed, "Game.Zip"}}));
+
+  const struct {
+    std::string from;
+    const char* bytes;
+  } copies[] = {{"GAME.ZIP", "upper"}, {"game.zip", "upper"}, {lower, "lower"}, {mixed, "mixed"}};
+  for (const auto& c : copies) {
+    Outcome r = dos("COPY " + area + c.from + " C:\\SAFE\\COPY.ZIP");
+    EXPECT_TRUE(r.ok) << c.from << ": " << r.err;
+    EXPECT_EQ(read_file(dir / "SAFE/COPY.ZIP"), c.bytes) << c.from;
+  }
+
+  EXPECT_TRUE(dos("RENAME " + area + mixed + " MIXED.ZIP").ok);
+  EXPECT_EQ(read_file(host("MIXED.ZIP")), "mixed");
+  EXPECT_FALSE(exists(host("Game.Zip")));
+
+  EXPECT_TRUE(dos("DEL " + area + "GAME.ZIP").ok);
+  EXPECT_FALSE(exists(host("GAME.ZIP")));
+  EXPECT_EQ(read_file(host("game.zip")), "lower");
+  // Alone now, the other one answers to the 8.3 name.
+  EXPECT_EQ(listing(), (std::multimap<std::string, std::string>{{"GAME.ZIP", "game.zip"},
+                                                                {"MIXED.ZIP", "MIXED.ZIP"}}));
+  EXPECT_TRUE(dos("DEL " + area + "GAME.ZIP").ok);
+  EXPECT_FALSE(exists(host("game.zip")));
 }
 
 TEST_F(HostNamesTest, ControlBytesSwitchesAndExtraWordsNameNoFile) {
@@ -224,9 +245,12 @@ TEST_F(HostNamesTest, TheViewIsInShortNameOrderAndEachEntryIsHandedOnInIt) {
   make_dir(host("Long Folder Name"));
   // Expected: the short names and host names sorted as text.
   std::vector<std::tuple<std::string, std::string, std::string, bool>> expected;
+  // "A.ZIP" comes before "a.zip" byte by byte and keeps the 8.3 name.
   for (const std::string& name : names)
-    if (!is_hidden(name))
-      expected.emplace_back(short_name(name).base, short_name(name).ext, name, false);
+    if (!is_hidden(name)) {
+      const DosName dos = name == "a.zip" ? alias_name(name) : short_name(name);
+      expected.emplace_back(dos.base, dos.ext, name, false);
+    }
   for (const char* name : {"LETTERS", "Long Folder Name"})
     expected.emplace_back(short_name(name).base, short_name(name).ext, name, true);
   std::sort(expected.begin(), expected.end());
@@ -247,8 +271,8 @@ TEST_F(HostNamesTest, TheViewIsInShortNameOrderAndEachEntryIsHandedOnInIt) {
   // The short names that are the host names' own, in the order they come.
   std::vector<std::string> own;
   for (const DosEntry& e : view)
-    if (short_form(e.host_name)) own.push_back(e.dos.text() + (e.host_name == "a.zip" ? "'" : ""));
-  EXPECT_EQ(own, (std::vector<std::string>{"A.Z", "A.ZIP", "A.ZIP'", "A-B", "ABCDEFGH.TXT", "B.ZIP",
+    if (short_form(e.host_name) == e.dos) own.push_back(e.dos.text());
+  EXPECT_EQ(own, (std::vector<std::string>{"A.Z", "A.ZIP", "A-B", "ABCDEFGH.TXT", "B.ZIP",
                                            "LETTERS", "READ.ME", "README", "README.TXT", "X~Y.TXT",
                                            "Z", "ZETA.TXT", "\xc3\xa9T\xc3\xa9.TXT"}));
 }

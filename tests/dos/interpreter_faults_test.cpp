@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter under disk faults: a redirection or a copy that cannot be
 // written whole is taken back and named, never left cut off.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # qormgrsu --demo, then qormgr shows the main menu naming the active area;
 # F1 ends it and the terminal is usable again.
 source "$(dirname "$0")/lib.sh"

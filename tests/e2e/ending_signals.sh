@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ctrl-C and Ctrl-\ are keys that do nothing, at the main menu and in the entry
 # editor. A hang-up or a terminate signal with an edit not yet written writes
 # it back, puts the terminal back and ends with a status that is not 0; so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manager started in an empty directory hands over to the setup program;
 # the sysop makes a one-area configuration and starts the manager from there,
 # which shows its main menu and works in the new area.

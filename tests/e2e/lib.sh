@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end tests: the real programs in a tmux pane of 80 x 25.
 set -euo pipefail
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entries of several lines in the real manager: option 2 deletes an entry
 # with the lines under it and says how many went; option 5 moves an entry
 # with its lines, which arrive together in the other area.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Typed replies are echoed, Backspace and Esc edit them, and a reply that
 # selects nothing shows the main menu again.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Option 9 with the default shell: EXIT typed in capitals (or any case) ends
 # the sysop's shell and the main menu comes back, under bash and under a
 # POSIX sh; the sysop's own start-up file is still read.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under the terminal type given as $1, every encoding of the manager's keys
 # that terminals send does what the key's name says, sent raw at a reply
 # prompt: F1 leaves, F2 and F3 append their stars, Left and Backspace erase,

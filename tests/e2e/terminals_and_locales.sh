@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screen and the keys on terminals and locales other than a UTF-8 xterm:
 # a locale that is not UTF-8, terminal types that cannot show the screen, no
 # colour, a terminal made too small and back, and Ctrl-Z with fg.

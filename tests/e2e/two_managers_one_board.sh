@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two managers on one board: the second says so before its main menu, then
 # goes on; once the first has ended, a third starts without the notice.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A board for the editing screens: one area "Games" whose FILES.BBS holds the
 // given lines, with the tags, spacing and padding given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editview/entry_editor.h"
 
 #include <gtest/gtest.h>

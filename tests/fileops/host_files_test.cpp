@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager's operations on a Linux board: names that hold control bytes,
 // areas that share a files directory, descriptions files with LF line ends.
 

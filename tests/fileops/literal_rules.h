@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test-only transcriptions of the merge rules exactly as they are stated,
 // pass by pass, to check the fast implementations against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory merge with descriptions of new files from their archives.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The merge, the delete and the move run as operations, with no terminal.
 
 #include <gtest/gtest.h>

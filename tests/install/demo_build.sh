@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # demo_build.sh SOURCE BUILD: the three programs configure and build without
 # GoogleTest and Google Benchmark, and neither links nor includes them.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # man_page.sh PAGE PROGRAM: the manual page renders without a warning, has the
 # sections a user looks for, and names every option that PROGRAM --help lists.
 set -euo pipefail

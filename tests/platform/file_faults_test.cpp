@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the files the manager reads and writes: only regular files are
 // files, every write fault ends in the code of its errno, nothing half-written
 // or temporary is left behind.

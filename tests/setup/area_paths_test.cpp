@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directories of the areas as the setup program stores them, and what
 // the manager does with them afterwards.
 

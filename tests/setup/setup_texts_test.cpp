@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the setup screens: help lines, warnings and the menu's notes.
 
 #include <gtest/gtest.h>

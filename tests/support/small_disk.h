@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real disk faults for tests: a small tmpfs mounted on a directory while the
 // object lives (only root may mount; a test skips itself otherwise), and a

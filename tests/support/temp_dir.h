@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A temporary directory that the test works in; removed with everything in it
 // when the test ends, and the previous current directory restored.
