@@ -59,6 +59,7 @@ struct DemoLine {
   int number;
   std::string text;
   std::string directory;  // host directory of the area's files
+  std::string area_name;
 };
 
 std::vector<DemoLine> demo_lines(const std::string& board) {
@@ -70,7 +71,7 @@ std::vector<DemoLine> demo_lines(const std::string& board) {
     std::string dir = platform::resolve(config::full_path(a.list_directory, "")) + "/";
     int n = 0;
     for (const std::string& text : platform::read_lines(dir + a.list_file_name))
-      lines.push_back({i, ++n, text, dir});
+      lines.push_back({i, ++n, text, dir, a.name});
   }
   return lines;
 }
@@ -134,12 +135,15 @@ TEST(DemoBoard, DeletingAnyEntryNamesItsOwnFile) {
     std::string message;
     ASSERT_TRUE(create_demo_board(h.board.path(), message)) << message;
     h.run();
-    std::string question;
+    std::string question, area;
     for (std::size_t i = 0; i < h.prompt_count(); ++i) {
       std::string row = h.prompt(i).row_trimmed(3);
-      if (row.rfind("Do you want to DELETE the file ", 0) == 0) question = row;
+      if (row.rfind("Do you want to DELETE the file ", 0) != 0) continue;
+      question = row;
+      area = h.prompt(i).row_trimmed(5);
     }
     EXPECT_EQ(question, "Do you want to DELETE the file " + l.text.substr(0, l.text.find(' ')));
+    EXPECT_EQ(area.rfind("from the BBS Filea Area " + l.area_name + " ", 0), 0u) << area;
   }
 }
 
