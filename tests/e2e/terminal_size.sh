@@ -44,7 +44,8 @@ screen_text | grep -qF "80 x 24" && fail "the setup program's size notice at 80 
 stop_pane
 
 # 79 x 24: the notice, in lines of at most 79 characters, sizes unbroken.
-for way_out in F1 star ctrl-c; do
+# F1 in each form terminals send it.
+for way_out in F1 "1b 4f 50" "1b 5b 31 31 7e" "1b 5b 5b 41" "1b 5b 31 50" star ctrl-c; do
   PANE_COLUMNS=79 start_pane "'$BIN/qormgr'; $REPORT"
   wait_for "needs a terminal of at least 80 x 24"
   wait_for "79 x 24."
@@ -53,6 +54,7 @@ for way_out in F1 star ctrl-c; do
   screen_text | grep -qF "EXIT=" && fail "a typed key ended the program"
   case $way_out in
     F1) keys F1; wait_for "EXIT=0" ;;
+    1b*) keys -H $way_out; wait_for "EXIT=0" ;;
     star) keys -l "*"; keys Enter; wait_for "EXIT=0" ;;
     ctrl-c) keys -H 03; wait_for "EXIT=130" ;;
   esac
