@@ -147,12 +147,15 @@ std::optional<Key> NcursesTerminal::typed_character(int first_byte) {
 // them all. In a job without job control the stop is dropped and the screen
 // simply comes back.
 void NcursesTerminal::stop_for_job_control() {
-  hand_over();
-  struct sigaction stop_now {
-  }, before{};
+  struct sigaction before;
+  ::sigaction(SIGTSTP, nullptr, &before);
+  // Started with the stop ignored: whoever started it wants no stops.
+  if (before.sa_handler == SIG_IGN) return;
+  struct sigaction stop_now = before;
   stop_now.sa_handler = SIG_DFL;
-  sigemptyset(&stop_now.sa_mask);
-  ::sigaction(SIGTSTP, &stop_now, &before);
+  stop_now.sa_flags = 0;
+  hand_over();
+  ::sigaction(SIGTSTP, &stop_now, nullptr);
   ::kill(0, SIGTSTP);
   ::sigaction(SIGTSTP, &before, nullptr);
   resume();

@@ -62,6 +62,21 @@ for way_out in F1 "1b 4f 50" "1b 5b 31 31 7e" "1b 5b 5b 41" "1b 5b 31 50" star c
   stop_pane
 done
 
+# An edit not yet written is written when the program is ended from the notice.
+start_pane "'$BIN/qormgr'; $REPORT"
+wait_for "$MENU"
+keys 3 Enter; wait_for "Enter LINE # of File Name & Description to EDIT"
+keys 2 Enter; wait_for "Enter NEW File NAME or press ENTER"
+keys Enter; wait_for "Enter a new file description"
+keys -l "Kept from the notice"; keys Enter
+wait_for "The current placement of this entry is line # 2"
+tmux -L "$SOCKET" resize-window -t e2e -x 79 -y 24
+wait_for "79 x 24."
+keys F1; wait_for "EXIT=0"
+grep -qa "Kept from the notice" "$WORK/AREAS/GAMES/FILES.BBS" ||
+  fail "the edit was lost: $(head -3 "$WORK/AREAS/GAMES/FILES.BBS")"
+stop_pane
+
 # The setup program too.
 PANE_COLUMNS=79 start_pane "'$BIN/qormgrsu'; $REPORT"
 wait_for "80 x 24"
