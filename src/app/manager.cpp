@@ -37,7 +37,7 @@ int end_on_request(State& st, const screen::EndRequest& end) {
   }
   st.con.terminal().close(st.con.screen(), false);
   if (!failure.empty()) std::fprintf(stderr, "qormgr: %s\n", failure.c_str());
-  return 128 + end.signal;
+  return end.exit_status();
 }
 
 Step dispatch(Step step, State& st) {

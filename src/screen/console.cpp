@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/console.h"
 
-#include <optional>
 #include <vector>
 
 #include "screen/banner.h"
@@ -90,24 +89,9 @@ std::string Console::read_typed(KeyKind* ended_by) {
     }
   };
 
-  // The reply as it stood before the last Esc, should that Esc turn out to be
-  // the first piece of a key sequence.
-  struct BeforeEscape {
-    std::string typed;
-    std::vector<Echo> echoes;
-    Screen screen;
-  };
-  std::optional<BeforeEscape> before_escape;
-
   terminal_->at_prompt(screen_, palette_.colour_mode);
   for (;;) {
     Key key = terminal_->read_key();
-    if (key.takes_back_escape && before_escape) {
-      typed = std::move(before_escape->typed);
-      echoes = std::move(before_escape->echoes);
-      screen_ = before_escape->screen;
-    }
-    before_escape.reset();
     bool done = false;
     switch (key.kind) {
       case KeyKind::Character:
@@ -119,10 +103,7 @@ std::string Console::read_typed(KeyKind* ended_by) {
         if (!typed.empty()) erase_last();
         break;
       case KeyKind::Escape:
-        before_escape = BeforeEscape{typed, echoes, screen_};
         while (!typed.empty()) erase_last();
-        break;
-      case KeyKind::Ignored:
         break;
       case KeyKind::Enter:
         done = true;

@@ -2,11 +2,14 @@
 // The keyboard side of the ncurses terminal: keys decoded by ncurses from
 // its terminal description and the extra sequences registered with it, an
 // unknown sequence swallowed whole, typed characters in the locale's
-// encoding, and the wait for a key woken by an ending signal.
+// encoding, and the wait for a key woken by an ending signal. The bytes of a
+// sequence make one key only when each comes within the escape delay of the
+// one before; later bytes are typed text.
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <stdexcept>
 
@@ -19,16 +22,14 @@ namespace screen {
 
 namespace {
 
-// How long the bytes of one key may lie apart once it has begun.
+// How long the bytes of one typed character may lie apart.
 constexpr int kPieceGapMs = 50;
-// How long after an Esc the rest of a key sequence may still come, when the
-// Esc turns out to have been its first piece.
-constexpr auto kLatePiecesWindow = std::chrono::milliseconds(1500);
 // Longest key sequence taken whole; anything longer is not a key.
 constexpr std::size_t kLongestSequence = 32;
 // Reads that find nothing although the keyboard is readable: it has gone.
 constexpr int kEmptyReadsOfAGoneKeyboard = 100;
 
+constexpr int kCtrlC = 3;
 constexpr int kCtrlL = 12;
 constexpr int kCtrlZ = 26;
 constexpr int kEsc = 27;
@@ -83,10 +84,12 @@ std::string NcursesTerminal::rest_of_sequence(std::string after, int code) {
       return after;
     }
     if (after.size() >= kLongestSequence) return after;
-    code = next_code(kPieceGapMs);
+    code = next_code(escape_delay_ms_);
   }
 }
 
+// Tab is not a key of a reply: it would put a control character into the
+// descriptions file.
 std::optional<Key> NcursesTerminal::key_of_code(int code) {
   switch (code) {
     case KEY_F(1):
@@ -105,8 +108,6 @@ std::optional<Key> NcursesTerminal::key_of_code(int code) {
     case '\r':
     case '\n':
       return Key{KeyKind::Enter, 0};
-    case '\t':
-      return Key{KeyKind::Character, '\t'};
     default:
       return std::nullopt;
   }
@@ -141,31 +142,43 @@ std::optional<Key> NcursesTerminal::typed_character(int first_byte) {
   }
 }
 
-// After an Esc that came alone: `first` and the bytes right behind it may be
-// the rest of a key sequence whose pieces came apart on the way.
-std::optional<Key> NcursesTerminal::late_sequence(int first) {
-  int next = next_code(0);
-  if (next == ERR) return std::nullopt;
-  std::string rest = rest_of_sequence(std::string(1, static_cast<char>(first)), next);
-  Key key{KeyKind::Ignored, 0, true};
-  int code = key_defined(("\033" + rest).c_str());
-  if (code > 0)
-    if (auto known = key_of_code(code)) key = *known, key.takes_back_escape = true;
-  return key;
+// Ctrl-Z in raw mode: the whole foreground job stops, as it would for the
+// terminal's suspend key, so that a parent waiting for the manager (make, a
+// script) stops with it and the shell gets the terminal back; `fg` continues
+// them all. In a job without job control the stop is dropped and the screen
+// simply comes back.
+void NcursesTerminal::stop_for_job_control() {
+  struct sigaction before;
+  ::sigaction(SIGTSTP, nullptr, &before);
+  // Started with the stop ignored: whoever started it wants no stops.
+  if (before.sa_handler == SIG_IGN) return;
+  struct sigaction stop_now = before;
+  stop_now.sa_handler = SIG_DFL;
+  stop_now.sa_flags = 0;
+  hand_over();
+  ::sigaction(SIGTSTP, &stop_now, nullptr);
+  ::kill(0, SIGTSTP);
+  ::sigaction(SIGTSTP, &before, nullptr);
+  resume();
 }
 
-// Ctrl-Z in raw mode: stop as the terminal's suspend key would, through
-// ncurses' own handling of the stop, which also restores the screen.
-void NcursesTerminal::stop_for_job_control() {
-  ::raise(SIGTSTP);
+// While the terminal is too small the screen cannot be seen, so replies
+// cannot be typed; the ways out of the program still work: F1, `*` and Enter,
+// and Ctrl-C. Whoever holds unsaved work saves it on the way out.
+void NcursesTerminal::key_at_size_notice(int code) {
+  if (code == kCtrlC) throw EndRequest{SIGINT};
+  std::optional<Key> key = key_of_code(code);
+  if (!key && code >= 0x20 && code <= 0xFF && code != 127) key = typed_character(code);
+  if (!key) return;
+  bool star = star_at_notice_;
+  star_at_notice_ = key->kind == KeyKind::Character && key->byte == '*';
+  if (key->kind == KeyKind::F1 || (star && key->kind == KeyKind::Enter))
+    throw EndRequest{kEndedByUser};
 }
 
 Key NcursesTerminal::read_key() {
   for (;;) {
     int code = next_code(-1);
-    bool after_lone_escape =
-        lone_escape_at_ && std::chrono::steady_clock::now() - *lone_escape_at_ < kLatePiecesWindow;
-    lone_escape_at_.reset();
     if (code == KEY_RESIZE || code == kCtrlL) {
       clearok(curscr, TRUE);
       draw();
@@ -175,24 +188,24 @@ Key NcursesTerminal::read_key() {
       stop_for_job_control();
       continue;
     }
-    std::optional<Key> key;
     if (code == kEsc) {
       int next = next_code(0);
+      // Nothing within the escape delay: the Esc key itself.
       if (next == ERR) {
-        key = Key{KeyKind::Escape, 0};
-        if (joins_late_pieces_) lone_escape_at_ = std::chrono::steady_clock::now();
-      } else {
-        rest_of_sequence("", next);  // a sequence of a key the manager does not know
+        if (big_enough()) return Key{KeyKind::Escape, 0};
+        continue;
       }
-    } else if (after_lone_escape && (code == '[' || code == 'O')) {
-      key = late_sequence(code);
+      rest_of_sequence("", next);  // a sequence of a key the manager does not know
+      continue;
     }
-    if (!key && code != kEsc) {
-      key = key_of_code(code);
-      if (!key && code >= 0x20 && code <= 0xFF && code != 127) key = typed_character(code);
+    if (!big_enough()) {
+      key_at_size_notice(code);
+      continue;
     }
-    // Keys act only while the screen can be seen.
-    if (key && big_enough()) return *key;
+    star_at_notice_ = false;
+    std::optional<Key> key = key_of_code(code);
+    if (!key && code >= 0x20 && code <= 0xFF && code != 127) key = typed_character(code);
+    if (key) return *key;
   }
 }
 

@@ -33,9 +33,20 @@ void restore_terminal() {
   }
 }
 
-// The escape delay when ESCDELAY does not set it: short enough that Esc
-// clears a reply at once to the eye.
-constexpr int kEscapeDelayMs = 30;
+// How long the bytes of one key sequence may lie apart when ESCDELAY does not
+// say: short enough that Esc clears a reply at once to the eye, and that the
+// letters typed after it are letters.
+constexpr int kEscapeDelayMs = 100;
+
+// ESCDELAY in milliseconds when it holds a number, else the default.
+int escape_delay_from_environment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kEscapeDelayMs;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0 || value > 60000) return kEscapeDelayMs;
+  return static_cast<int>(value);
+}
 
 // The keys every terminal may send, whatever its terminal description lists:
 // the function keys of xterm, PuTTY, the Linux console and newer terminals,
@@ -113,7 +124,7 @@ NcursesTerminal::NcursesTerminal(CodePage code_page) : code_page_(std::move(code
     throw std::runtime_error("standard input and output are not a terminal");
   check_terminal_type();
   ::tcgetattr(STDIN_FILENO, &shell_modes_);
-  joins_late_pieces_ = std::getenv("ESCDELAY") == nullptr;
+  escape_delay_ms_ = escape_delay_from_environment();
   if (!newterm(nullptr, stdout, stdin))
     throw std::runtime_error("cannot start the terminal display");
   g_curses_active = true;
@@ -126,7 +137,7 @@ NcursesTerminal::NcursesTerminal(CodePage code_page) : code_page_(std::move(code
   nonl();
   meta(stdscr, TRUE);
   keypad(stdscr, TRUE);
-  if (joins_late_pieces_) set_escdelay(kEscapeDelayMs);
+  set_escdelay(escape_delay_ms_);
   scrollok(stdscr, FALSE);
   register_keys();
   choose_glyphs();
@@ -177,8 +188,9 @@ void NcursesTerminal::start_colours() {
   }
 }
 
+// Row 25 is never written, so a terminal of 24 rows shows the whole screen.
 bool NcursesTerminal::big_enough() const {
-  return LINES >= kRows && COLS >= kColumns;
+  return LINES >= kOutputRows && COLS >= kColumns;
 }
 
 void NcursesTerminal::draw() {
@@ -189,7 +201,7 @@ void NcursesTerminal::draw() {
     refresh();
     return;
   }
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= kOutputRows; ++r) {
     for (int c = 1; c <= kColumns; ++c) {
       const Cell& cell = last_.cell(r, c);
       const Glyph& glyph = glyphs_[cell.byte];
@@ -229,7 +241,7 @@ void NcursesTerminal::show(const Screen& s, bool colour_mode) {
 // characters, for reading outside the display.
 void NcursesTerminal::print_screen_text(const Screen& s) const {
   int last = 0;
-  for (int r = 1; r <= kRows; ++r)
+  for (int r = 1; r <= kOutputRows; ++r)
     if (!s.row_trimmed(r).empty()) last = r;
   std::fputs("\033[H\033[2J", stdout);
   for (int r = 1; r <= last; ++r) {

@@ -3,7 +3,6 @@
 // The real terminal, drawn with ncursesw.
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,7 +52,7 @@ class NcursesTerminal : public Terminal {
   std::string rest_of_sequence(std::string after, int code);
   std::optional<Key> key_of_code(int code);
   std::optional<Key> typed_character(int first_byte);
-  std::optional<Key> late_sequence(int first);
+  void key_at_size_notice(int code);
   void stop_for_job_control();
 
   CodePage code_page_;
@@ -65,10 +64,10 @@ class NcursesTerminal : public Terminal {
   bool open_ = false;
   std::string restore_bytes_;  // what puts the terminal back after a crash
   termios shell_modes_{};
-  // Without ESCDELAY from the environment, an Esc counts at once and the rest
-  // of a key whose pieces come later still makes that key.
-  bool joins_late_pieces_ = false;
-  std::optional<std::chrono::steady_clock::time_point> lone_escape_at_;
+  // How long the bytes of one key sequence may lie apart (ESCDELAY).
+  int escape_delay_ms_ = 0;
+  // A `*` typed while the size notice is shown: with Enter it ends the program.
+  bool star_at_notice_ = false;
   TypedCharacters typed_;
   int empty_reads_ = 0;
 };

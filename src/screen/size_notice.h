@@ -8,8 +8,9 @@
 namespace screen {
 
 // The notice for a terminal of `columns` x `rows`, in lines that fit its
-// width (words are not split unless one is wider than the terminal) and no
-// more lines than it has rows.
+// width and no more lines than it has rows: a shorter text where the full one
+// does not fit. Words are not split unless one is wider than the terminal, and
+// numbers never; a terminal too narrow for a number gets no lines.
 std::vector<std::string> size_notice(int columns, int rows);
 
 }  // namespace screen

@@ -9,23 +9,25 @@
 
 namespace screen {
 
-// Ignored: a key that does nothing (the rest of a key sequence that came late).
-enum class KeyKind { Character, Enter, Backspace, Left, Escape, F1, F2, F3, Ignored };
+enum class KeyKind { Character, Enter, Backspace, Left, Escape, F1, F2, F3 };
 
 struct Key {
   KeyKind kind = KeyKind::Enter;
   std::uint8_t byte = 0;  // the typed character (CP437) for KeyKind::Character
-  // The key began with the Esc reported just before it, whose pieces came
-  // apart on the way: what that Esc did to the reply is taken back first.
-  bool takes_back_escape = false;
 };
 
-// Thrown by read_key() once the program has been asked to end (a hang-up or
-// a terminate signal): whoever holds unsaved work saves it, then the program
-// ends with status 128 + signal. Deliberately no std::exception, so that no
-// handler of ordinary failures takes it for one.
+// The signal of an EndRequest that the user asked for with a key (F1 while
+// the terminal is too small for the screen).
+inline constexpr int kEndedByUser = 0;
+
+// Thrown by read_key() once the program has been asked to end (a hang-up, a
+// terminate signal, or a way out pressed while the screen cannot be shown):
+// whoever holds unsaved work saves it, then the program ends with status
+// 128 + signal, or 0 when the user ended it. Deliberately no std::exception,
+// so that no handler of ordinary failures takes it for one.
 struct EndRequest {
   int signal;
+  int exit_status() const { return signal == kEndedByUser ? 0 : 128 + signal; }
 };
 
 class Terminal {

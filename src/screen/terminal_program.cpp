@@ -32,7 +32,7 @@ int run_on_terminal(const char* program, const std::function<int(Console&)>& bod
     return body(console);
   } catch (const EndRequest& end) {
     terminal->close(console.screen(), false);
-    return 128 + end.signal;
+    return end.exit_status();
   } catch (const std::exception& e) {
     terminal->close(console.screen(), false);
     std::fprintf(stderr, "%s: %s\n", program, e.what());

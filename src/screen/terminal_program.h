@@ -14,7 +14,7 @@ namespace screen {
 // failure ends `body`, the terminal is closed and the failure is reported on
 // standard error under `program`'s name; the exit status is 1. When the
 // program is asked to end (EndRequest) and `body` does not deal with it, the
-// terminal is closed and the status is 128 + the signal.
+// terminal is closed and the status is that of the request.
 int run_on_terminal(const char* program, const std::function<int(Console&)>& body);
 
 }  // namespace screen

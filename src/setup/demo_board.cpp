@@ -8,10 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#include "config/board_settings.h"
 #include "config/configuration_writer.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
+#include "setup/demo_archive.h"
 
 namespace setup {
 
@@ -29,43 +31,73 @@ struct DemoArea {
   std::vector<DemoFile> files;  // listed and not yet listed
 };
 
+// Descriptions files in the layout boards use: the name in a field of twelve
+// characters and a space, so that the description starts in column 14 and
+// the first twelve characters of a line hold its name alone; the lines that
+// continue an entry are indented to the same column. They stand only in areas
+// whose merge keeps the order of the lines: sorting by name would part them
+// from their entry.
+constexpr std::size_t kNameField = 12;
+
+std::string entry(const std::string& name, const std::string& description) {
+  return name + std::string(kNameField + 1 - name.size(), ' ') + description;
+}
+
+std::string continued(const std::string& description) {
+  return std::string(kNameField + 1, ' ') + description;
+}
+
+// The archive that brings its own description: a merge in the uploads area
+// takes it from its FILE_ID.DIZ.
+constexpr const char* kArchiveName = "STARS.ZIP";
+const char* const kArchiveDescription =
+    "STARS 1.2 - a map of the night sky\r\n"
+    "for EGA and VGA\r\n";
+
 std::vector<DemoArea> demo_areas() {
   return {
       {{"AREAS\\GAMES\\", "AREAS\\GAMES\\", "FILES.BBS", "Games", 'Y', 'A'},
        "AREAS/GAMES",
-       {"--- Games for DOS ---", "DOOM1.ZIP  Shareware episode of the classic 3-D shooter",
-        "           Needs a 386 and 4 MB of memory", "TETRIS.ZIP Falling blocks, the original",
-        "== Adventure ==", "ZORK1.ZIP  The Great Underground Empire", "ADVENT.ZIP Colossal Cave"},
-       {{"DOOM1.ZIP", 2402},
+       {entry("ADVENT.ZIP", "Colossal Cave, the first adventure game"),
+        entry("DOOM1.ZIP", "Shareware episode of the classic 3-D shooter, needs a 386"),
+        entry("TETRIS.ZIP", "Falling blocks, the original"),
+        entry("ZORK1.ZIP", "The Great Underground Empire, part one")},
+       {{"ADVENT.ZIP", 640},
+        {"DOOM1.ZIP", 2402},
         {"TETRIS.ZIP", 812},
         {"ZORK1.ZIP", 1530},
-        {"ADVENT.ZIP", 640},
-        {"CHESS.ARJ", 910},
+        {"CHESS.EXE", 910},
         {"NEWGAME.ZIP", 77}}},
       {{"AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utilities", 'Y', 'E'},
        "AREAS/UTILS",
-       {"PKZ204G.EXE  PKZIP 2.04g archiver", "LIST90.ZIP   Text file viewer",
-        " continued: views files of any size", "4DOS.ZIP     Command interpreter replacement"},
-       {{"PKZ204G.EXE", 202574}, {"LIST90.ZIP", 4021}, {"4DOS.ZIP", 1200}, {"ARJ241.EXE", 3100}}},
+       {"--- Archivers", entry("PKZ204G.EXE", "PKZIP 2.04g, the archiver of every board"),
+        entry("ARJ241.EXE", "ARJ 2.41 archiver"), "--- Viewers and shells",
+        entry("LIST90.ZIP", "LIST 9.0 text file viewer"),
+        continued("Views files of any size, with search"),
+        entry("4DOS.ZIP", "Command interpreter replacement")},
+       {{"PKZ204G.EXE", 202574}, {"ARJ241.EXE", 3100}, {"LIST90.ZIP", 4021}, {"4DOS.ZIP", 1200}}},
       {{"AREAS\\TEXTS\\", "AREAS\\TEXTS\\", "FILES.BBS", "Text Files and Documents", 'N', 'B'},
        "AREAS/TEXTS",
-       {"--- Texts ---", "FAQ.TXT Frequently asked questions", "README. Read this first",
-        "RULES.TXT Board rules"},
+       {entry("FAQ.TXT", "Frequently asked questions about this board"),
+        continued("Calls, ratios, uploads and the file areas"), entry("README.", "Read this first"),
+        entry("RULES.TXT", "Board rules"), entry("HISTORY.TXT", "How the board began")},
        {{"FAQ.TXT", 5100}, {"README", 300}, {"RULES.TXT", 450}, {"HISTORY.TXT", 900}}},
       {{"", "", "", "", 'N', 'A', true}, "", {}, {}},
       {{"AREAS\\UPLOADS\\", "AREAS\\UPLOADS\\", "FILES.BBS", "Uploads", 'Y', ' '},
        "AREAS/UPLOADS",
-       {"FRESH.ZIP Uploaded yesterday"},
-       {{"FRESH.ZIP", 1000}, {"UNKNOWN.ZIP", 500}}},
+       {entry("FRESH.ZIP", "Uploaded yesterday, checked for viruses"),
+        continued("and passed on to the areas tonight"),
+        entry("BBSLIST.TXT", "Other boards of the area and their numbers")},
+       {{"FRESH.ZIP", 1000}, {"BBSLIST.TXT", 2200}, {"UNKNOWN.ZIP", 500}}},
       {{"AREAS\\PROG\\", "AREAS\\PROG\\", "FILES.BBS", "Programming", 'Y', 'A'},
        "AREAS/PROG",
-       {"QB45.ZIP  QuickBASIC examples", "TC201.ZIP Turbo C 2.01",
-        "== Assembler ==", "NASM.ZIP  The netwide assembler"},
-       {{"QB45.ZIP", 3000}, {"TC201.ZIP", 9000}, {"NASM.ZIP", 4500}, {"PASCAL.ZIP", 800}}},
+       {entry("NASM.ZIP", "The netwide assembler"), entry("QB45.ZIP", "QuickBASIC 4.5 examples"),
+        entry("TC201.ZIP", "Turbo C 2.01")},
+       {{"NASM.ZIP", 4500}, {"QB45.ZIP", 3000}, {"TC201.ZIP", 9000}}},
       {{"AREAS\\AMIGA\\", "AREAS\\AMIGA\\", "FILES.BBS", "Amiga Archive", 'N', 'E'},
        "AREAS/AMIGA",
-       {"LHA.RUN   Archiver for the Amiga", "DPAINT.LHA Deluxe Paint demo"},
-       {{"LHA.RUN", 1100}, {"DPAINT.LHA", 7000}}},
+       {entry("DPAINT.LHA", "Deluxe Paint demo"), entry("LHA.RUN", "Archiver for the Amiga")},
+       {{"DPAINT.LHA", 7000}, {"LHA.RUN", 1100}}},
   };
 }
 
@@ -109,6 +141,17 @@ bool create_demo_board(const std::string& directory, std::string& message) {
       platform::write_lines(board + area.directory + "/FILES.BBS", area.descriptions);
       for (const DemoFile& f : area.files) make_file(board + area.directory + "/" + f.name, f.size);
     }
+    // The new arrivals that are archives are real ones, so that a merge has
+    // nothing to say of them: one of them describes itself.
+    write_demo_zip(board + "AREAS/GAMES/NEWGAME.ZIP", {{"NEWGAME.EXE", std::string(700, 'N')}});
+    write_demo_zip(board + "AREAS/UPLOADS/UNKNOWN.ZIP", {{"UNKNOWN.DOC", std::string(400, 'U')}});
+    write_demo_zip(board + "AREAS/UPLOADS/" + kArchiveName,
+                   {{"FILE_ID.DIZ", kArchiveDescription}, {"STARS.EXE", std::string(3000, 'S')}});
+    config::BoardSettings settings;
+    settings.diz_descriptions = true;
+    config::save_board_settings(board + std::string(config::kBoardSettingsFile), settings);
+    // Tag spacing 1; name padding 3, which puts the description of a typed or
+    // merged name of nine characters (DOOM1.ZIP, STARS.ZIP) in column 14 too.
     platform::write_lines(board + "QORMGR.TAG",
                           {"---", "==", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
                            "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",

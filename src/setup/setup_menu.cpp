@@ -10,6 +10,7 @@
 #include "screen/reply.h"
 #include "setup/area_screens.h"
 #include "setup/field_screen.h"
+#include "setup/first_run.h"
 #include "setup/slot_screens.h"
 
 namespace setup {
@@ -160,6 +161,7 @@ int run_setup(Session& s) {
   if (!s.start_manager)
     s.start_manager = [](const std::string& path) { platform::exec_program(path, {}); };
   screen::Console& con = s.con;
+  if (s.data.is_new) ask_first_names(s);
   for (;;) {
     draw_menu(s);
     std::string reply = con.read_field();

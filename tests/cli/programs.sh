@@ -5,6 +5,7 @@
 set -euo pipefail
 BIN=${BIN:?the directory of the built programs}
 VERSION=${VERSION:?the project version}
+README=${README:?the README of the repository}
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
@@ -59,6 +60,11 @@ run "$BIN/qormgrsu" --demo
 expect "qormgrsu --demo" 0 "^The demo board is ready in $WORK/board\\.$" "^$"
 run "$BIN/qormgrsu" --demo
 expect "qormgrsu --demo again" 1 "^$" "^qormgrsu: QORMGR\\.DAT already exists in $WORK/board;"
+# What the README shows of the demo board is what it does.
+run "$BIN/qormgr" check --all
+readme_check=$(sed -n '/^\$ qormgr check --all$/,/^```$/p' "$README" | sed '1d;$d')
+[ -n "$readme_check" ] || fail "the README shows no check of the demo board"
+[ "$OUT" = "$readme_check" ] || fail "qormgr check --all on the demo board: $OUT"
 cd "$WORK"
 
 # qorcmd runs the DOS command line on the mapped drive; a failure is status 1.

@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The manager started in an empty directory hands over to the setup program;
-# the sysop makes a one-area configuration and starts the manager from there,
-# which shows its main menu and works in the new area.
+# The manager started in an empty directory hands over to the setup program,
+# which asks for the board's and the sysop's names first; the sysop then makes
+# a one-area configuration and starts the manager from there, which shows its
+# main menu with the names and works in the new area.
 source "$(dirname "$0")/lib.sh"
 
 type_line() { keys -l "$1"; keys Enter; }
 
 start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+wait_for "A NEW BOARD"
+wait_for "The name of your BBS....."
+screen_text | grep -qF "Everything else can stay as it is" || fail "the rest is not said to be ready"
+type_line "Night Owl BBS"
+wait_for "Your name, the sysop's....."
+type_line "Jane Doe"
 wait_for "QOR File Area Manager SETUP"
 screen_text | grep -qF "A new configuration" || fail "not a new configuration"
-
 type_line 2
 wait_for "BBS AND SYSOP NAMES"
-type_line 1; wait_for "New value"; type_line "Night Owl BBS"
-wait_for "Night Owl BBS"
-type_line 2; wait_for "New value"; type_line "Jane Doe"
-wait_for "Jane Doe"
+screen_text | grep -qF "Night Owl BBS" || fail "the board's name was not kept"
+screen_text | grep -qF "Jane Doe" || fail "the sysop's name was not kept"
 keys F1
 
 wait_for "FILE AREAS  (0 defined)"

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Helpers for the end-to-end tests: the real programs in a tmux pane of 80 x 25.
+# Helpers for the end-to-end tests: the real programs in a tmux pane of 80 x 24,
+# the size of a default terminal window (PANE_ROWS and PANE_COLUMNS change it).
 set -euo pipefail
 
 BIN=${BIN:?the directory of the built programs}
@@ -9,7 +10,8 @@ trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 # start_pane COMMAND: runs COMMAND in a new pane in $WORK.
 start_pane() {
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$WORK" "$1"
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s e2e -x "${PANE_COLUMNS:-80}" -y "${PANE_ROWS:-24}" \
+    -c "$WORK" "$1"
 }
 
 # stop_pane: ends the tmux server and its pane, so that start_pane can start afresh.

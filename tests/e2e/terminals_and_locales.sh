@@ -45,28 +45,43 @@ for locale in C POSIX; do
   stop_pane
 done
 
-# Esc clears the reply at once, yet a key whose pieces come apart after its
-# ESC (a slow link) is still that key; ESCDELAY from the environment rules the wait.
+# The bytes of a key sequence make one key only when they come within ESCDELAY
+# (100 ms unless it says otherwise) of each other: Esc clears the reply at once,
+# and what is typed after it is typed text, even "O" and "[" at human speed;
+# with a longer ESCDELAY, a key whose pieces come that far apart is still one key.
 AREAS="Select ACTIVE File Area or press ENTER for more"
-for escdelay in "" 1000; do
-  start_pane "${escdelay:+ESCDELAY=$escdelay} '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
-  wait_for "$MENU"
-  keys -l "ab"; wait_for "$MENU ab"
-  keys -H 1b; sleep 0.3
-  if [ -z "$escdelay" ]; then
-    screen_text | grep -qF "$MENU ab" && fail "Esc did not clear the reply at once"
-  else
-    screen_text | grep -qF "$MENU ab" || fail "ESCDELAY=$escdelay: Esc did not wait"
-  fi
-  keys -H 4f 50
-  wait_for "$MENU"; sleep 1.2
-  screen_text | grep -qxF "           $MENU" ||
-    fail "ESCDELAY=${escdelay:-unset}: F1 in pieces was not one key"
-  keys 1 Enter; wait_for "$AREAS"
-  keys -H 1b; sleep 0.4; keys -H 5b 31 31 7e
-  wait_for "$MENU"
-  stop_pane
-done
+type_slowly() {
+  local text=$1 i
+  for ((i = 0; i < ${#text}; i++)); do keys -l "${text:i:1}"; sleep 0.05; done
+}
+start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+wait_for "$MENU"
+keys -l "ab"; wait_for "$MENU ab"
+keys -H 1b; sleep 0.3
+screen_text | grep -qF "$MENU ab" && fail "Esc did not clear the reply at once"
+type_slowly "Old game"
+wait_for "$MENU Old game"
+keys -H 1b; sleep 0.3; type_slowly "[11~"
+wait_for "$MENU [11~"
+# Tab is no key of a reply: it would put a control character into a file.
+keys -H 1b; sleep 0.3; keys -l "a"; keys Tab; keys -l "b"
+wait_for "$MENU ab"
+screen_text | grep -qF "$MENU ab" || fail "Tab changed the reply"
+keys BSpace BSpace
+stop_pane
+
+start_pane "ESCDELAY=1000 '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
+wait_for "$MENU"
+keys -l "ab"; wait_for "$MENU ab"
+keys -H 1b; sleep 0.3
+screen_text | grep -qF "$MENU ab" || fail "ESCDELAY=1000: Esc did not wait"
+keys -H 4f 50
+wait_for "$MENU"; sleep 1.2
+screen_text | grep -qxF "           $MENU" || fail "ESCDELAY=1000: F1 in pieces was not one key"
+keys 1 Enter; wait_for "$AREAS"
+keys -H 1b; sleep 0.4; keys -H 5b 31 31 7e
+wait_for "$MENU"
+stop_pane
 
 # Terminal types that cannot show the screen: one line on stderr, status 1, nothing drawn.
 for term in dumb no-such-terminal; do
@@ -95,14 +110,14 @@ wait_for "$MENU 12"
 for size in "60 20" "20 6"; do
   set -- $size
   tmux -L "$SOCKET" resize-window -t e2e -x "$1" -y "$2"
-  wait_for "terminal of"
+  wait_for "80 x 24"
   screen_text | awk -v w="$1" 'length($0) > w { bad = 1 } END { exit bad }' ||
     fail "the size notice does not fit $1 columns"
-  keys F1 x
+  keys x BSpace
 done
 tmux -L "$SOCKET" resize-window -t e2e -x 60 -y 20
-wait_for "this one is 60 x 20. Please make it larger."
-tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 25
+wait_for "60 x 20."
+tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 24
 wait_for "$MENU 12"
 screen_text | grep -qF "EXIT=" && fail "a key acted while the terminal was too small"
 keys -H 0c; sleep 0.3

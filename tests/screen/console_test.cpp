@@ -193,30 +193,5 @@ TEST(CommandOutput, LinesOfCommandOutputFollowThePrintingRules) {
   EXPECT_EQ(con.screen().row_trimmed(4), "O\aer");  // a lone CR goes back to column 1
 }
 
-// An Esc whose key sequence came in pieces: the rest of the key takes the
-// Esc's clearing back, whatever it was (a known key or one that does nothing).
-TEST_F(ConsoleTest, TheRestOfAKeyThatCameApartTakesItsEscBack) {
-  struct Case {
-    Key after_escape;
-    std::string reply;
-  } cases[] = {
-      {Key{KeyKind::F2, 0, true}, "ab**"},
-      {Key{KeyKind::Ignored, 0, true}, "ab"},
-      {Key{KeyKind::F2, 0, false}, "**"},
-  };
-  for (const Case& c : cases) {
-    ScriptedTerminal keys("ab");
-    Console console{keys};
-    console.print("Reply..... ");
-    keys.add_key(Key{KeyKind::Escape, 0});
-    keys.add_key(c.after_escape);
-    if (c.after_escape.kind == KeyKind::Ignored) keys.add("\n");
-    EXPECT_EQ(console.read_typed(), c.reply);
-    if (c.after_escape.takes_back_escape) {
-      EXPECT_EQ(console.screen().row_trimmed(1), "Reply..... " + c.reply);
-    }
-  }
-}
-
 }  // namespace
 }  // namespace screen

@@ -90,26 +90,63 @@ TEST(GlyphFallback, LinesComeFromTheLineDrawingSetAndLettersLoseTheirAccents) {
   }
 }
 
-TEST(SizeNotice, FitsEveryWidthAndHeight) {
-  for (int columns : {1, 7, 20, 33, 79, 200}) {
-    for (int rows : {1, 3, 24}) {
-      auto lines = size_notice(columns, rows);
-      ASSERT_FALSE(lines.empty());
-      EXPECT_LE(lines.size(), static_cast<std::size_t>(rows));
-      for (const std::string& line : lines)
-        EXPECT_LE(line.size(), static_cast<std::size_t>(columns));
+// The numbers of a notice, each run of digits as it stands on its line (the
+// digit of a key name such as F1 is no number).
+std::vector<std::string> numbers_in(const std::vector<std::string>& lines) {
+  std::vector<std::string> numbers;
+  for (const std::string& line : lines) {
+    std::string run;
+    char before_run = ' ';
+    char previous = ' ';
+    for (char c : line + ' ') {
+      if (c >= '0' && c <= '9') {
+        if (run.empty()) before_run = previous;
+        run += c;
+      } else if (!run.empty()) {
+        if (before_run != 'F') numbers.push_back(run);
+        run.clear();
+      }
+      previous = c;
     }
   }
-  auto wide = size_notice(200, 24);
-  ASSERT_EQ(wide.size(), 1u);
-  EXPECT_EQ(wide[0],
-            "The QOR File Area Manager needs a terminal of at least 80 x 25; this one is 200 x 24. "
-            "Please make it larger.");
-  // Words stay whole when they fit.
-  for (const std::string& line : size_notice(20, 24)) {
-    EXPECT_NE(line.front(), ' ');
-    EXPECT_NE(line.back(), ' ');
+  return numbers;
+}
+
+TEST(SizeNotice, FitsEveryWidthAndHeightWithoutBreakingANumber) {
+  for (int columns : {2, 3, 7, 20, 33, 79, 200}) {
+    for (int rows : {1, 3, 23}) {
+      auto lines = size_notice(columns, rows);
+      if (columns >= 7 || rows >= 3) ASSERT_FALSE(lines.empty()) << columns << " x " << rows;
+      EXPECT_LE(lines.size(), static_cast<std::size_t>(rows));
+      for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), static_cast<std::size_t>(columns));
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+      }
+      for (const std::string& number : numbers_in(lines)) {
+        EXPECT_TRUE(number == "80" || number == "24" || number == std::to_string(columns) ||
+                    number == std::to_string(rows))
+            << columns << " x " << rows << ": " << number;
+      }
+    }
   }
+  EXPECT_EQ(size_notice(200, 23),
+            std::vector<std::string>{
+                "The QOR File Area Manager needs a terminal of at least 80 x 24; this one is 200 "
+                "x 23. Please make it larger, or press F1 to end."});
+  // One column short: the sizes stay whole on their lines.
+  auto narrow = size_notice(79, 24);
+  ASSERT_EQ(narrow.size(), 2u);
+  EXPECT_EQ(narrow[0],
+            "The QOR File Area Manager needs a terminal of at least 80 x 24; this one is");
+  EXPECT_EQ(narrow[1], "79 x 24. Please make it larger, or press F1 to end.");
+  auto at20 = size_notice(20, 24);
+  std::string joined;
+  for (const std::string& line : at20) joined += line + '|';
+  EXPECT_NE(joined.find("80 x 24;"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("20 x 24."), std::string::npos) << joined;
+  // Too narrow for a number: nothing rather than half of one.
+  EXPECT_TRUE(size_notice(1, 24).empty());
   EXPECT_TRUE(size_notice(0, 0).empty());
 }
 

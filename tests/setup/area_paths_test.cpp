@@ -61,7 +61,7 @@ TEST(AreaPaths, AnAreaSetUpWithLinuxPathsIsTheFolderTheMergeLists) {
   write_file(h.board / "BOARD.TXT", "the board's own file");
   ASSERT_LE((games + "/").size(), 35u) << "the directory field has 35 characters";
   {
-    screen::ScriptedTerminal terminal("4\nA\n1\n" + games + "/" + "\n4\nGames\n{F1}{F1}7\n");
+    screen::ScriptedTerminal terminal("{F1}4\nA\n1\n" + games + "/" + "\n4\nGames\n{F1}{F1}7\n");
     screen::Console console(terminal);
     Session session(console, h.board.path());
     ASSERT_EQ(run_setup(session), 0);

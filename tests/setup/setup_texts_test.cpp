@@ -38,8 +38,8 @@ TEST(WrappedLines, BreakAtSpacesAndCutOnlyWordsLongerThanALine) {
 TEST(SetupTexts, AFieldsHelpWrapsAtAWordBoundary) {
   SetupRun r("1\n1\n{F1}{F1}9\n");
   r.run();
-  ASSERT_GE(r.terminal.prompts().size(), 3u);
-  const screen::Screen& s = r.terminal.prompts()[2];
+  ASSERT_GE(r.terminal.prompts().size(), 4u);
+  const screen::Screen& s = r.terminal.prompts()[3];
   int row = 1;
   while (row < 24 && s.row_text(row).rfind("Area order:", 0) != 0) ++row;
   EXPECT_EQ(s.row_trimmed(row),
