@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "archives/arj_reader.h"
+#include "archives/description_entry.h"
 #include "archives/description_text.h"
 
 namespace archives {
@@ -108,25 +111,6 @@ struct FdCloser {
   }
 };
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// 1 for FILE_ID.DIZ, 2 for DESC.SDI, 0 for any other entry (also one in a folder).
-int description_rank(const char* pathname) {
-  if (!pathname) return 0;
-  std::string_view p(pathname);
-  if (p.starts_with("./")) p.remove_prefix(2);
-  std::string name;
-  for (char c : p) {
-    if (c == '/' || c == '\\') return 0;
-    name += upper(c);
-  }
-  if (name == "FILE_ID.DIZ") return 1;
-  if (name == "DESC.SDI") return 2;
-  return 0;
-}
-
 // Only the decompressors built into the library: the others (lrzip, lzop,
 // grzip) run an outside program, which an upload must never make the merge do.
 void enable_readers(struct archive* a) {
@@ -163,6 +147,53 @@ Outcome read_entry(struct archive* a, const Source& src, const Limits& limits, s
   }
 }
 
+// ARJ is known by its first header, whatever the file's name.
+bool is_arj(const Source& src) {
+  char head[4] = {};
+  const std::size_t got =
+      src.in_memory ? std::min<std::size_t>(4, src.bytes.size())
+                    : static_cast<std::size_t>(std::max<ssize_t>(0, ::pread(src.fd, head, 4, 0)));
+  if (src.in_memory) std::copy_n(src.bytes.data(), got, head);
+  return arj::has_signature(std::string_view(head, got));
+}
+
+// What the bytes of a description entry give.
+Description described(std::string_view raw) {
+  Description d{Outcome::Described, clean_description(raw)};
+  if (d.text.empty() || is_placeholder(d.text)) d = {Outcome::NoDescription, {}};
+  return d;
+}
+
+// FILE_ID.DIZ, else DESC.SDI, of an ARJ archive. A broken header after the
+// description's entry does not spoil it.
+Description read_arj(const Source& src, const Limits& limits) {
+  arj::ReadAt read_at = [&src](std::uint64_t offset, char* into, std::size_t n) -> std::size_t {
+    if (src.in_memory) {
+      if (offset >= src.bytes.size()) return 0;
+      const std::size_t got = std::min<std::size_t>(n, src.bytes.size() - offset);
+      std::copy_n(src.bytes.data() + offset, got, into);
+      return got;
+    }
+    std::size_t got = 0;
+    while (got < n) {
+      ssize_t r = ::pread(src.fd, into + got, n - got, static_cast<off_t>(offset + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    return got;
+  };
+  const arj::Listing listing = arj::list_description_entries(read_at, src.deadline);
+  for (const std::optional<arj::Entry>& entry : {listing.diz, listing.sdi}) {
+    if (!entry) continue;
+    std::string raw;
+    const Outcome outcome = arj::read_entry(read_at, *entry, limits.max_bytes, src.deadline, raw);
+    Description d = outcome == Outcome::Described ? described(raw) : Description{outcome, {}};
+    if (d.outcome != Outcome::NoDescription) return d;
+  }
+  return {listing.outcome == Outcome::Described ? Outcome::NoDescription : listing.outcome, {}};
+}
+
 // The reader turns every entry's DOS time into a local time. Without TZ, the
 // C library looks at /etc/localtime again at each conversion, which made the
 // time zone cost more than the rest of reading a small ZIP. TZ naming that
@@ -188,6 +219,7 @@ Description read_description(const std::string& host_path, const Limits& limits)
   if (src.fd < 0 || ::fstat(src.fd, &st) != 0 || !S_ISREG(st.st_mode))
     return {Outcome::NotAnArchive, {}};
   if (st.st_size <= kWholeFileLimit && !read_whole(src, st.st_size)) return {Outcome::Damaged, {}};
+  if (is_arj(src)) return read_arj(src, limits);
 
   ArchiveCloser closer{archive_read_new()};
   struct archive* a = closer.a;
@@ -212,7 +244,8 @@ Description read_description(const std::string& host_path, const Limits& limits)
       if (archive_read_has_encrypted_entries(a) > 0) return {Outcome::Encrypted, {}};
       return {Outcome::Damaged, {}};
     }
-    const int rank = description_rank(archive_entry_pathname(entry));
+    const char* path = archive_entry_pathname(entry);
+    const int rank = path ? description_rank(path) : 0;
     if (rank == 0 || archive_entry_filetype(entry) != AE_IFREG) continue;
     if (rank == 2 && fallback.outcome != Outcome::NoDescription) continue;
 
@@ -224,10 +257,7 @@ Description read_description(const std::string& host_path, const Limits& limits)
       found.outcome = read_entry(a, src, limits, raw);
       if (found.outcome == Outcome::TooSlow || found.outcome == Outcome::Damaged) return found;
     }
-    if (found.outcome == Outcome::Described) {
-      found.text = clean_description(raw);
-      if (found.text.empty() || is_placeholder(found.text)) found = {Outcome::NoDescription, {}};
-    }
+    if (found.outcome == Outcome::Described) found = described(raw);
     if (rank == 1 && found.outcome != Outcome::NoDescription) return found;
     if (rank == 2) fallback = found;
   }
