@@ -8,8 +8,6 @@ namespace archives::arj {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The shortest match; a length symbol or length code counts from it.
 constexpr std::size_t kMinMatch = 3;
 
@@ -208,13 +206,13 @@ bool copy_match(std::string& out, std::size_t length, unsigned long distance, st
   return true;
 }
 
-Expanded expand_blocks(std::string_view packed, std::size_t size, Clock::time_point deadline,
+Expanded expand_blocks(std::string_view packed, std::size_t size, const Deadline& deadline,
                        std::string& out) {
   BitReader in(packed);
   BlockDecoder blocks(in);
   while (out.size() < size) {
     if (blocks.block_done()) {
-      if (Clock::now() >= deadline) return Expanded::OutOfTime;
+      if (deadline.passed()) return Expanded::OutOfTime;
       if (!blocks.start_block()) return Expanded::Broken;
     }
     const int c = blocks.symbol();
@@ -247,8 +245,8 @@ Expanded expand_fast(std::string_view packed, std::size_t size, std::string& out
 
 }  // namespace
 
-Expanded expand(int method, std::string_view packed, std::size_t size,
-                std::chrono::steady_clock::time_point deadline, std::string& out) {
+Expanded expand(int method, std::string_view packed, std::size_t size, const Deadline& deadline,
+                std::string& out) {
   out.clear();
   out.reserve(size);
   if (method >= 1 && method <= 3) return expand_blocks(packed, size, deadline, out);

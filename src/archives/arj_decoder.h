@@ -7,10 +7,11 @@
 // fixed codes of a unary prefix and a binary rest, and literals as bytes.
 // Bits are taken from the high bit of each byte down.
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "archives/archive_file.h"
 
 namespace archives::arj {
 
@@ -22,7 +23,7 @@ enum class Expanded {
 
 // Expands `packed`, coded with `method` (1 to 4), into `size` bytes. The
 // deadline is looked at now and then, so a block-heavy input cannot run on.
-Expanded expand(int method, std::string_view packed, std::size_t size,
-                std::chrono::steady_clock::time_point deadline, std::string& out);
+Expanded expand(int method, std::string_view packed, std::size_t size, const Deadline& deadline,
+                std::string& out);
 
 }  // namespace archives::arj

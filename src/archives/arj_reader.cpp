@@ -106,13 +106,13 @@ bool has_signature(std::string_view head) {
   return size >= kLocalFixedSize && size <= kMaxHeaderSize;
 }
 
-Listing list_description_entries(const ReadAt& read_at, Clock::time_point deadline) {
+Listing list_description_entries(const ReadAt& read_at, const Deadline& deadline) {
   Listing listing;
   Header h;
   if (!read_header(read_at, 0, h) || h.bytes.empty()) return {Outcome::Damaged, {}, {}};
   std::uint64_t at = h.end;  // the main header has no data after it
   for (;;) {
-    if (Clock::now() >= deadline) {
+    if (deadline.passed()) {
       listing.outcome = Outcome::TooSlow;
       return listing;
     }
@@ -136,7 +136,7 @@ Listing list_description_entries(const ReadAt& read_at, Clock::time_point deadli
 }
 
 Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_bytes,
-                   Clock::time_point deadline, std::string& raw) {
+                   const Deadline& deadline, std::string& raw) {
   raw.clear();
   if (entry.garbled) return Outcome::Encrypted;
   if (entry.split) return Outcome::Damaged;

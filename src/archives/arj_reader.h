@@ -5,7 +5,6 @@
 // the entry's data, and last a header of size 0. Every header begins with the
 // bytes 0x60 0xEA and its size, and a CRC-32 of its bytes follows it.
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,11 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "archives/archive_file.h"
 #include "archives/file_description.h"
 
 namespace archives::arj {
-
-using Clock = std::chrono::steady_clock;
 
 // Reads up to n bytes at the offset; fewer only at the end of the archive or
 // on a read error.
@@ -46,13 +44,13 @@ struct Listing {
   std::optional<Entry> diz;
   std::optional<Entry> sdi;
 };
-Listing list_description_entries(const ReadAt& read_at, Clock::time_point deadline);
+Listing list_description_entries(const ReadAt& read_at, const Deadline& deadline);
 
 // The entry's bytes in `raw`, checked against its CRC. Described, or:
 // Encrypted (garbled), TooLarge (more than max_bytes), TooSlow, Damaged (a
 // part in another volume, data that is broken, cut off or of a method this
 // reader does not know).
 Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_bytes,
-                   Clock::time_point deadline, std::string& raw);
+                   const Deadline& deadline, std::string& raw);
 
 }  // namespace archives::arj

@@ -1,7 +1,10 @@
 #pragma once
-// Which entry of an archive holds the uploader's description.
+// Which entry of an archive holds the uploader's description, and what its
+// bytes give.
 
 #include <string_view>
+
+#include "archives/file_description.h"
 
 namespace archives {
 
@@ -22,5 +25,9 @@ inline int description_rank(std::string_view path) {
   };
   return same("FILE_ID.DIZ") ? 1 : same("DESC.SDI") ? 2 : 0;
 }
+
+// The cleaned text of the entry's bytes; NoDescription when that is empty or
+// a placeholder.
+Description described(std::string_view raw);
 
 }  // namespace archives

@@ -52,13 +52,16 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     // names simply stay bare.
     return outcomes;
   }
+  // However many new archives there are, the merge reads them for at most
+  // the merge's time in all.
+  const archives::ReadBudget budget(limits);
   for (std::string_view& line : store.lines) {
     if (!wanted.count(line)) continue;
     NameDescription d{std::string(line), archives::Outcome::NotAnArchive};
     auto host = host_name.find(d.name);
     if (host != host_name.end()) {
       archives::Description found =
-          archives::read_description(host_dir + "/" + host->second, limits);
+          archives::read_description(host_dir + "/" + host->second, limits, &budget);
       d.outcome = found.outcome;
       if (found.outcome == archives::Outcome::Described)
         line = store.keep(editview::new_entry_line(d.name, tags.padding, found.text));

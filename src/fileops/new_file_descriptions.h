@@ -30,7 +30,8 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
 // Gives every line that is one of `names` (a bare new name) the description
 // in its host file in host_dir, as hand entry would make the line of that
 // name and text; the new lines are kept in the store. Returns the outcome of
-// every such line, in list order.
+// every such line, in list order. All the archives together are read for at
+// most limits.merge_time; those after it are TooSlow.
 std::vector<NameDescription> describe_new_names(descriptions::LineStore& lines,
                                                 const std::vector<std::string_view>& names,
                                                 const std::string& host_dir,

@@ -1,0 +1,94 @@
+// Archives that expand to gigabytes before their description end within the
+// limits, whatever the layers of compression.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "archives/file_description.h"
+#include "support/bomb_maker.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using archives::Outcome;
+using Clock = std::chrono::steady_clock;
+using testing_support::gzip_bytes;
+using testing_support::xz_bytes;
+using testing_support::zero_bomb_tar_gz;
+
+constexpr std::uint64_t k8GiB = 8 * 1024 - 1;  // in MiB: a tar size field holds less than 8 GiB
+
+struct Timed {
+  archives::Description d;
+  std::chrono::milliseconds took;
+};
+
+Timed read_timed(const std::string& path, const archives::Limits& limits) {
+  const auto start = Clock::now();
+  archives::Description d = archives::read_description(path, limits);
+  return {d, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start)};
+}
+
+// Well past any limit of the tests, and far below what reading on through
+// the gigabytes would take.
+constexpr std::chrono::milliseconds kSlack{3000};
+
+TEST(ArchiveLimits, GigabytesBeforeTheDescriptionEndWithinTheLimits) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"BOMB.TGZ", zero_bomb_tar_gz(k8GiB, "late", 2)},
+      {"NESTED.XZ", xz_bytes(zero_bomb_tar_gz(k8GiB, "late", 1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LT(c.bytes.size(), 20000u);
+    const std::string path = dir / c.name;
+    testing_support::write_file(path, c.bytes);
+
+    // What it expands to ends it first.
+    archives::Limits limits;
+    Timed t = read_timed(path, limits);
+    EXPECT_EQ(t.d.outcome, Outcome::TooSlow);
+    EXPECT_LT(t.took, limits.time + kSlack);
+
+    // The clock, looked at while the layers expand, when nothing else does.
+    limits.max_expanded = UINT64_MAX;
+    limits.time = std::chrono::milliseconds(300);
+    t = read_timed(path, limits);
+    EXPECT_EQ(t.d.outcome, Outcome::TooSlow);
+    EXPECT_LT(t.took, limits.time + kSlack);
+  }
+}
+
+TEST(ArchiveLimits, TheSameFormsGiveTheirDescriptionWhenSmall) {
+  testing_support::TempDir dir;
+  testing_support::write_file(dir / "SMALL.TGZ", zero_bomb_tar_gz(4, "after the zeros", 2));
+  testing_support::write_file(dir / "SMALL.XZ",
+                              xz_bytes(zero_bomb_tar_gz(4, "after the zeros", 1)));
+  for (const char* name : {"SMALL.TGZ", "SMALL.XZ"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(archives::read_description(dir / name).text, "after the zeros");
+  }
+  // Each entry passed over counts towards the expansion.
+  archives::Limits limits;
+  limits.max_expanded = 3 << 20;
+  EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", limits).outcome, Outcome::TooSlow);
+}
+
+TEST(ArchiveLimits, ABudgetSpentLeavesTheNextArchiveUnread) {
+  testing_support::TempDir dir;
+  testing_support::write_file(dir / "SMALL.TGZ", gzip_bytes(zero_bomb_tar_gz(1, "text")));
+  archives::Limits spent;
+  spent.merge_time = std::chrono::milliseconds(0);
+  const archives::ReadBudget budget(spent);
+  EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", {}, &budget).outcome, Outcome::TooSlow);
+  archives::Limits plenty;
+  const archives::ReadBudget more(plenty);
+  EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", {}, &more).text, "text");
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "support/bomb_maker.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace testing_support {
+
+namespace {
+
+constexpr std::size_t kMiB = 1 << 20;
+
+std::string tar_header(const std::string& name, std::uint64_t size) {
+  std::string h(512, '\0');
+  auto put = [&h](std::size_t at, const std::string& s) { h.replace(at, s.size(), s); };
+  auto octal = [](std::uint64_t v, int digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llo", digits, static_cast<unsigned long long>(v));
+    return std::string(buf);
+  };
+  put(0, name);
+  put(100, octal(0644, 7));
+  put(108, octal(0, 7));
+  put(116, octal(0, 7));
+  put(124, octal(size, 11));
+  put(136, octal(0, 11));
+  put(156, "0");
+  put(257, std::string("ustar\0"
+                       "00",
+                       8));
+  put(148, std::string(8, ' '));
+  unsigned sum = 0;
+  for (unsigned char c : h) sum += c;
+  put(148, octal(sum, 6) + std::string("\0 ", 2));
+  return h;
+}
+
+class RawDeflate {
+ public:
+  RawDeflate() {
+    if (deflateInit2(&z_, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::runtime_error("deflateInit2");
+  }
+  ~RawDeflate() { deflateEnd(&z_); }
+  // The bytes for `in`, ended with a full flush (byte-aligned, and nothing
+  // after refers back into it) or with the last block.
+  std::string feed(const std::string& in, int flush) {
+    std::string out;
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z_.avail_in = static_cast<uInt>(in.size());
+    char buf[1 << 16];
+    do {
+      z_.next_out = reinterpret_cast<Bytef*>(buf);
+      z_.avail_out = sizeof buf;
+      deflate(&z_, flush);
+      out.append(buf, sizeof buf - z_.avail_out);
+    } while (z_.avail_out == 0);
+    return out;
+  }
+
+ private:
+  z_stream z_{};
+};
+
+void append_le32(std::string& s, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz, int more_gzip) {
+  const std::string head = tar_header("ZEROS.DAT", mib_of_zeros * kMiB);
+  std::string tail = tar_header("FILE_ID.DIZ", diz.size()) + diz;
+  tail.resize((tail.size() + 511) / 512 * 512 + 1024, '\0');
+  const std::string zeros(kMiB, '\0');
+
+  RawDeflate d;
+  std::string stream = d.feed(head, Z_FULL_FLUSH);
+  const std::string chunk = d.feed(zeros, Z_FULL_FLUSH);
+  if (d.feed(zeros, Z_FULL_FLUSH) != chunk) throw std::runtime_error("deflate chunks differ");
+  const std::string end = d.feed(tail, Z_FINISH);
+
+  auto crc_of = [](const std::string& s) {
+    return crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size()));
+  };
+  uLong crc = crc_of(head);
+  const uLong zeros_crc = crc_of(zeros);
+  std::string gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+  gz += stream;
+  for (std::uint64_t i = 0; i < mib_of_zeros; ++i) {
+    gz += chunk;
+    crc = crc32_combine(crc, zeros_crc, static_cast<z_off_t>(kMiB));
+  }
+  gz += end;
+  crc = crc32_combine(crc, crc_of(tail), static_cast<z_off_t>(tail.size()));
+  append_le32(gz, static_cast<std::uint32_t>(crc));
+  append_le32(gz, static_cast<std::uint32_t>(head.size() + mib_of_zeros * kMiB + tail.size()));
+  for (int i = 0; i < more_gzip; ++i) gz = gzip_bytes(gz);
+  return gz;
+}
+
+std::string gzip_bytes(const std::string& bytes) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
+  std::string out(deflateBound(&z, bytes.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int r = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (r != Z_STREAM_END) throw std::runtime_error("gzip");
+  return out;
+}
+
+std::string xz_bytes(const std::string& bytes) {
+  struct archive* a = archive_write_new();
+  archive_write_add_filter_xz(a);
+  archive_write_set_format_raw(a);
+  std::vector<char> out(bytes.size() + (1 << 16));
+  std::size_t used = 0;
+  archive_write_open_memory(a, out.data(), out.size(), &used);
+  struct archive_entry* e = archive_entry_new();
+  archive_entry_set_pathname(e, "data");
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_write_header(a, e);
+  archive_write_data(a, bytes.data(), bytes.size());
+  archive_entry_free(e);
+  const bool ok = archive_write_close(a) == ARCHIVE_OK;
+  archive_write_free(a);
+  if (!ok) throw std::runtime_error("xz");
+  return std::string(out.data(), used);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,17 @@
+#pragma once
+// Archives that expand to gigabytes before their FILE_ID.DIZ, made in a
+// moment: the zeros are a deflate run of one mebibyte, repeated.
+
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// A tar whose first entry holds `mib_of_zeros` MiB of zeros and whose second
+// is FILE_ID.DIZ with `diz`, gzipped; then gzipped again `more_gzip` times.
+std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz, int more_gzip = 0);
+
+std::string gzip_bytes(const std::string& bytes);
+std::string xz_bytes(const std::string& bytes);
+
+}  // namespace testing_support
