@@ -64,6 +64,29 @@ TEST(ArchiveLimits, GigabytesBeforeTheDescriptionEndWithinTheLimits) {
   }
 }
 
+// A ZIP says where each entry lies, so its big entry is passed over unread;
+// written as a stream, with no such directory, it is inflated, and the clock
+// stops it.
+TEST(ArchiveLimits, AZipWithGigabytesBeforeTheDescription) {
+  testing_support::TempDir dir;
+  testing_support::write_file(dir / "BOMB.ZIP",
+                              testing_support::zero_bomb_zip(k8GiB, "late", false));
+  testing_support::write_file(dir / "STREAM.ZIP",
+                              testing_support::zero_bomb_zip(k8GiB, "late", true));
+  archives::Limits limits;
+  limits.time = std::chrono::milliseconds(300);
+  Timed t = read_timed(dir / "BOMB.ZIP", limits);
+  EXPECT_EQ(t.d.text, "late");
+  EXPECT_LT(t.took, limits.time + kSlack);
+  t = read_timed(dir / "STREAM.ZIP", limits);
+  EXPECT_EQ(t.d.outcome, Outcome::TooSlow);
+  EXPECT_LT(t.took, limits.time + kSlack);
+
+  // The same forms, small, give their description.
+  testing_support::write_file(dir / "SMALL.ZIP", testing_support::zero_bomb_zip(3, "small", true));
+  EXPECT_EQ(archives::read_description(dir / "SMALL.ZIP").text, "small");
+}
+
 TEST(ArchiveLimits, TheSameFormsGiveTheirDescriptionWhenSmall) {
   testing_support::TempDir dir;
   testing_support::write_file(dir / "SMALL.TGZ", zero_bomb_tar_gz(4, "after the zeros", 2));

@@ -71,7 +71,127 @@ void append_le32(std::string& s, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
+void append_le16(std::string& s, std::uint32_t v) {
+  s += static_cast<char>(v & 0xff);
+  s += static_cast<char>((v >> 8) & 0xff);
+}
+
+void append_le64(std::string& s, std::uint64_t v) {
+  append_le32(s, static_cast<std::uint32_t>(v));
+  append_le32(s, static_cast<std::uint32_t>(v >> 32));
+}
+
+uLong crc_of(const std::string& s) {
+  return crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size()));
+}
+
+// The deflate stream of that many MiB of zeros, and their CRC.
+std::pair<std::string, uLong> deflated_zeros(std::uint64_t mib) {
+  const std::string zeros(kMiB, '\0');
+  RawDeflate d;
+  const std::string chunk = d.feed(zeros, Z_FULL_FLUSH);
+  std::string stream;
+  stream.reserve(chunk.size() * mib + 16);
+  const uLong one_crc = crc_of(zeros);
+  uLong crc = 0;
+  for (std::uint64_t i = 0; i < mib; ++i) {
+    stream += chunk;
+    crc = crc32_combine(crc, one_crc, static_cast<z_off_t>(kMiB));
+  }
+  stream += d.feed("", Z_FINISH);
+  return {stream, crc};
+}
+
+struct ZipEntry {
+  std::string name;
+  int method;
+  std::uint32_t crc;
+  std::uint64_t packed, size;
+  std::uint32_t offset = 0;
+};
+
+// The local header; a big entry's sizes go in a ZIP64 field.
+std::string local_header(const ZipEntry& e, bool streamed) {
+  const bool big = e.size >= 0xffffffffu;
+  std::string h("PK\x03\x04", 4);
+  append_le16(h, 45);
+  append_le16(h, streamed ? 0x0008 : 0);
+  append_le16(h, e.method);
+  append_le16(h, 0);
+  append_le16(h, 0x21);
+  append_le32(h, streamed ? 0 : e.crc);
+  append_le32(h, big ? 0xffffffffu : streamed ? 0 : static_cast<std::uint32_t>(e.packed));
+  append_le32(h, big ? 0xffffffffu : streamed ? 0 : static_cast<std::uint32_t>(e.size));
+  append_le16(h, static_cast<std::uint32_t>(e.name.size()));
+  append_le16(h, big ? 20 : 0);
+  h += e.name;
+  if (big) {
+    append_le16(h, 1);
+    append_le16(h, 16);
+    append_le64(h, streamed ? 0 : e.size);
+    append_le64(h, streamed ? 0 : e.packed);
+  }
+  return h;
+}
+
+std::string central_header(const ZipEntry& e) {
+  const bool big = e.size >= 0xffffffffu;
+  std::string h("PK\x01\x02", 4);
+  append_le16(h, 45);
+  append_le16(h, 45);
+  append_le16(h, 0);
+  append_le16(h, e.method);
+  append_le16(h, 0);
+  append_le16(h, 0x21);
+  append_le32(h, e.crc);
+  append_le32(h, static_cast<std::uint32_t>(e.packed));
+  append_le32(h, big ? 0xffffffffu : static_cast<std::uint32_t>(e.size));
+  append_le16(h, static_cast<std::uint32_t>(e.name.size()));
+  append_le16(h, big ? 12 : 0);
+  append_le16(h, 0);
+  append_le16(h, 0);
+  append_le16(h, 0);
+  append_le32(h, 0);
+  append_le32(h, e.offset);
+  h += e.name;
+  if (big) {
+    append_le16(h, 1);
+    append_le16(h, 8);
+    append_le64(h, e.size);
+  }
+  return h;
+}
+
 }  // namespace
+
+std::string zero_bomb_zip(std::uint64_t mib_of_zeros, const std::string& diz, bool streamed) {
+  auto [stream, zeros_crc] = deflated_zeros(mib_of_zeros);
+  ZipEntry big{"ZEROS.DAT", 8, static_cast<std::uint32_t>(zeros_crc), stream.size(),
+               mib_of_zeros * kMiB};
+  ZipEntry text{"FILE_ID.DIZ", 0, static_cast<std::uint32_t>(crc_of(diz)), diz.size(), diz.size()};
+  std::string zip = local_header(big, streamed) + stream;
+  if (streamed) {
+    zip += std::string("PK\x07\x08", 4);
+    append_le32(zip, big.crc);
+    append_le64(zip, big.packed);
+    append_le64(zip, big.size);
+  }
+  text.offset = static_cast<std::uint32_t>(zip.size());
+  zip += local_header(text, false) + diz;
+  if (streamed) return zip;
+  const std::size_t directory_at = zip.size();
+  zip += central_header(big) + central_header(text);
+  const std::size_t directory_size = zip.size() - directory_at;
+  zip += std::string("PK\x05\x06", 4);
+  append_le16(zip, 0);
+  append_le16(zip, 0);
+  append_le16(zip, 2);
+  append_le16(zip, 2);
+  append_le32(zip, static_cast<std::uint32_t>(directory_size));
+  append_le32(zip, static_cast<std::uint32_t>(directory_at));
+  append_le16(zip, 0);
+  return zip;
+}
 
 std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz, int more_gzip) {
   const std::string head = tar_header("ZEROS.DAT", mib_of_zeros * kMiB);
@@ -85,9 +205,6 @@ std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz,
   if (d.feed(zeros, Z_FULL_FLUSH) != chunk) throw std::runtime_error("deflate chunks differ");
   const std::string end = d.feed(tail, Z_FINISH);
 
-  auto crc_of = [](const std::string& s) {
-    return crc32(0L, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size()));
-  };
   uLong crc = crc_of(head);
   const uLong zeros_crc = crc_of(zeros);
   std::string gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);

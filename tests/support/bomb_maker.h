@@ -11,6 +11,11 @@ namespace testing_support {
 // is FILE_ID.DIZ with `diz`, gzipped; then gzipped again `more_gzip` times.
 std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz, int more_gzip = 0);
 
+// A ZIP whose first entry is `mib_of_zeros` MiB of zeros, deflated, and whose
+// second is FILE_ID.DIZ with `diz`, stored. Streamed, it is written as a
+// program writes to a pipe: sizes after the data, and no central directory.
+std::string zero_bomb_zip(std::uint64_t mib_of_zeros, const std::string& diz, bool streamed);
+
 std::string gzip_bytes(const std::string& bytes);
 std::string xz_bytes(const std::string& bytes);
 
