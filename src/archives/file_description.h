@@ -1,7 +1,9 @@
 #pragma once
 // The description an uploader put into a file's archive: FILE_ID.DIZ, else
 // DESC.SDI, in the archive's top level (names matched in any case). Only that
-// entry is read, into memory; nothing is extracted to disk.
+// entry is read, into memory; nothing is extracted to disk. ARJ archives,
+// known by their header, have a reader of their own; the other forms are
+// read with libarchive.
 
 #include <chrono>
 #include <cstddef>
@@ -17,7 +19,7 @@ enum class Outcome {
   Damaged,
   Encrypted,
   TooLarge,  // the description expands past the size limit
-  TooSlow,   // reading took longer than the time limit
+  TooSlow,   // reading took longer than the time limit, or expanded too much
 };
 
 struct Description {
