@@ -102,6 +102,21 @@ TEST(ArchiveLimits, TheSameFormsGiveTheirDescriptionWhenSmall) {
   EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", limits).outcome, Outcome::TooSlow);
 }
 
+TEST(ArchiveLimits, AStopRequestEndsTheReadingAtOnce) {
+  testing_support::TempDir dir;
+  const std::string path = dir / "BOMB.TGZ";
+  testing_support::write_file(path, zero_bomb_tar_gz(k8GiB, "late", 2));
+  static int asked = 0;
+  archives::Limits limits;
+  limits.max_expanded = UINT64_MAX;
+  limits.time = std::chrono::minutes(10);
+  limits.stop_requested = [] { return ++asked > 3; };
+  const Timed t = read_timed(path, limits);
+  EXPECT_EQ(t.d.outcome, Outcome::TooSlow);
+  EXPECT_LT(t.took, kSlack);
+  EXPECT_GT(asked, 3);
+}
+
 TEST(ArchiveLimits, ABudgetSpentLeavesTheNextArchiveUnread) {
   testing_support::TempDir dir;
   testing_support::write_file(dir / "SMALL.TGZ", gzip_bytes(zero_bomb_tar_gz(1, "text")));
