@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "archives/description_entry.h"
@@ -82,14 +83,29 @@ void enable_readers(struct archive* a) {
   archive_read_support_format_tar(a);
 }
 
+// A RAR archive of the forms before 5.0 whose main header says it is not
+// solid: each entry is coded on its own and passed over by its packed size.
+bool non_solid_rar(const ArchiveFile& file) {
+  constexpr unsigned kSolid = 0x0008;
+  unsigned char h[12];
+  if (file.read_at(0, reinterpret_cast<char*>(h), sizeof h) != sizeof h) return false;
+  if (std::string_view(reinterpret_cast<const char*>(h), 7) !=
+          std::string_view("Rar!\x1a\x07\0", 7) ||
+      h[9] != 0x73)
+    return false;
+  return ((h[10] | h[11] << 8) & kSolid) == 0;
+}
+
 // Whether passing over an entry costs no decompression: its data lies at a
-// known place in a file that no compression wraps, and the form never codes
-// entries in one run (as solid RAR and 7-Zip, and CAB folders, do).
-bool skips_by_seeking(struct archive* a) {
+// known place in a file that no compression wraps, and the form does not code
+// entries in one run (as 7-Zip and CAB folders do, and solid RAR; RAR 5 is
+// taken as solid, as its flags are not looked into).
+bool skips_by_seeking(struct archive* a, const ArchiveFile& file) {
   if (archive_filter_count(a) > 1) return false;
   switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
-    case ARCHIVE_FORMAT_7ZIP:
     case ARCHIVE_FORMAT_RAR:
+      return non_solid_rar(file);
+    case ARCHIVE_FORMAT_7ZIP:
     case ARCHIVE_FORMAT_RAR_V5:
     case ARCHIVE_FORMAT_CAB:
       return false;
@@ -168,6 +184,8 @@ Description read_with_libarchive(const ArchiveFile& file, const Limits& limits,
     return {src.timed_out ? Outcome::TooSlow : Outcome::NotAnArchive, {}};
 
   Expansion grown{0, limits.max_expanded};
+  // (The form is known once a header has been read.)
+  std::optional<bool> seeks;
   // DESC.SDI may come before FILE_ID.DIZ, so its outcome waits for the end.
   Description fallback{Outcome::NoDescription, {}};
   for (;;) {
@@ -181,7 +199,8 @@ Description read_with_libarchive(const ArchiveFile& file, const Limits& limits,
     if (rank == 2 && fallback.outcome != Outcome::NoDescription) rank = 0;
     if (rank == 0) {
       // An entry that cannot be decrypted is passed over as the library can.
-      if (skips_by_seeking(a) || archive_entry_is_data_encrypted(entry)) continue;
+      if (!seeks) seeks = skips_by_seeking(a, file);
+      if (*seeks || archive_entry_is_data_encrypted(entry)) continue;
       const Outcome passed = go_through(a, src, limits, grown, nullptr);
       if (passed != Outcome::Described) return {passed, {}};
       continue;

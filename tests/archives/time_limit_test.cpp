@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "archives/file_description.h"
+#include "support/archive_maker.h"
 #include "support/bomb_maker.h"
 #include "support/temp_dir.h"
 
@@ -100,6 +101,39 @@ TEST(ArchiveLimits, TheSameFormsGiveTheirDescriptionWhenSmall) {
   archives::Limits limits;
   limits.max_expanded = 3 << 20;
   EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", limits).outcome, Outcome::TooSlow);
+}
+
+// What an entry passed over expands to counts, unless the form lets the
+// reader pass it by its place in the file.
+TEST(ArchiveLimits, EntriesPassedOverCountWhereTheyMustBeExpanded) {
+  testing_support::TempDir dir;
+  const std::string zeros(4 << 20, '\0');
+  const std::vector<testing_support::ArchiveEntry> entries = {{"ZEROS.DAT", zeros},
+                                                              {"FILE_ID.DIZ", "after"}};
+  using testing_support::ArchiveForm;
+  testing_support::make_archive(dir / "A.ZIP", ArchiveForm::Zip, entries);
+  testing_support::make_archive(dir / "A.7Z", ArchiveForm::SevenZip, entries);
+  testing_support::make_archive(dir / "A.TGZ", ArchiveForm::TarGz, entries);
+  testing_support::write_file(
+      dir / "A.RAR",
+      testing_support::stored_rar({{"ZEROS.DAT", zeros}, {"FILE_ID.DIZ", "after"}}, false));
+  testing_support::write_file(
+      dir / "SOLID.RAR",
+      testing_support::stored_rar({{"ZEROS.DAT", zeros}, {"FILE_ID.DIZ", "after"}}, true));
+  struct Case {
+    const char* name;
+    Outcome outcome;
+  } cases[] = {
+      {"A.ZIP", Outcome::Described}, {"A.RAR", Outcome::Described},   {"A.7Z", Outcome::TooSlow},
+      {"A.TGZ", Outcome::TooSlow},   {"SOLID.RAR", Outcome::TooSlow},
+  };
+  archives::Limits small;
+  small.max_expanded = 1 << 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(archives::read_description(dir / c.name).text, "after");
+    EXPECT_EQ(archives::read_description(dir / c.name, small).outcome, c.outcome);
+  }
 }
 
 TEST(ArchiveLimits, AStopRequestEndsTheReadingAtOnce) {

@@ -221,6 +221,42 @@ std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz,
   return gz;
 }
 
+// Each header begins with the low 16 bits of the CRC-32 of the rest of it.
+std::string rar_header(const std::string& rest) {
+  std::string h;
+  append_le16(h, static_cast<std::uint32_t>(crc_of(rest) & 0xffff));
+  return h + rest;
+}
+
+std::string stored_rar(const std::vector<RarEntry>& entries, bool solid) {
+  std::string rar("Rar!\x1a\x07\x00", 7);
+  std::string main("\x73", 1);
+  append_le16(main, solid ? 0x0008 : 0);
+  append_le16(main, 13);
+  main += std::string(6, '\0');
+  rar += rar_header(main);
+  for (const RarEntry& e : entries) {
+    std::string file("\x74", 1);
+    append_le16(file, 0x8000);
+    append_le16(file, static_cast<std::uint32_t>(32 + e.name.size()));
+    append_le32(file, static_cast<std::uint32_t>(e.bytes.size()));
+    append_le32(file, static_cast<std::uint32_t>(e.bytes.size()));
+    file += '\0';  // MS-DOS
+    append_le32(file, static_cast<std::uint32_t>(crc_of(e.bytes)));
+    append_le32(file, 0x00210000);  // 1980-01-01
+    file += static_cast<char>(20);
+    file += static_cast<char>(0x30);  // stored
+    append_le16(file, static_cast<std::uint32_t>(e.name.size()));
+    append_le32(file, 0x20);
+    file += e.name;
+    rar += rar_header(file) + e.bytes;
+  }
+  std::string end("\x7b", 1);
+  append_le16(end, 0x4000);
+  append_le16(end, 7);
+  return rar + rar_header(end);
+}
+
 std::string gzip_bytes(const std::string& bytes) {
   z_stream z{};
   if (deflateInit2(&z, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY) != Z_OK)

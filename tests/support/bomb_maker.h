@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -15,6 +16,15 @@ std::string zero_bomb_tar_gz(std::uint64_t mib_of_zeros, const std::string& diz,
 // second is FILE_ID.DIZ with `diz`, stored. Streamed, it is written as a
 // program writes to a pipe: sizes after the data, and no central directory.
 std::string zero_bomb_zip(std::uint64_t mib_of_zeros, const std::string& diz, bool streamed);
+
+// A RAR archive (the form before 5.0) of stored entries; solid or not by its
+// main header (the entries carry no solid flag of their own, which stored
+// entries may not).
+struct RarEntry {
+  std::string name;
+  std::string bytes;
+};
+std::string stored_rar(const std::vector<RarEntry>& entries, bool solid);
 
 std::string gzip_bytes(const std::string& bytes);
 std::string xz_bytes(const std::string& bytes);
