@@ -42,7 +42,7 @@ TEST(ArchiveLimits, GigabytesBeforeTheDescriptionEndWithinTheLimits) {
     std::string bytes;
   } cases[] = {
       {"BOMB.TGZ", zero_bomb_tar_gz(k8GiB, "late", 2)},
-      {"NESTED.XZ", xz_bytes(zero_bomb_tar_gz(k8GiB, "late", 1))},
+      {"BOMB.TAR.GZ.GZ.XZ", xz_bytes(zero_bomb_tar_gz(k8GiB, "late", 1))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
