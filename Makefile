@@ -9,9 +9,9 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 # What the three programs need to build, and what only the tests, the fuzzers
 # and the packaging need on top of it.
-DEMO_PACKAGES := build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf
+DEMO_PACKAGES := build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf zlib1g-dev
 TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch time \
-                 lintian
+                 lintian arj
 PACKAGE_PACKAGES := dpkg-dev
 PROGRAMS   := qormgr qormgrsu qorcmd
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)
@@ -67,7 +67,7 @@ test: build asan
 # A short run of each fuzz target; a crash or a hang fails the run. Paths are
 # absolute, as the command-line target works in a scratch directory of its own.
 FUZZERS := descriptions_reader configuration_loader reply dos_path listing_reader command_line \
-           tags_reader trap_lines_reader setup_loader merge_rules diz_text
+           tags_reader trap_lines_reader setup_loader merge_rules diz_text arj_reader
 fuzz: packages
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))

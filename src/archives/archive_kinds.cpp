@@ -27,7 +27,6 @@ bool arc_header(std::string_view head) {
 
 std::string unread_kind(std::string_view head) {
   if (at(head, 0, "ZOO ") && at(head, 20, "\xdc\xa7\xc4\xfd")) return "ZOO";
-  if (at(head, 0, "\x60\xea")) return "ARJ";
   if (at(head, 7, "**ACE**")) return "ACE";
   if (at(head, 0, "HLSQZ")) return "SQZ";
   if (at(head, 0, "UC2\x1a")) return "UC2";

@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/command_output.h"
+#include "screen/end_signals.h"
 
 namespace fileops {
 
@@ -108,6 +109,8 @@ session::Step merge_and_write(session::State& st) {
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
   options.diz_layout = st.board.diz_layout;
+  // A hang-up while archives are read ends their reading at once.
+  options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
   MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
   const bool noted = show_notes(con, order.descriptions);
   if (order.sort_refused)

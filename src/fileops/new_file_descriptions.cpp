@@ -68,6 +68,9 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     // names simply stay bare.
     return outcomes;
   }
+  // However many new archives there are, the merge reads them for at most
+  // the merge's time in all.
+  const archives::ReadBudget budget(limits);
   // Continuation lines of the new entries, each after the line at its index.
   std::vector<std::pair<std::size_t, std::string_view>> more;
   for (std::size_t i = 0; i < store.lines.size(); ++i) {
@@ -77,7 +80,7 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     auto host = host_name.find(d.name);
     if (host != host_name.end()) {
       archives::Description found =
-          archives::read_description(host_dir + "/" + host->second, limits);
+          archives::read_description(host_dir + "/" + host->second, limits, &budget);
       d.outcome = found.outcome;
       d.kind = found.kind;
       if (found.outcome == archives::Outcome::Described) {

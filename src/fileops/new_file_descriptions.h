@@ -34,7 +34,9 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
 // in its host file in host_dir, laid out as `layout` says (see
 // described_entry): the entry's line takes the name's place and its
 // continuation lines, if any, follow it. The new lines are kept in the
-// store. Returns the outcome of every such line, in list order.
+// store. Returns the outcome of every such line, in list order. All the
+// archives together are read for at most limits.merge_time; those after it
+// are TooSlow.
 std::vector<NameDescription> describe_new_names(
     descriptions::LineStore& lines, const std::vector<std::string_view>& names,
     const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,

@@ -25,6 +25,6 @@ headers=$(cd "$BUILD" && ninja -t deps $objects)
 
 # The package check of make demo names only what the demo needs.
 demo_packages=$(make -s -C "$SOURCE" --no-print-directory print-demo-packages)
-[ "$demo_packages" = "build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf" ] ||
+[ "$demo_packages" = "build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf zlib1g-dev" ] ||
   fail "make demo checks for: $demo_packages"
 echo "demo build: passed"
