@@ -23,6 +23,7 @@ struct Parsed {
   bool dry_run = false;
   bool create_dirs = false;
   std::optional<bool> diz;
+  std::optional<bool> dos_names;
   int wait_seconds = 0;
   std::vector<std::string> words;
 };
@@ -38,7 +39,7 @@ int parse_seconds(const char* text) {
 
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDosNames, kNoDosNames };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
@@ -49,6 +50,8 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
     options.push_back({"diz", no_argument, nullptr, kDiz});
     options.push_back({"no-diz", no_argument, nullptr, kNoDiz});
+    options.push_back({"dos-names", no_argument, nullptr, kDosNames});
+    options.push_back({"no-dos-names", no_argument, nullptr, kNoDosNames});
   }
   options.push_back({nullptr, 0, nullptr, 0});
 
@@ -82,6 +85,12 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kNoDiz:
         parsed.diz = false;
         break;
+      case kDosNames:
+        parsed.dos_names = true;
+        break;
+      case kNoDosNames:
+        parsed.dos_names = false;
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -103,17 +112,21 @@ bool is_command(const std::string& word) {
 
 std::string usage() {
   return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-         "                    [--wait SECONDS]\n"
+         "                    [--dos-names | --no-dos-names] [--wait SECONDS]\n"
          "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
          "       qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
-         "  check      report missing, unlisted, doubled, wide and UTF-8 lines; writes nothing\n"
+         "  check      report missing, unlisted, doubled, wide and UTF-8 lines, long names\n"
+         "             and names apart only in case; writes nothing\n"
          "  --dry-run      write nothing; show each change as a unified diff\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
+         "  --dos-names, --no-dos-names  give new files whose names DOS cannot show an\n"
+         "                 8.3 name on the disk first (the long name becomes the\n"
+         "                 description), or not, whatever the board's setting says\n"
          "  --wait SECONDS wait that long for a manager that has the board open\n";
 }
 
@@ -153,7 +166,7 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       return 1;
     }
     if (command == "merge")
-      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz}, report);
+      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.dos_names}, report);
     return write_all_files(board, p.dry_run, report);
   } catch (const UsageError& e) {
     report.problem(e.what());

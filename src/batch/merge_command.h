@@ -14,6 +14,8 @@ struct MergeOptions {
   // Descriptions of new files from their archives: the board's setting
   // unless the run says otherwise.
   std::optional<bool> diz;
+  // DOS names for new long-named files (dos_names=rename), likewise.
+  std::optional<bool> dos_names;
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.

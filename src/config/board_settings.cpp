@@ -16,6 +16,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kDizKey = "diz_descriptions";
+constexpr std::string_view kDosNamesKey = "dos_names";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -81,6 +82,8 @@ BoardSettings load_board_settings(const std::string& host_path) {
   settings.lines = split_lines(platform::read_whole_file(host_path));
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
+    if (kv && kv->key == kDosNamesKey && (kv->value == "rename" || kv->value == "keep"))
+      settings.give_dos_names = kv->value == "rename";
     if (!kv || kv->key != kDizKey) continue;
     if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
   }
@@ -90,8 +93,16 @@ BoardSettings load_board_settings(const std::string& host_path) {
 std::vector<std::string> board_settings_lines(const BoardSettings& settings) {
   std::vector<std::string> out;
   bool diz_written = false;
+  const std::string dos_names_line =
+      std::string(kDosNamesKey) + "=" + (settings.give_dos_names ? "rename" : "keep");
+  bool dos_names_written = false;
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
+    if (kv && kv->key == kDosNamesKey) {
+      if (!dos_names_written) out.push_back(dos_names_line);
+      dos_names_written = true;
+      continue;
+    }
     if (kv && kv->key == kDizKey) {
       // One line per setting: a second one would win over the first when read.
       if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
@@ -101,6 +112,8 @@ std::vector<std::string> board_settings_lines(const BoardSettings& settings) {
     }
   }
   if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
+  // A file without the line keeps its default without it.
+  if (!dos_names_written && settings.give_dos_names) out.push_back(dos_names_line);
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "descriptions/descriptions_file.h"
 #include "editview/placement.h"
+#include "fileops/dos_renames.h"
+#include "fileops/dos_renames_screen.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/command_output.h"
@@ -29,6 +31,7 @@ session::Step merge_start(session::State& st) {
   st.work = descriptions::LineStore();
   st.merge_in_lines = false;
   st.merge_names.clear();
+  st.merge_long_names.clear();
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -42,7 +45,10 @@ session::Step merge_start(session::State& st) {
 session::Step merge_capture(session::State& st) {
   const MergeBoard board = merge_board(st);
   st.trap = session::Trap::DirectoryCapture;
+  std::vector<std::string> too_new;
+  if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board);
   descriptions::LineStore names = capture_listing_names(board, screen::shown_on(st.con));
+  hold_back_too_new(names.lines, too_new);
   st.trap = session::Trap::Ignore;
   rewrite_listing(board, names.lines);
   st.merge_names = names.lines;
@@ -85,6 +91,7 @@ session::Step merge_and_write(session::State& st) {
   }
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
+  options.long_names = st.merge_long_names;
   MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
   for (const NameDescription& d : order.descriptions) {
     const std::string note = note_line(d);

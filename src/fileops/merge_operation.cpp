@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "fileops/dos_renames.h"
 #include "fileops/listing.h"
 #include "fileops/merge_rules.h"
 #include "platform/dos_error.h"
@@ -113,6 +114,7 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
                                             board.tags, options.archive_limits);
     ranks.clear();
   }
+  if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
   if (board.area.placement == 'A') {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;

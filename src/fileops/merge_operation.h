@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/area_list.h"
@@ -53,6 +54,9 @@ struct MergeOptions {
   // Each new file's line gets the description in its archive's FILE_ID.DIZ.
   bool diz_descriptions = false;
   archives::Limits archive_limits;
+  // Files the merge gave DOS names: each new listed name with the long host
+  // name it replaced, which its new line gets as description.
+  std::vector<std::pair<std::string, std::string>> long_names;
 };
 
 // Cleans the lines in place; with diz_descriptions, gives each line that is

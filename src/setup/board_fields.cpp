@@ -7,6 +7,10 @@ const std::vector<BoardField> kBoardWorkingFields = {
      "Y: the merge describes a new archive by the FILE_ID.DIZ or DESC.SDI inside it;  N: by its "
      "name alone",
      &config::BoardSettings::diz_descriptions},
+    {"DOS names for new long-named files",
+     "Y: the merge renames a new file whose name DOS cannot show to an 8.3 name, the long name "
+     "becoming its description;  N: it keeps its name",
+     &config::BoardSettings::give_dos_names},
 };
 
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {
