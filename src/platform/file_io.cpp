@@ -74,7 +74,10 @@ int close_file(int fd) {
 }
 
 int rename_no_replace(const std::string& from, const std::string& to) {
-  if (fails_at(FaultAt::Rename)) return fault.err;
+  if (fails_at(FaultAt::Rename)) {
+    if (fault.bytes_left == 0) return fault.err;
+    --fault.bytes_left;
+  }
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A link fails when the name is taken; only then is the old name removed.

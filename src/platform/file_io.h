@@ -52,7 +52,7 @@ void ignore_file_size_signal();
 int rename_no_replace(const std::string& from, const std::string& to);
 
 // For tests: while an object lives, the chosen calls fail with `err`; writes
-// first let `after_bytes` more bytes through.
+// first let `after_bytes` more bytes through, renames that many renames.
 enum class FaultAt { Write, Sync, Close, Rename };
 class InjectedFault {
  public:
