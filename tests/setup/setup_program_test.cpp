@@ -379,6 +379,16 @@ TEST(SetupProgram, TheBoardSettingsFileKeepsLinesItDoesNotKnow) {
             crlf({"; by hand", "later_setting=7", "diz_descriptions=no"}));
 }
 
+TEST(SetupProgram, TheDosNamesSettingIsShownAndSavedBesideTheOthers) {
+  SetupRun r("3\n9\nY\n{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  write_file(r.dir / ".qormgr.ini", "diz_descriptions=yes\n");
+  r.run();
+  EXPECT_TRUE(r.showed("   9   DOS names for new long-named files  N"));
+  EXPECT_TRUE(r.showed("   9   DOS names for new long-named files  Y"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"diz_descriptions=yes", "dos_names=rename"}));
+}
+
 TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
   SetupRun r("3\n8\nmaybe\n\n{F1}7\n");
   r.run();
