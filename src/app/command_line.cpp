@@ -5,7 +5,7 @@ namespace app {
 const std::string_view kManagerHelp =
     "Usage: qormgr [OPTION]\n"
     "  or:  qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-    "                    [--wait SECONDS]\n"
+    "                    [--dos-names | --no-dos-names] [--wait SECONDS]\n"
     "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
     "  or:  qormgr check [AREA... | --all]\n"
     "Keep the download areas of a BBS in order on an 80 x 25 text screen: choose\n"
@@ -20,7 +20,8 @@ const std::string_view kManagerHelp =
     "  merge      merge the new files of each area into its descriptions file\n"
     "  all-files  write the all-files list\n"
     "  check      report entries without files, files without entries, names\n"
-    "             listed twice or in other areas, wide lines and UTF-8 text\n"
+    "             listed twice or in other areas, wide lines, UTF-8 text, long\n"
+    "             names and names apart only in case\n"
     "An AREA is its number in the area list or its name; 'qormgr merge --help'\n"
     "tells the options.\n"
     "\n"
