@@ -27,7 +27,8 @@ std::vector<NameFinding> dos_name_findings(std::vector<platform::DosEntry> entri
   for (const auto& [dos, hosts] : of_dos_name) {
     if (hosts.size() < 2) continue;
     std::string all;
-    for (const std::string& h : hosts) all += (all.empty() ? "" : ", ") + h;
+    for (const std::string& h : hosts)
+      all += (all.empty() ? "" : ", ") + fileops::printable_host_name(h);
     found.push_back({"clash", dos + " (" + all + ")"});
   }
   return found;

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ctime>
@@ -15,6 +17,7 @@
 #include "platform/file_io.h"
 #include "support/archive_maker.h"
 #include "support/dos_code.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -235,6 +238,24 @@ TEST(DosNames, AFailedRenameEndsInTheCodeOfItsErrnoAndLosesNoFile) {
   }
 }
 
+TEST(DosNames, AProcessKilledBetweenRenamesLeavesEachFileUnderOneName) {
+  Harness h;
+  write_board(h, {"First Long Name.zip", "Second Long Name.zip"}, {});
+  age(h.board / "GAMES");
+  h.load_configuration();
+  const fileops::MergeBoard board{h.state.areas[1], h.state.cfg.base_path, h.state.trap_lines,
+                                  h.state.tags};
+  testing_support::in_child([&] {
+    fileops::RenameReport report;
+    report.renamed = [](const fileops::DosRename&) { ::kill(::getpid(), SIGKILL); };
+    fileops::give_dos_names(board, report);
+    return false;
+  });
+  EXPECT_EQ(names_in(h.board / "GAMES"),
+            (std::vector<std::string>{"FILES.BBS", "FIRSTLON.ZIP", "Second Long Name.zip"}));
+  EXPECT_EQ(read_file(h.board / "GAMES/FIRSTLON.ZIP"), "data of First Long Name.zip");
+}
+
 TEST(DosNames, Option4EndsInTheReportOnAFailedRenameAndWritesNothing) {
   Harness h("4\n");
   write_board(h, {"Some Game.zip"}, {"OLD.ZIP old"});
@@ -245,6 +266,20 @@ TEST(DosNames, Option4EndsInTheReportOnAFailedRenameAndWritesNothing) {
             "Please record ERROR CODE  57  then MODEM or WRITE to Wendlow");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OLD.ZIP old"}));
   EXPECT_EQ(names_in(h.board / "GAMES"), (std::vector<std::string>{"FILES.BBS", "Some Game.zip"}));
+}
+
+TEST(DosNames, Option4OnAReadOnlyDiskEndsInCode70AndRenamesNothing) {
+  Harness h("4\n");
+  testing_support::SmallDisk disk(h.board / "GAMES", 64);
+  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+  write_board(h, {"Some Game.zip", "PLAIN.ZIP"}, {"OLD.ZIP old"});
+  age(h.board / "GAMES");
+  ASSERT_TRUE(disk.remount_read_only());
+  EXPECT_EQ(h.run(), 70);
+  EXPECT_EQ(h.terminal.last().row_trimmed(7),
+            "Please record ERROR CODE  70  then MODEM or WRITE to Wendlow");
+  EXPECT_EQ(names_in(h.board / "GAMES"),
+            (std::vector<std::string>{"FILES.BBS", "PLAIN.ZIP", "Some Game.zip"}));
 }
 
 TEST(DosNames, ARenameNeverReplacesAFile) {
