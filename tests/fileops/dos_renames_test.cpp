@@ -153,7 +153,8 @@ void write_board(Harness& h, const std::vector<std::string>& files,
 }
 
 void age(const std::string& dir) {
-  const timespec times[2] = {{kHourAgo, 0}, {std::time(nullptr) - 3600, 0}};
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
   for (const std::string& name : names_in(dir))
     ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, 0), 0) << name;
 }
