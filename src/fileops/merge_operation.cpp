@@ -111,7 +111,7 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {
     order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
-                                            board.tags, options.archive_limits);
+                                            board.tags, options.archive_limits, options.long_names);
     ranks.clear();
   }
   if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();

@@ -35,11 +35,10 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
   return names;
 }
 
-std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
-                                                const std::vector<std::string_view>& names,
-                                                const std::string& host_dir,
-                                                const descriptions::TagList& tags,
-                                                const archives::Limits& limits) {
+std::vector<NameDescription> describe_new_names(
+    descriptions::LineStore& store, const std::vector<std::string_view>& names,
+    const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,
+    const std::vector<std::pair<std::string, std::string>>& renamed) {
   std::vector<NameDescription> outcomes;
   if (names.empty()) return outcomes;
   const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
@@ -52,6 +51,7 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     // names simply stay bare.
     return outcomes;
   }
+  for (const auto& [name, host] : renamed) host_name.emplace(name, host);
   for (std::string_view& line : store.lines) {
     if (!wanted.count(line)) continue;
     NameDescription d{std::string(line), archives::Outcome::NotAnArchive};

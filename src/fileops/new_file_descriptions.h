@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archives/file_description.h"
@@ -30,11 +31,11 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
 // Gives every line that is one of `names` (a bare new name) the description
 // in its host file in host_dir, as hand entry would make the line of that
 // name and text; the new lines are kept in the store. Returns the outcome of
-// every such line, in list order.
-std::vector<NameDescription> describe_new_names(descriptions::LineStore& lines,
-                                                const std::vector<std::string_view>& names,
-                                                const std::string& host_dir,
-                                                const descriptions::TagList& tags,
-                                                const archives::Limits& limits);
+// every such line, in list order. `renamed` pairs a name with the host name
+// its file has until a rename that a dry run does not make.
+std::vector<NameDescription> describe_new_names(
+    descriptions::LineStore& lines, const std::vector<std::string_view>& names,
+    const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,
+    const std::vector<std::pair<std::string, std::string>>& renamed = {});
 
 }  // namespace fileops

@@ -10,6 +10,7 @@
 
 #include "batch/batch_board.h"
 #include "platform/dos_names.h"
+#include "support/archive_maker.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -111,6 +112,27 @@ TEST(BatchDosNames, ADryRunTellsTheRenamesRenamesNothingAndItsDiffGivesTheRealRe
   EXPECT_EQ(names_in(real / "GAMES"),
             (std::vector<std::string>{"ANOTHERG.ZIP", "FILES.BBS", "Just Arrived.zip", "OLD.ZIP",
                                       "SOMEGAME.TGZ", "quest.zip"}));
+}
+
+// The description in a renamed archive's FILE_ID.DIZ wins over its long name,
+// in a dry run too, where the archive still has its long name.
+TEST(BatchDosNames, ADryRunShowsTheFileIdDizOfARenamedArchiveAsTheRealRunWritesIt) {
+  for (const char* run : {"--dry-run", ""}) {
+    TempDir board(false);
+    write_games(board.path(), {});
+    make_archive(board / "GAMES/Space Quest.zip", ArchiveForm::Zip,
+                 {{"FILE_ID.DIZ", "A quest in space"}});
+    age(board / "GAMES");
+    std::vector<std::string> args = {"merge", "--dos-names", "--diz", "Games"};
+    if (*run) args.push_back(run);
+    Ran r = run_qormgr(board.path(), args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "SPACEQUE.ZIP    A quest in space";
+    if (*run)
+      EXPECT_NE(r.out.find("\n+" + line + "\r\n"), std::string::npos) << r.out;
+    else
+      EXPECT_EQ(read_file(board / "GAMES/FILES.BBS"), crlf({line, "OLD.ZIP old"}));
+  }
 }
 
 TEST(BatchDosNames, AFolderWithoutWriteBitsSkipsTheAreaWithCode75AndChangesNothing) {
