@@ -25,6 +25,7 @@ struct Parsed {
   bool create_dirs = false;
   std::optional<bool> diz;
   std::optional<config::DizLayout> diz_layout;
+  std::optional<bool> dos_names;
   int wait_seconds = 0;
   std::vector<std::string> words;
 };
@@ -61,7 +62,8 @@ std::string refusal(const std::string& word, int refused, const std::vector<opti
 
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout, kDosNames,
+         kNoDosNames };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
@@ -73,6 +75,8 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     options.push_back({"diz", no_argument, nullptr, kDiz});
     options.push_back({"no-diz", no_argument, nullptr, kNoDiz});
     options.push_back({"diz-layout", required_argument, nullptr, kDizLayout});
+    options.push_back({"dos-names", no_argument, nullptr, kDosNames});
+    options.push_back({"no-dos-names", no_argument, nullptr, kNoDosNames});
   }
   options.push_back({nullptr, 0, nullptr, 0});
 
@@ -109,6 +113,12 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kDizLayout:
         parsed.diz_layout = parse_diz_layout(optarg);
         break;
+      case kDosNames:
+        parsed.dos_names = true;
+        break;
+      case kNoDosNames:
+        parsed.dos_names = false;
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -130,19 +140,24 @@ bool is_command(const std::string& word) {
 
 std::string usage() {
   return "Usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-         "                    [--diz-layout=joined|lines] [--wait SECONDS]\n"
+         "                    [--diz-layout=joined|lines] [--dos-names | --no-dos-names]\n"
+         "                    [--wait SECONDS]\n"
          "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
          "  or:  qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
-         "  check      report missing, unlisted, doubled, wide and UTF-8 lines; writes nothing\n"
+         "  check      report missing, unlisted, doubled, wide and UTF-8 lines, long names\n"
+         "             and names apart only in case; writes nothing\n"
          "  --dry-run      write nothing; show each change as a unified diff\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
          "  --diz-layout=joined|lines  put a FILE_ID.DIZ of several lines on the entry's one\n"
          "                 line, or keep its lines as continuation lines under the entry\n"
+         "  --dos-names, --no-dos-names  give new files whose names DOS cannot show an\n"
+         "                 8.3 name on the disk first (the long name becomes the\n"
+         "                 description), or not, whatever the board's setting says\n"
          "  --wait SECONDS wait that long for a manager that has the board open\n";
 }
 
@@ -188,7 +203,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     if (use.open_elsewhere())
       report.problem("the board is open in a manager; the dry run shows the files as they are now");
     if (command == "merge")
-      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout}, report);
+      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
+                         report);
     return write_all_files(board, p.dry_run, report);
   } catch (const CommandLineError& e) {
     report.problem(std::string(e.what()) + "\nTry 'qormgr --help' for more information.");

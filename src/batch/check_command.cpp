@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "batch/dos_name_findings.h"
 #include "batch/scratch_dir.h"
 #include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
@@ -120,6 +121,9 @@ class Checker {
     if (files_there)
       for (const std::string& name : unlisted_names(board_, area, a.lines))
         finding("unlisted", name);
+    if (files_there)
+      for (const NameFinding& f : dos_name_findings_in(platform::resolve(files)))
+        finding(f.kind, f.detail);
     for (const auto& [name, lines] : lines_of_name) {
       if (lines.size() < 2) continue;
       std::string at;

@@ -8,6 +8,8 @@
 //   elsewhere  a name listed in more than one area
 //   wide       a line longer than 79 characters
 //   utf8       a line holding UTF-8 where the board's texts are single bytes
+//   long       a file without a DOS name of its own (dos_name_findings.h)
+//   clash      host names one DOS name apart from case
 
 #include <vector>
 

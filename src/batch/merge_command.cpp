@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
 
+#include "batch/merge_renames.h"
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
+#include "fileops/dos_renames.h"
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -45,8 +47,8 @@ std::string summary(const fileops::MergedLines& merged, const fileops::MergeCoun
 // A dry run's merge: the listing goes to the scratch directory, nothing in
 // the board is created or changed.
 fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string& descriptions_host,
-                               const fileops::MergeOptions& how, const ScratchDir& scratch,
-                               Stage& stage) {
+                               fileops::MergeOptions how, const ScratchDir& scratch, Stage& stage,
+                               const RenameLines* renames) {
   const std::string files = config::files_directory_path(mb.area, mb.base_path);
   stage = Stage::Capture;
   if (!directory_at(files)) throw platform::DosError(code::kPathNotFound, files);
@@ -58,6 +60,9 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
         "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
   write_bytes(scratch.file("listing"), listing);
   descriptions::LineStore names = fileops::names_in_listing(scratch.file("listing"));
+  if (renames)
+    plan_before_dry_merge(mb, *renames, names, !std::getenv("COMSPEC") || !*std::getenv("COMSPEC"),
+                          how);
   const std::vector<std::string_view> captured = names.lines;
 
   stage = Stage::Gather;
@@ -78,15 +83,18 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
   return merged;
 }
 
-fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::MergeOptions& how,
-                                Stage& stage) {
+fileops::MergedLines real_merge(const fileops::MergeBoard& mb, fileops::MergeOptions how,
+                                Stage& stage, const RenameLines* renames) {
   fileops::MergedLines merged;
   stage = Stage::Capture;
   // A run without a screen has no recovery to come back to the listing: an
   // area it gives up on keeps nothing of the run.
   std::vector<std::string_view> names;
+  std::vector<std::string> too_new;
+  if (renames) too_new = rename_before_merge(mb, *renames, how);
   try {
     merged.lines = fileops::capture_listing_names(mb, run_quietly);
+    fileops::hold_back_too_new(merged.lines.lines, too_new);
     fileops::rewrite_listing(mb, merged.lines.lines);
     // Only descriptions from the files need the names apart from the lines.
     if (how.diz_descriptions) names = merged.lines.lines;
@@ -109,9 +117,12 @@ class AreaMerge {
         options_(options),
         how_{options.diz.value_or(board.settings.diz_descriptions),
              options.diz_layout.value_or(board.settings.diz_layout),
+             {},
              {}},
         report_(report),
         label_(area_label(area_)),
+        rename_lines_{label_, report},
+        give_dos_names_(options.dos_names.value_or(board.settings.give_dos_names)),
         descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}
 
   // True when the area was merged.
@@ -143,8 +154,10 @@ class AreaMerge {
       before = fileops::fingerprints_of(old.lines);
     }
 
-    fileops::MergedLines merged = options_.dry_run ? dry_merge(mb_, host, how_, scratch, stage)
-                                                   : real_merge(mb_, how_, stage);
+    const RenameLines* renames = give_dos_names_ ? &rename_lines_ : nullptr;
+    fileops::MergedLines merged = options_.dry_run
+                                      ? dry_merge(mb_, host, how_, scratch, stage, renames)
+                                      : real_merge(mb_, how_, stage, renames);
     stage = Stage::Write;
     // The bytes the merged list is written as, made by the writer itself.
     const std::vector<std::string_view>& lines = merged.lines.lines;
@@ -212,6 +225,8 @@ class AreaMerge {
   fileops::MergeOptions how_;
   const Reporter& report_;
   std::string label_;
+  RenameLines rename_lines_;
+  bool give_dos_names_;
   std::string descriptions_dos_;
 };
 

@@ -17,6 +17,8 @@ struct MergeOptions {
   std::optional<bool> diz;
   // And how a FILE_ID.DIZ of several lines is laid out.
   std::optional<config::DizLayout> diz_layout;
+  // DOS names for new long-named files (dos_names=rename), likewise.
+  std::optional<bool> dos_names;
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.

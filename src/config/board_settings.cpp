@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kDizKey = "diz_descriptions";
 constexpr std::string_view kDizLayoutKey = "diz_layout";
+constexpr std::string_view kDosNamesKey = "dos_names";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -63,7 +64,8 @@ std::string setting_line(std::string_view key, std::string_view value) {
 // Every setting's key and its value as the file writes it.
 std::vector<std::pair<std::string_view, std::string>> setting_values(const BoardSettings& s) {
   return {{kDizKey, s.diz_descriptions ? "yes" : "no"},
-          {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))}};
+          {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))},
+          {kDosNamesKey, s.give_dos_names ? "rename" : "keep"}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -106,6 +108,8 @@ BoardSettings load_board_settings(const std::string& host_path) {
       if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
     } else if (kv->key == kDizLayoutKey) {
       if (auto v = diz_layout_named(kv->value)) settings.diz_layout = *v;
+    } else if (kv->key == kDosNamesKey && (kv->value == "rename" || kv->value == "keep")) {
+      settings.give_dos_names = kv->value == "rename";
     }
   }
   return settings;

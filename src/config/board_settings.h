@@ -27,6 +27,9 @@ struct BoardSettings {
   // A new file's description from the FILE_ID.DIZ (or DESC.SDI) in its archive.
   bool diz_descriptions = false;
   DizLayout diz_layout = DizLayout::Joined;
+  // dos_names=rename: before a merge, new files whose host names are no DOS
+  // names get real 8.3 names on the host (dos_names=keep leaves them).
+  bool give_dos_names = false;
 
   std::vector<std::string> lines;  // the file as it was read
 };

@@ -3,6 +3,8 @@
 
 #include "descriptions/descriptions_file.h"
 #include "editview/placement.h"
+#include "fileops/dos_renames.h"
+#include "fileops/dos_renames_screen.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/command_output.h"
@@ -52,6 +54,7 @@ session::Step merge_start(session::State& st) {
   st.work = descriptions::LineStore();
   st.merge_in_lines = false;
   st.merge_names.clear();
+  st.merge_long_names.clear();
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -65,7 +68,10 @@ session::Step merge_start(session::State& st) {
 session::Step merge_capture(session::State& st) {
   const MergeBoard board = merge_board(st);
   st.trap = session::Trap::DirectoryCapture;
+  std::vector<std::string> too_new;
+  if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board);
   descriptions::LineStore names = capture_listing_names(board, screen::shown_on(st.con));
+  hold_back_too_new(names.lines, too_new);
   st.trap = session::Trap::Ignore;
   rewrite_listing(board, names.lines);
   st.merge_names = names.lines;
@@ -111,6 +117,7 @@ session::Step merge_and_write(session::State& st) {
   options.diz_layout = st.board.diz_layout;
   // A hang-up while archives are read ends their reading at once.
   options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
+  options.long_names = st.merge_long_names;
   MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
   const bool noted = show_notes(con, order.descriptions);
   if (order.sort_refused)

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "descriptions/blocks.h"
+#include "fileops/dos_renames.h"
 #include "fileops/listing.h"
 #include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
@@ -128,9 +129,11 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
     clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {
     order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
-                                            board.tags, options.archive_limits, options.diz_layout);
+                                            board.tags, options.archive_limits, options.diz_layout,
+                                            options.long_names);
     ranks.clear();
   }
+  if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
   if (board.area.placement == 'A') {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/area_list.h"
@@ -58,6 +59,9 @@ struct MergeOptions {
   bool diz_descriptions = false;
   config::DizLayout diz_layout = config::DizLayout::Joined;
   archives::Limits archive_limits;
+  // Files the merge gave DOS names: each new listed name with the long host
+  // name it replaced, which its new line gets as description.
+  std::vector<std::pair<std::string, std::string>> long_names;
 };
 
 // Cleans the lines in place; with diz_descriptions, gives each line that is

@@ -50,12 +50,10 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
   return names;
 }
 
-std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
-                                                const std::vector<std::string_view>& names,
-                                                const std::string& host_dir,
-                                                const descriptions::TagList& tags,
-                                                const archives::Limits& limits,
-                                                config::DizLayout layout) {
+std::vector<NameDescription> describe_new_names(
+    descriptions::LineStore& store, const std::vector<std::string_view>& names,
+    const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,
+    config::DizLayout layout, const std::vector<std::pair<std::string, std::string>>& renamed) {
   std::vector<NameDescription> outcomes;
   if (names.empty()) return outcomes;
   const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
@@ -68,6 +66,7 @@ std::vector<NameDescription> describe_new_names(descriptions::LineStore& store,
     // names simply stay bare.
     return outcomes;
   }
+  for (const auto& [name, host] : renamed) host_name.emplace(name, host);
   // However many new archives there are, the merge reads them for at most
   // the merge's time in all.
   const archives::ReadBudget budget(limits);

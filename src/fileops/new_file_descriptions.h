@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archives/file_description.h"
@@ -36,10 +37,12 @@ std::vector<std::string_view> new_names(const std::vector<std::string_view>& cap
 // continuation lines, if any, follow it. The new lines are kept in the
 // store. Returns the outcome of every such line, in list order. All the
 // archives together are read for at most limits.merge_time; those after it
-// are TooSlow.
+// are TooSlow. `renamed` pairs a name with the host name its file has until
+// a rename that a dry run does not make.
 std::vector<NameDescription> describe_new_names(
     descriptions::LineStore& lines, const std::vector<std::string_view>& names,
     const std::string& host_dir, const descriptions::TagList& tags, const archives::Limits& limits,
-    config::DizLayout layout = config::DizLayout::Joined);
+    config::DizLayout layout = config::DizLayout::Joined,
+    const std::vector<std::pair<std::string, std::string>>& renamed = {});
 
 }  // namespace fileops

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/dos_error.h"
 
@@ -70,6 +71,23 @@ int close_file(int fd) {
   }
   // After close fails the descriptor is gone all the same; EINTR is no loss.
   if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int rename_no_replace(const std::string& from, const std::string& to) {
+  if (fails_at(FaultAt::Rename)) {
+    if (fault.bytes_left == 0) return fault.err;
+    --fault.bytes_left;
+  }
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A link fails when the name is taken; only then is the old name removed.
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  if (::unlink(from.c_str()) != 0) {
+    int err = errno;
+    ::unlink(to.c_str());
+    return err;
+  }
   return 0;
 }
 

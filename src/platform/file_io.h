@@ -45,9 +45,16 @@ std::string read_whole_file(const std::string& host_path);
 // removed. Called once at the start of each program.
 void ignore_file_size_signal();
 
+// Gives the file at `from` the name `to` in one step, never replacing a file
+// that has that name: a file is under its old name or its new one, never both
+// or neither. Returns 0, or the errno of the failure (EEXIST when `to` is
+// taken). Where the file system has no such rename, a hard link and the
+// removal of the old name stand in for it.
+int rename_no_replace(const std::string& from, const std::string& to);
+
 // For tests: while an object lives, the chosen calls fail with `err`; writes
-// first let `after_bytes` more bytes through.
-enum class FaultAt { Write, Sync, Close };
+// first let `after_bytes` more bytes through, renames that many renames.
+enum class FaultAt { Write, Sync, Close, Rename };
 class InjectedFault {
  public:
   InjectedFault(FaultAt where, int err, std::size_t after_bytes = 0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/area_list.h"
@@ -77,6 +78,8 @@ struct State {
   platform::LineEnds work_line_ends = platform::LineEnds::CrLf;  // of the merged file
   bool merge_in_lines = false;                // the built list was handed to `lines` to be written
   std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
+  // The merge's renamed files: each new listed name and the long host name it replaced.
+  std::vector<std::pair<std::string, std::string>> merge_long_names;
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;

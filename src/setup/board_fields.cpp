@@ -12,6 +12,10 @@ const std::vector<BoardField> kBoardWorkingFields = {
      "JOINED: all its lines on the entry's one line;  LINES: the first on the entry's line, "
      "each further one on a continuation line under it",
      nullptr, &config::BoardSettings::diz_layout},
+    {"DOS names for new long-named files",
+     "Y: the merge renames a new file whose name DOS cannot show to an 8.3 name, the long name "
+     "becoming its description;  N: it keeps its name",
+     &config::BoardSettings::give_dos_names},
 };
 
 namespace {

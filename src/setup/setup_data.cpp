@@ -205,7 +205,8 @@ void save_setup(const std::string& directory, const SetupData& data) {
       platform::host_path_in(directory, std::string(config::kBoardSettingsFile));
   if (platform::file_exists(board_file) ||
       data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions ||
-      data.board.diz_layout != config::BoardSettings{}.diz_layout)
+      data.board.diz_layout != config::BoardSettings{}.diz_layout ||
+      data.board.give_dos_names != config::BoardSettings{}.give_dos_names)
     config::save_board_settings(board_file, data.board);
 }
 

@@ -201,7 +201,8 @@ TEST(BatchMerge, AnAreaGivenUpLeavesNoListingBehind) {
 }
 
 // Two files whose names differ only in case are two entries, each under the
-// name that reaches it, and a check then finds each file and each entry.
+// name that reaches it; a check then finds each file and each entry, and
+// tells that DOS programs of their own may take the two for one.
 TEST(BatchMerge, NamesThatDifferOnlyInCaseAreMergedUnderNamesOfTheirOwn) {
   TempDir board(false);
   write_batch_board(board.path(), {{"NEW", "New", 'A', {"GAME.ZIP"}, {}}});
@@ -214,8 +215,8 @@ TEST(BatchMerge, NamesThatDifferOnlyInCaseAreMergedUnderNamesOfTheirOwn) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(bbs(board.path(), "NEW"), crlf(expected));
   r = run_qormgr(board.path(), {"check", "New"});
-  EXPECT_EQ(r.out, "New: no findings\n");
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "New: clash: GAME.ZIP (GAME.ZIP, game.zip)\nNew: 1 finding\n");
+  EXPECT_EQ(r.status, 1) << r.err;
 }
 
 TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise) {

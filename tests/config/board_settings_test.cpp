@@ -105,6 +105,37 @@ TEST(BoardSettings, TheLayoutOfADizRoundTrips) {
             (std::vector<std::string>{"other=1", "diz_descriptions=yes", "diz_layout=joined"}));
 }
 
+TEST(BoardSettings, DosNamesAreKeptOrRenamedAndTheLineIsWrittenOnlyWhenNeeded) {
+  struct Case {
+    const char* file;
+    bool rename;
+  } cases[] = {
+      {"dos_names=rename\r\n", true},
+      {" DOS_NAMES = Rename\n", true},
+      {"dos_names=keep\r\n", false},
+      {"dos_names=yes\r\n", false},
+      {"dos_names=rename\r\ndos_names=keep\r\n", false},
+      {"", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(dir / ".qormgr.ini", c.file);
+    EXPECT_EQ(config::load_board_settings(dir / ".qormgr.ini").give_dos_names, c.rename);
+  }
+  config::BoardSettings s;
+  s.lines = {"other=1"};
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1"}));
+  s.give_dos_names = true;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1", "dos_names=rename"}));
+  s.lines = {"dos_names=rename", "other=1", "Dos_Names=keep"};
+  s.give_dos_names = false;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"dos_names=keep", "other=1"}));
+}
+
 TEST(BoardSettings, AFileThatCannotBeReadIsAnError) {
   TempDir dir;
   testing_support::make_dir(dir / ".qormgr.ini");

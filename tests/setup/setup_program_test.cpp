@@ -398,6 +398,16 @@ TEST(SetupProgram, TheLayoutOfADizIsShownAndSaved) {
   EXPECT_EQ(read_file(again.dir / ".qormgr.ini"), crlf({"diz_layout=joined"}));
 }
 
+TEST(SetupProgram, TheDosNamesSettingIsShownAndSavedBesideTheOthers) {
+  SetupRun r("3\n10\nY\n{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  write_file(r.dir / ".qormgr.ini", "diz_descriptions=yes\n");
+  r.run();
+  EXPECT_TRUE(r.showed("  10   DOS names for new long-named files  N"));
+  EXPECT_TRUE(r.showed("  10   DOS names for new long-named files  Y"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"diz_descriptions=yes", "dos_names=rename"}));
+}
+
 TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
   SetupRun r("3\n8\nmaybe\n\n{F1}7\n");
   r.run();
