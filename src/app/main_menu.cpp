@@ -1,3 +1,4 @@
+#include "app/board_notices.h"
 #include "app/manager.h"
 #include "app/programs.h"
 #include "areas/status_header.h"
@@ -52,6 +53,7 @@ void draw_main_menu(State& st) {
 
 Step main_menu(State& st) {
   screen::Console& con = st.con;
+  tell_of_later_managers(st);
   con.screen_reset();
   st.trap = Trap::General;
   draw_main_menu(st);

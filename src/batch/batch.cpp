@@ -22,6 +22,7 @@ struct Parsed {
   bool all = false;
   bool dry_run = false;
   bool create_dirs = false;
+  bool no_lock = false;
   std::optional<bool> diz;
   int wait_seconds = 0;
   std::vector<std::string> words;
@@ -38,12 +39,13 @@ int parse_seconds(const char* text) {
 
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kNoLock };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
     options.push_back({"dry-run", no_argument, nullptr, kDryRun});
     options.push_back({"wait", required_argument, nullptr, kWait});
+    options.push_back({"no-lock", no_argument, nullptr, kNoLock});
   }
   if (takes_areas && writes) {
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
@@ -82,6 +84,9 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kNoDiz:
         parsed.diz = false;
         break;
+      case kNoLock:
+        parsed.no_lock = true;
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -103,8 +108,8 @@ bool is_command(const std::string& word) {
 
 std::string usage() {
   return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
-         "                    [--wait SECONDS]\n"
-         "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
+         "                    [--wait SECONDS] [--no-lock]\n"
+         "       qormgr all-files [--dry-run] [--wait SECONDS] [--no-lock]\n"
          "       qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
@@ -114,7 +119,9 @@ std::string usage() {
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
-         "  --wait SECONDS wait that long for a manager that has the board open\n";
+         "  --wait SECONDS wait that long for a manager that has the board open\n"
+         "  --no-lock      go on without the board's lock where none can be held (the lock\n"
+         "                 file is no regular file, the folder cannot be written, no locks)\n";
 }
 
 Reporter standard_reporter() {
@@ -147,9 +154,15 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       areas = chosen_areas(board, p.words, p.all);
     if (check) return check_areas(board, areas, report);
 
-    BoardUse use(p.wait_seconds, !p.dry_run);
-    if (!use.held()) {
+    BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
+    if (use.outcome() == BoardUse::Outcome::InUse) {
       report.problem("the board is open in a manager; nothing was written");
+      return 1;
+    }
+    if (use.outcome() == BoardUse::Outcome::CannotLock) {
+      report.problem("the board cannot be locked: " + use.why() +
+                     "; it counts as in use and nothing was written (--no-lock goes on "
+                     "without the lock)");
       return 1;
     }
     if (command == "merge")

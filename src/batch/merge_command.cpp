@@ -91,7 +91,7 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, const fileops::Me
   const std::vector<std::string_view> names =
       how.diz_descriptions ? merged.lines.lines : std::vector<std::string_view>();
   stage = Stage::Gather;
-  merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
+  merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines, &merged.read_from);
   fileops::delete_listing(mb, run_quietly);
   merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
   return merged;
@@ -117,6 +117,10 @@ class AreaMerge {
         return true;
       } catch (const platform::DosError& e) {
         if (!recover(e, stage, attempt)) return false;
+      } catch (const platform::FileChanged&) {
+        report_.problem(label_ + ": " + descriptions_dos_ +
+                        " was changed by another program during the run; left as it is");
+        return false;
       }
     }
   }
@@ -153,7 +157,7 @@ class AreaMerge {
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
-    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends);
+    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends, merged.read_from);
     report_.result(label_ + ": " + summary(merged, counts, changed, false));
   }
 

@@ -23,9 +23,9 @@ TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   EXPECT_EQ(notice.row_trimmed(3),
             "This board is open in another QOR File Area Manager right now.");
   EXPECT_EQ(notice.row_trimmed(4),
-            "Changes made in both managers will overwrite each other: a file written in one");
+            "When both change one descriptions file, the later write is refused and its");
   EXPECT_EQ(notice.row_trimmed(5),
-            "replaces what the other wrote.  Finish in one of them before changing files.");
+            "changes are not saved.  Finish in one of them before changing files.");
   EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
   EXPECT_NE(h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is: Games"), std::string::npos);
 }

@@ -15,8 +15,8 @@ until second | grep -qF "Press ENTER to continue"; do
 done
 second | grep -qF "This board is open in another QOR File Area Manager right now." ||
   { second >&2; fail "the notice does not say the board is open"; }
-second | grep -qF "Changes made in both managers will overwrite each other" ||
-  { second >&2; fail "the notice does not warn of overwritten changes"; }
+second | grep -qF "When both change one descriptions file, the later write is refused" ||
+  { second >&2; fail "the notice does not warn of refused writes"; }
 tmux -L "$SOCKET" send-keys -t e2e:second Enter
 until second | grep -qF "Enter Selection or press Function Key F1 to EXIT....."; do
   [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "no main menu after the notice"; }
