@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 #include "app/app_harness.h"
@@ -183,6 +184,18 @@ TEST(ChangedFiles, AWriteBackOverAFileAnotherProgramChangedIsRefusedAndTheFileRe
   ASSERT_EQ(h.state.lines.count(), 3);
   EXPECT_EQ(h.state.lines.at(3), "NEW.ZIP Merged there");
   EXPECT_FALSE(h.state.lines.modified);
+  EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
+}
+
+TEST(ChangedFiles, AHangUpWritesNotOverAFileAnotherProgramChanged) {
+  Harness h("3\n1\n\nedited here\n\n{HUP}");
+  EditBoard{{"FOO.ZIP A game"}}.write(h);
+  const std::string theirs = crlf({"FOO.ZIP A game", "NEW.ZIP Merged there"});
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 5) write_file(h.board / "GAMES/FILES.BBS", theirs);
+  });
+  EXPECT_EQ(h.run(), 128 + SIGHUP);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
   EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
 }
 
