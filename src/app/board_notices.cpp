@@ -63,8 +63,7 @@ session::Step refused_write(session::State& st, session::Step step,
   const bool moving =
       step == session::Step::MoveWriteSource || step == session::Step::SingleEntryMerge;
   const int area = step == session::Step::MoveWriteSource ? st.move_source_area : st.active_area;
-  std::string what = "The file " + descriptions_path(st, area);
-  if (area < 1) what = "The file " + changed.path();
+  const std::string what = "The file " + (area >= 1 ? descriptions_path(st, area) : changed.path());
   screen::Console& con = st.con;
   con.screen_reset();
   con.text_colour();
