@@ -1,26 +1,14 @@
 #include "batch/board_use.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <thread>
 
-#include "platform/dos_path.h"
-
 namespace batch {
 
-namespace {
-
-// Anything at all at the lock file's name, a dangling symbolic link included.
-bool anything_at(const std::string& host_path) {
-  struct stat st;
-  return ::lstat(host_path.c_str(), &st) == 0;
-}
-
-}  // namespace
-
 BoardUse::BoardUse(int wait_seconds, bool writes, bool without_lock) : lock_(".") {
-  if (!writes && !anything_at(platform::resolve(platform::kBoardLockFile))) {
+  // A run that writes nothing needs no exclusion: it takes no lock and never
+  // opens the lock file, whatever stands at its name.
+  if (!writes) {
     outcome_ = Outcome::Free;
     return;
   }

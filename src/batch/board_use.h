@@ -18,10 +18,10 @@ class BoardUse {
     CannotLock,  // no lock can be held here: why() says why
   };
   // Waits up to wait_seconds for a manager that has the board open. A run
-  // that writes nothing makes no lock file: where there is none, no manager
-  // has the board open. A board where no lock can be held (the lock file is
-  // not a regular file, the folder cannot be written, the file system has no
-  // locks) is in use, unless without_lock lets the run go on without it.
+  // that writes nothing takes no lock. A board where no lock can be held
+  // (the lock file is not a regular file, the folder cannot be written, the
+  // file system has no locks) is in use, unless without_lock lets the run go
+  // on without it.
   BoardUse(int wait_seconds, bool writes, bool without_lock);
   Outcome outcome() const { return outcome_; }
   // The lock file and what stood in the way, for CannotLock.

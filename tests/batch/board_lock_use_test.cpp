@@ -2,13 +2,17 @@
 // use, and a merge never writes over a descriptions file that a manager (or
 // anything else) wrote while the merge ran.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
@@ -64,9 +68,8 @@ TEST(BatchLock, ALockFileThatCannotBeLockedKeepsAMergeOutUnlessItGoesOnWithoutTh
     write_batch_board(board.path(), four_areas());
     ASSERT_TRUE(c.make(board / platform::kBoardLockFile)) << c.what;
     const auto before = board_files(board.path());
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"merge", "--all"},
-                                                 {"merge", "Misc", "--dry-run"},
-                                                 {"all-files"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"merge", "--all"}, {"all-files"}}) {
       Ran r = run_qormgr(board.path(), args);
       EXPECT_EQ(r.status, 1) << c.what << " " << args[0];
       EXPECT_EQ(r.err, refusal(c.why)) << c.what << " " << args[0];
@@ -80,6 +83,29 @@ TEST(BatchLock, ALockFileThatCannotBeLockedKeepsAMergeOutUnlessItGoesOnWithoutTh
     EXPECT_EQ(read_file(board / "QORMGR.DAT"), before.at("QORMGR.DAT")) << c.what;
     EXPECT_NE(read_file(board / "MISC/FILES.BBS"), before.at("MISC/FILES.BBS")) << c.what;
   }
+}
+
+TEST(BatchLock, ADryRunNeedsNoLockAndNeverHangsOnAFifoInItsPlace) {
+  TempDir board(false);
+  write_batch_board(board.path(), four_areas());
+  const std::string fifo = board / platform::kBoardLockFile;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  // Should the run wait on the FIFO, a writer that comes late lets it go,
+  // and the test says so instead of hanging.
+  std::atomic<bool> done{false}, rescued{false};
+  std::thread rescuer([&] {
+    for (int i = 0; i < 100 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) rescued = true, ::close(fd);
+  });
+  Ran r = run_qormgr(board.path(), {"merge", "Misc", "--dry-run"});
+  done = true;
+  rescuer.join();
+  EXPECT_FALSE(rescued) << "the dry run waited on the FIFO";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("Misc: 1 name added, 1 line removed, would be written\n", 0), 0u) << r.out;
 }
 
 TEST(BatchLock, ABoardFolderThatCannotBeWrittenKeepsAMergeOut) {
