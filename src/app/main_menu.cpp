@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/board_notices.h"
 #include "app/manager.h"
 #include "app/programs.h"
 #include "areas/status_header.h"
@@ -53,6 +54,7 @@ void draw_main_menu(State& st) {
 
 Step main_menu(State& st) {
   screen::Console& con = st.con;
+  tell_of_later_managers(st);
   con.screen_reset();
   st.trap = Trap::General;
   draw_main_menu(st);

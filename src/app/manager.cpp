@@ -5,6 +5,7 @@
 
 #include "allfiles/all_files_screen.h"
 #include "app/area_options.h"
+#include "app/board_notices.h"
 #include "app/descriptions_steps.h"
 #include "app/programs.h"
 #include "app/traps.h"
@@ -33,6 +34,8 @@ int end_on_request(State& st, const screen::EndRequest& end) {
     } catch (const platform::DosError& error) {
       failure = "the changes could not be written (error code " + std::to_string(error.code()) +
                 "): " + error.what();
+    } catch (const platform::FileChanged& changed) {
+      failure = std::string("the changes were not written: ") + changed.what();
     }
   }
   st.con.terminal().close(st.con.screen(), false);
@@ -113,6 +116,8 @@ Step run(Step step, State& st) {
   } catch (const platform::DosError& error) {
     if (st.trap == Trap::None) throw StartupFailure(error.what());
     return traps::handle(st, error);
+  } catch (const platform::FileChanged& changed) {
+    return refused_write(st, step, changed);
   }
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/board_notices.h"
 #include "app/manager.h"
 #include "app/programs.h"
 #include "config/board_settings.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
-#include "platform/board_lock.h"
 #include "platform/colour.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -26,18 +26,6 @@ void remove_leftovers(const State& st) {
   } catch (const platform::DosError&) {
     // A list on a drive that is not there has nothing left beside it.
   }
-}
-
-void hold_board(State& st) {
-  st.board_lock = std::make_unique<platform::BoardLock>(".");
-  if (st.board_lock->try_acquire() != platform::BoardLock::Result::HeldElsewhere) return;
-  screen::Console& con = st.con;
-  con.screen_reset();
-  con.text_colour();
-  con.print_line("This board is open in another QOR File Area Manager right now.");
-  con.print_line("Changes made in both managers will overwrite each other: a file written in one");
-  con.print_line("replaces what the other wrote.  Finish in one of them before changing files.");
-  con.continue_prompt();
 }
 
 }  // namespace

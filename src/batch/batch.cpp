@@ -23,6 +23,7 @@ struct Parsed {
   bool all = false;
   bool dry_run = false;
   bool create_dirs = false;
+  bool no_lock = false;
   std::optional<bool> diz;
   std::optional<config::DizLayout> diz_layout;
   std::optional<bool> dos_names;
@@ -62,13 +63,16 @@ std::string refusal(const std::string& word, int refused, const std::vector<opti
 
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout, kDosNames,
-         kNoDosNames };
+  enum {
+    kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout, kDosNames, kNoDosNames,
+    kNoLock
+  };
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
     options.push_back({"dry-run", no_argument, nullptr, kDryRun});
     options.push_back({"wait", required_argument, nullptr, kWait});
+    options.push_back({"no-lock", no_argument, nullptr, kNoLock});
   }
   if (takes_areas && writes) {
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
@@ -119,6 +123,9 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kNoDosNames:
         parsed.dos_names = false;
         break;
+      case kNoLock:
+        parsed.no_lock = true;
+        break;
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
@@ -141,8 +148,8 @@ bool is_command(const std::string& word) {
 std::string usage() {
   return "Usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
          "                    [--diz-layout=joined|lines] [--dos-names | --no-dos-names]\n"
-         "                    [--wait SECONDS]\n"
-         "  or:  qormgr all-files [--dry-run] [--wait SECONDS]\n"
+         "                    [--wait SECONDS] [--no-lock]\n"
+         "  or:  qormgr all-files [--dry-run] [--wait SECONDS] [--no-lock]\n"
          "  or:  qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
@@ -158,7 +165,9 @@ std::string usage() {
          "  --dos-names, --no-dos-names  give new files whose names DOS cannot show an\n"
          "                 8.3 name on the disk first (the long name becomes the\n"
          "                 description), or not, whatever the board's setting says\n"
-         "  --wait SECONDS wait that long for a manager that has the board open\n";
+         "  --wait SECONDS wait that long for a manager that has the board open\n"
+         "  --no-lock      go on without the board's lock where none can be held (the lock\n"
+         "                 file is no regular file, the folder cannot be written, no locks)\n";
 }
 
 Reporter standard_reporter() {
@@ -195,9 +204,15 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     }
     if (check) return check_areas(board, areas, report);
 
-    BoardUse use(p.wait_seconds, !p.dry_run);
-    if (!use.held()) {
+    BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
+    if (use.outcome() == BoardUse::Outcome::InUse) {
       report.problem("the board is open in a manager; nothing was written");
+      return 1;
+    }
+    if (use.outcome() == BoardUse::Outcome::CannotLock) {
+      report.problem("the board cannot be locked: " + use.why() +
+                     "; it counts as in use and nothing was written (--no-lock goes on "
+                     "without the lock)");
       return 1;
     }
     if (use.open_elsewhere())

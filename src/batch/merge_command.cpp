@@ -99,7 +99,7 @@ fileops::MergedLines real_merge(const fileops::MergeBoard& mb, fileops::MergeOpt
     // Only descriptions from the files need the names apart from the lines.
     if (how.diz_descriptions) names = merged.lines.lines;
     stage = Stage::Gather;
-    merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines);
+    merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines, &merged.read_from);
   } catch (...) {
     fileops::remove_listing(mb);
     throw;
@@ -134,6 +134,10 @@ class AreaMerge {
         return true;
       } catch (const platform::DosError& e) {
         if (!recover(e, stage, attempt)) return false;
+      } catch (const platform::FileChanged&) {
+        report_.problem(label_ + ": " + descriptions_dos_ +
+                        " was changed by another program during the run; left as it is");
+        return false;
       }
     }
   }
@@ -173,7 +177,7 @@ class AreaMerge {
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
-    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends);
+    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends, merged.read_from);
     report_notes(merged);
     report_.result(label_ + ": " + summary(merged, counts, changed, false));
   }

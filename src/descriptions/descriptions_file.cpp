@@ -16,6 +16,8 @@ bool droppable(const std::string& line) {
 ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   list.clear();
   platform::create_if_missing(host_path);
+  // Taken before the lines: a change while they are read shows at the write.
+  list.identity = platform::identity_of(host_path);
   platform::LineReader reader(host_path);
   list.line_ends = reader.take_line_ends_of_file();
   std::string line;
@@ -45,16 +47,19 @@ std::vector<std::string> read_all_lines(const std::string& host_path, platform::
   return lines;
 }
 
-void write_descriptions(const std::string& host_path, const LineList& list) {
+void write_descriptions(const std::string& host_path, LineList& list) {
   platform::SafeFileWriter writer(host_path);
+  writer.expect(list.identity);
   for (const std::string& line : list.lines()) writer.write_line(line, list.line_ends);
   for (const std::string& line : list.kept()) writer.write_line(line, list.line_ends);
   writer.commit();
+  if (list.identity.known()) list.identity = writer.written();
 }
 
 void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
-                        platform::LineEnds ends) {
+                        platform::LineEnds ends, const platform::FileIdentity& read_from) {
   platform::SafeFileWriter writer(host_path);
+  writer.expect(read_from);
   for (std::string_view line : lines) writer.write_line(line, ends);
   writer.commit();
 }

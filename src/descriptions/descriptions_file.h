@@ -14,7 +14,8 @@ struct ReadReport {
   int kept_lines = 0;  // lines after the first 500, kept as they are
 };
 
-// Creates the file empty when missing, then reads it: the first 500 lines
+// Creates the file empty when missing, then reads it (and records it in the
+// list's identity): the first 500 lines
 // into the list, the rest aside. When the file's last line is empty or a
 // single space, it is dropped. A file that holds line feeds but not one
 // carriage return is a file of LF line ends: its lines end at each LF.
@@ -26,10 +27,15 @@ std::vector<std::string> read_all_lines(const std::string& host_path,
                                         platform::LineEnds* ends = nullptr);
 
 // Replaces the file with the list and the kept lines, each followed by CR LF,
-// or by LF alone when the list came from a file of LF line ends.
-void write_descriptions(const std::string& host_path, const LineList& list);
-// The same for a list of lines held elsewhere, with the line ends given.
+// or by LF alone when the list came from a file of LF line ends. When the
+// list knows the file it was read from and the file on disk is no longer that
+// one, nothing is written and platform::FileChanged is thrown; after a write
+// the list knows the file it wrote.
+void write_descriptions(const std::string& host_path, LineList& list);
+// The same for a list of lines held elsewhere, with the line ends given; a
+// known `read_from` is the file the lines were read from, as above.
 void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
-                        platform::LineEnds ends);
+                        platform::LineEnds ends,
+                        const platform::FileIdentity& read_from = platform::FileIdentity{});
 
 }  // namespace descriptions

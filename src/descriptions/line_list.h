@@ -37,7 +37,10 @@ class LineList {
   // False, and nothing changes, when the list is full.
   bool append(std::string line);
   bool can_add(int n = 1) const { return count() + n <= kMaxLines; }
-  void clear() { lines_.clear(), kept_.clear(), line_ends = platform::LineEnds::CrLf; }
+  void clear() {
+    lines_.clear(), kept_.clear(), line_ends = platform::LineEnds::CrLf;
+    identity = platform::FileIdentity{};
+  }
   // Takes the line at p out; the lines after it move up.
   void remove(int p) { lines_.erase(lines_.begin() + (p - 1)); }
 
@@ -60,6 +63,9 @@ class LineList {
   bool modified = false;
   // The line ends of the file the lines came from, and so of every write of it.
   platform::LineEnds line_ends = platform::LineEnds::CrLf;
+  // The file as it was read (or last written): a write of the list replaces
+  // only that file, never one another program has written since.
+  platform::FileIdentity identity;
 
  private:
   std::vector<std::string> lines_;

@@ -88,7 +88,7 @@ session::Step merge_read(session::State& st) {
   con.print(config::descriptions_file_path(board.area, board.base_path));
   con.line_end();
   con.present();
-  st.work_line_ends = gather_lines_to_merge(board, st.work);
+  st.work_line_ends = gather_lines_to_merge(board, st.work, &st.work_identity);
   con.line_end();
   delete_listing(board, screen::shown_on(con));
   return session::Step::MergeAndWrite;
@@ -127,6 +127,7 @@ session::Step merge_and_write(session::State& st) {
   st.lines.clear();
   st.lines.lines() = st.work.strings();
   st.lines.line_ends = st.work_line_ends;
+  st.lines.identity = st.work_identity;
   // A repeat of this step needs the captured names, not the rest.
   descriptions::LineStore names;
   for (std::string_view n : st.merge_names) names.append(n);
@@ -145,6 +146,7 @@ session::Step single_entry_merge(session::State& st) {
   std::string host =
       platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
   platform::create_if_missing(host);
+  const platform::FileIdentity read_from = platform::identity_of(host);
   std::vector<std::string> lines;
   platform::LineEnds line_ends;
   {
@@ -173,6 +175,7 @@ session::Step single_entry_merge(session::State& st) {
   descriptions::LineList merged;
   merged.lines() = std::move(placed.lines);
   merged.line_ends = line_ends;
+  merged.identity = read_from;
   if (destination.placement == 'B') {
     // The placement screen works on the line list: the destination's lines
     // borrow it, and the source's lines come back after.

@@ -96,13 +96,15 @@ void remove_listing(const MergeBoard& board) noexcept {
   }
 }
 
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines) {
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines,
+                                         platform::FileIdentity* read_from) {
   bool at_end = board.area.placement == 'E';
   // The names' text stays in the store: views of the captured names may
   // still point into it.
   if (at_end) lines.lines.clear();
   std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   platform::create_if_missing(host);
+  if (read_from) *read_from = platform::identity_of(host);
   platform::LineEnds ends = lines.append_file(host);
   if (at_end) read_listing_back(board, lines);
   return ends;
@@ -154,7 +156,7 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
   merged.lines = capture_listing_names(board, run);
   const std::vector<std::string_view> names = merged.lines.lines;
   rewrite_listing(board, names);
-  merged.line_ends = gather_lines_to_merge(board, merged.lines);
+  merged.line_ends = gather_lines_to_merge(board, merged.lines, &merged.read_from);
   delete_listing(board, run);
   merged.order = clean_and_order(board, merged.lines, names, options);
   return merged;

@@ -50,8 +50,10 @@ void remove_listing(const MergeBoard& board) noexcept;
 // then the descriptions file, or for an area that places new files at the end
 // the descriptions file then the names (read back from the listing file). The
 // file is created when missing. A failure leaves what was gathered so far.
-// Returns the line ends of the descriptions file, which its rewrite keeps.
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines);
+// Returns the line ends of the descriptions file, which its rewrite keeps;
+// `read_from` receives the file as it was read, for the rewrite to check.
+platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines,
+                                         platform::FileIdentity* read_from = nullptr);
 
 // How a merge is run: a board setting that a batch run may override.
 struct MergeOptions {
@@ -82,6 +84,7 @@ struct MergedLines {
   descriptions::LineStore lines;
   MergeOrder order;
   platform::LineEnds line_ends = platform::LineEnds::CrLf;
+  platform::FileIdentity read_from;  // the descriptions file as it was read
 };
 MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
                             const MergeOptions& options = {});

@@ -365,6 +365,10 @@ void SafeFileWriter::commit() {
   int fd = fd_;
   fd_ = -1;
   close_or_throw(fd, target_);
+  // Checked as late as can be, so that a change by another program is caught
+  // up to the moment of the rename.
+  require_unchanged(target_, expected_);
+  if (expected_.known()) written_ = identity_of(temp_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
   committed_ = true;
   // Either the old or the new file survives a power loss, never neither.

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_identity.h"
+
 namespace platform {
 
 // CrLf: the rules above. Lf: a line ends at a line feed, and is written
@@ -96,7 +98,12 @@ class SafeFileWriter {
   void write(std::string_view bytes);
   // The line and CR LF, or LF alone for a file of LF line ends.
   void write_line(std::string_view line, LineEnds ends = LineEnds::CrLf);
+  // The old file must still be this one when the new one takes its place:
+  // commit then throws FileChanged instead, and the old file stays.
+  void expect(const FileIdentity& old_file) { expected_ = old_file; }
   void commit();
+  // The file as commit left it.
+  const FileIdentity& written() const { return written_; }
 
  private:
   void flush();
@@ -106,6 +113,8 @@ class SafeFileWriter {
   int fd_ = -1;
   std::string pending_;
   bool committed_ = false;
+  FileIdentity expected_;
+  FileIdentity written_;
 };
 
 void write_lines(const std::string& host_path, const std::vector<std::string>& lines);

@@ -76,6 +76,7 @@ struct State {
   int lines_area = 0;            // the area whose file the lines are (0: none)
   descriptions::LineStore work;  // a merge's list while it is built
   platform::LineEnds work_line_ends = platform::LineEnds::CrLf;  // of the merged file
+  platform::FileIdentity work_identity;       // the merged file as the merge read it
   bool merge_in_lines = false;                // the built list was handed to `lines` to be written
   std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
   // The merge's renamed files: each new listed name and the long host name it replaced.

@@ -2,16 +2,31 @@
 // A board that another manager has open, and what killed runs left behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include "app/app_harness.h"
+#include "editview/editview_board.h"
 #include "platform/board_lock.h"
+#include "support/small_disk.h"
 
 namespace {
 
+using testing_support::crlf;
+using testing_support::EditBoard;
 using testing_support::exists;
 using testing_support::Harness;
+using testing_support::read_file;
 using testing_support::two_area_board;
 using testing_support::write_file;
+
+const char* const kNotLockedRow3 =
+    "This board cannot be locked, so other QOR File Area Managers and batch runs";
+const char* const kNotLockedRow4 =
+    "(qormgr merge, qormgr all-files) are NOT kept out while this one runs.";
 
 TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   Harness h("\n");
@@ -24,9 +39,9 @@ TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   EXPECT_EQ(notice.row_trimmed(3),
             "This board is open in another QOR File Area Manager right now.");
   EXPECT_EQ(notice.row_trimmed(4),
-            "Changes made in both managers will overwrite each other: a file written in one");
+            "When both change one descriptions file, the later write is refused and its");
   EXPECT_EQ(notice.row_trimmed(5),
-            "replaces what the other wrote.  Finish in one of them before changing files.");
+            "changes are not saved.  Finish in one of them before changing files.");
   EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
   EXPECT_NE(h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is: Games"), std::string::npos);
 }
@@ -52,6 +67,239 @@ TEST(BoardInUse, StartUpRemovesWhatKilledWritesOfTheManagersOwnFilesLeft) {
   h.run();
   for (const char* name : leftovers) EXPECT_FALSE(exists(h.board / name)) << name;
   for (const char* name : others) EXPECT_TRUE(exists(h.board / name)) << name;
+}
+
+TEST(BoardInUse, ABoardThatCannotBeLockedIsToldBeforeTheMainMenu) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* row6;
+    const char* row7 = "";
+  } cases[] = {
+      {"link to QORMGR.DAT",
+       [](const std::string& p) { ASSERT_EQ(::symlink("QORMGR.DAT", p.c_str()), 0); },
+       "The lock file .QORMGR.LCK cannot be used: it is a symbolic link."},
+      {"directory", [](const std::string& p) { testing_support::make_dir(p); },
+       "The lock file .QORMGR.LCK cannot be used: it is a directory."},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "The lock file .QORMGR.LCK cannot be used:",
+       "it is a FIFO (a named pipe), not a regular file."},
+      {"link to /dev/null",
+       [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); },
+       "The lock file .QORMGR.LCK cannot be used: it is a symbolic link."},
+  };
+  for (const auto& c : cases) {
+    Harness h("\n");
+    two_area_board().integer(3, 25, 1).integer(3, 53, 1).write(h.board / "QORMGR.DAT");
+    const std::string config = read_file(h.board / "QORMGR.DAT");
+    c.make(h.board / platform::kBoardLockFile);
+    h.run();
+    ASSERT_EQ(h.prompt_count(), 2u) << c.what;
+    const screen::Screen& notice = h.prompt(0);
+    EXPECT_EQ(notice.row_trimmed(3), kNotLockedRow3) << c.what;
+    EXPECT_EQ(notice.row_trimmed(4), kNotLockedRow4) << c.what;
+    EXPECT_EQ(notice.row_trimmed(6), c.row6) << c.what;
+    EXPECT_EQ(notice.row_trimmed(7), c.row7) << c.what;
+    EXPECT_NE(h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is: Games"), std::string::npos)
+        << c.what;
+    // The manager's own write of the last active area went to QORMGR.DAT, not
+    // through the lock file.
+    EXPECT_EQ(read_file(h.board / "QORMGR.DAT"), config) << c.what;
+  }
+}
+
+TEST(BoardInUse, ABoardFolderTheSysopCannotWriteIsToldBeforeTheMainMenu) {
+  Harness h("\n");
+  two_area_board().write(h.board / "QORMGR.DAT");
+  for (const char* own : {"QORMGR.DAT", "QORMGR.TAG", "QORMGR.TRP", "AREAS/GAMES/FILES.BBS"}) {
+    if (!exists(h.board / own)) write_file(h.board / own, "");
+    ::chmod((h.board / own).c_str(), 0666);
+  }
+  ::chmod(h.board.path().c_str(), 0555);
+  // Permission bits bind only a user other than root.
+  int status = testing_support::in_child(
+      [&] {
+        h.run();
+        return h.prompt_count() == 2 && h.prompt(0).row_trimmed(3) == kNotLockedRow3 &&
+               h.prompt(0).row_trimmed(6) == "The lock file .QORMGR.LCK cannot be used:" &&
+               h.prompt(0).row_trimmed(7) ==
+                   "it cannot be created or opened (permission denied)." &&
+               h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is") != std::string::npos;
+      },
+      true);
+  ::chmod(h.board.path().c_str(), 0755);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(exists(h.board / platform::kBoardLockFile));
+}
+
+TEST(BoardInUse, TheFirstManagerIsToldAtItsNextMainMenuThatASecondOneStarted) {
+  Harness h("\n\n\n");
+  two_area_board().write(h.board / "QORMGR.DAT");
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i != 0) return;
+    // A second manager starts while the first shows its main menu.
+    platform::BoardLock second(h.board.path());
+    ASSERT_EQ(second.try_acquire(), platform::BoardLock::Result::HeldElsewhere);
+    second.tell_holder();
+  });
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 4u);
+  const std::string menu = "Enter Selection or press Function Key F1 to EXIT.....";
+  auto is_menu = [&](const screen::Screen& s) {
+    return s.row_trimmed(20).find(menu) != std::string::npos;
+  };
+  EXPECT_TRUE(is_menu(h.prompt(0)));
+  const screen::Screen& told = h.prompt(1);
+  EXPECT_EQ(told.row_trimmed(3),
+            "Another QOR File Area Manager has been started on this board since this one.");
+  EXPECT_EQ(told.row_trimmed(4),
+            "When both change one descriptions file, the later write is refused and its");
+  EXPECT_EQ(told.row_trimmed(7), "Press ENTER to continue.....");
+  // Once told, the menu comes back as always.
+  EXPECT_TRUE(is_menu(h.prompt(2)));
+  EXPECT_TRUE(is_menu(h.prompt(3)));
+}
+
+// An edit of line 1 in option 3, then F1 twice: the browser is prompt 5, the
+// jump screen prompt 6, and the write-back follows.
+const char* const kEditThenLeave = "3\n1\n\nedited here\n\n{F1}{F1}";
+
+TEST(ChangedFiles, AWriteBackOverAFileAnotherProgramChangedIsRefusedAndTheFileReadAgain) {
+  Harness h(std::string(kEditThenLeave) + "\n");
+  EditBoard{{"FOO.ZIP A game", "BAR.ZIP Another"}}.write(h);
+  const std::string theirs = crlf({"FOO.ZIP A game", "BAR.ZIP Another", "NEW.ZIP Merged there"});
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 5) write_file(h.board / "GAMES/FILES.BBS", theirs);
+  });
+  h.run();
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
+  ASSERT_EQ(h.prompt_count(), 9u);
+  const screen::Screen& notice = h.prompt(7);
+  EXPECT_EQ(notice.row_trimmed(3), "The file GAMES\\FILES.BBS");
+  EXPECT_EQ(notice.row_trimmed(4),
+            "was changed by another program after it was read here, so it has NOT been");
+  EXPECT_EQ(notice.row_trimmed(5),
+            "overwritten.  The changes made here are not saved; it is read again now.");
+  EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
+  EXPECT_NE(h.prompt(8).row_trimmed(20).find("Enter Selection"), std::string::npos);
+  ASSERT_EQ(h.state.lines.count(), 3);
+  EXPECT_EQ(h.state.lines.at(3), "NEW.ZIP Merged there");
+  EXPECT_FALSE(h.state.lines.modified);
+  EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
+}
+
+TEST(ChangedFiles, AHangUpWritesNotOverAFileAnotherProgramChanged) {
+  Harness h("3\n1\n\nedited here\n\n{HUP}");
+  EditBoard{{"FOO.ZIP A game"}}.write(h);
+  const std::string theirs = crlf({"FOO.ZIP A game", "NEW.ZIP Merged there"});
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 5) write_file(h.board / "GAMES/FILES.BBS", theirs);
+  });
+  EXPECT_EQ(h.run(), 128 + SIGHUP);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
+  EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
+}
+
+TEST(ChangedFiles, WritesOfAFileNobodyElseTouchedGoThroughOneAfterAnother) {
+  // Two edits, each written back: the second write knows the file the first made.
+  Harness h(std::string(kEditThenLeave) + "3\n2\n\nedited again\n\n{F1}{F1}");
+  EditBoard{{"FOO.ZIP A game", "BAR.ZIP Another"}}.write(h);
+  h.run();
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+            crlf({"FOO.ZIP edited here", "BAR.ZIP edited again"}));
+  for (const screen::Screen& s : h.terminal.prompts())
+    EXPECT_EQ(s.row_trimmed(4).find("was changed by another program"), std::string::npos);
+}
+
+// Games (alphabetical) with GAME.ZIP and OTHER.ZIP, Utils with TOOL.ZIP, its
+// new files placed where the sysop chooses: a move of line 1 to Utils.
+void two_areas_for_a_move(Harness& h) {
+  testing_support::make_dir(h.board / "GAMES");
+  testing_support::make_dir(h.board / "UTILS");
+  write_file(h.board / "GAMES/FILES.BBS", crlf({"GAME.ZIP A game", "OTHER.ZIP Another"}));
+  write_file(h.board / "GAMES/GAME.ZIP", "game");
+  write_file(h.board / "GAMES/OTHER.ZIP", "other");
+  write_file(h.board / "UTILS/FILES.BBS", crlf({"TOOL.ZIP A tool"}));
+  write_file(h.board / "UTILS/TOOL.ZIP", "tool");
+  testing_support::ConfigBytes b;
+  b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', 'B');
+  b.write(h.board / "QORMGR.DAT");
+}
+
+TEST(ChangedFiles, AMovedLineIsMergedIntoTheDestinationAsAnotherProgramLeftIt) {
+  // Prompt 4 is the destination's placement screen.
+  Harness h("5\n1\n2\nY\n2\n\n2\n");
+  two_areas_for_a_move(h);
+  const std::string theirs = crlf({"TOOL.ZIP A tool", "NEW.ZIP Came meanwhile"});
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 4) write_file(h.board / "UTILS/FILES.BBS", theirs);
+  });
+  h.run();
+  ASSERT_GE(h.prompt_count(), 7u);
+  const screen::Screen& notice = h.prompt(5);
+  EXPECT_EQ(notice.row_trimmed(3), "The file UTILS\\FILES.BBS");
+  EXPECT_EQ(notice.row_trimmed(5),
+            "overwritten.  The moved line is now merged into the file as it is.");
+  // The placement screen again, on the file as it is now; then the write.
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"),
+            crlf({"TOOL.ZIP A tool", "GAME.ZIP A game", "NEW.ZIP Came meanwhile"}));
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "game");
+}
+
+TEST(ChangedFiles, ASourceChangedMeanwhileKeepsItsLinesAndTheMovedLineStillArrives) {
+  // Prompt 3 is the question whether to delete the file from the source.
+  Harness h("5\n1\n2\nY\n\n2\n");
+  two_areas_for_a_move(h);
+  const std::string theirs =
+      crlf({"GAME.ZIP A game", "OTHER.ZIP Another", "LATE.ZIP Written meanwhile"});
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i == 3) write_file(h.board / "GAMES/FILES.BBS", theirs);
+  });
+  h.run();
+  ASSERT_GE(h.prompt_count(), 5u);
+  const screen::Screen& notice = h.prompt(4);
+  EXPECT_EQ(notice.row_trimmed(3), "The file GAMES\\FILES.BBS");
+  EXPECT_EQ(notice.row_trimmed(5), "overwritten and still holds the moved line.");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"TOOL.ZIP A tool", "GAME.ZIP A game"}));
+  // Back in the source's browser, which shows the file as it is on disk.
+  EXPECT_EQ(h.state.active_area, 1);
+  EXPECT_EQ(h.state.lines.count(), 3);
+}
+
+TEST(ChangedFiles, AMergeOfOptionFourWritesNotOverAFileChangedWhileItWasShown) {
+  Harness h("4\n\n\n");
+  testing_support::make_dir(h.board / "GAMES");
+  write_file(h.board / "GAMES/FILES.BBS", crlf({"--- Shooters", "GAME.ZIP A game"}));
+  write_file(h.board / "GAMES/GAME.ZIP", "game");
+  write_file(h.board / "GAMES/NEW.ZIP", "new");
+  write_file(h.board / "QORMGR.TAG", crlf({"---"}));
+  testing_support::ConfigBytes b;
+  b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
+  b.write(h.board / "QORMGR.DAT");
+  const std::string theirs = crlf({"--- Shooters", "GAME.ZIP A game", "HAND.ZIP Typed there"});
+  bool changed = false;
+  h.terminal.on_prompt([&](const screen::Screen& s, std::size_t) {
+    // The refusal to sort comes between the merge's read and its write.
+    if (!changed && s.row_trimmed(8).find("A COMMENT LINE TAG") != std::string::npos) {
+      write_file(h.board / "GAMES/FILES.BBS", theirs);
+      changed = true;
+    }
+  });
+  h.run();
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
+  bool told = false;
+  for (const screen::Screen& s : h.terminal.prompts())
+    told = told || s.row_trimmed(4).find("was changed by another program") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_NE(h.last_prompt().row_trimmed(20).find("Enter Selection"), std::string::npos);
+  EXPECT_EQ(h.state.lines.count(), 3);
+  EXPECT_FALSE(exists(h.board / "GAMES/QORMGRTM.TMP"));
 }
 
 }  // namespace

@@ -1,29 +1,81 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Two managers on one board: the second says so before its main menu, then
-# goes on; once the first has ended, a third starts without the notice.
+# Two managers on one board: the second says so before its main menu, the
+# first hears of it at its next main menu, and when both edit the same area
+# the later write-back is refused with a notice instead of undoing the
+# earlier one. Once both have ended, a third starts without any notice.
 source "$(dirname "$0")/lib.sh"
+
+MENU="Enter Selection or press Function Key F1 to EXIT....."
+GAMES="$WORK/AREAS/GAMES/FILES.BBS"
 
 (cd "$WORK" && "$BIN/qormgrsu" --demo >/dev/null)
 start_pane "'$BIN/qormgr'; echo \"FIRST=\$?\"; sleep 30"
-wait_for "Enter Selection or press Function Key F1 to EXIT....."
+wait_for "$MENU"
 tmux -L "$SOCKET" new-window -d -t e2e -n second -c "$WORK" "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
 second() { tmux -L "$SOCKET" capture-pane -p -t e2e:second; }
-deadline=$(( $(date +%s) + 10 ))
-until second | grep -qF "Press ENTER to continue"; do
-  [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "the second manager showed no notice"; }
-  sleep 0.1
-done
+second_keys() { tmux -L "$SOCKET" send-keys -t e2e:second "$@"; }
+# wait_second TEXT: waits until the second manager's window shows TEXT.
+wait_second() {
+  local deadline=$(( $(date +%s) + 10 ))
+  until second | grep -qF -- "$1"; do
+    [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "the second manager never showed: $1"; }
+    sleep 0.1
+  done
+}
+# edit_line KEYS-FUNCTION LINE TEXT: option 3, a new description for LINE,
+# accepted, and the browser shown again.
+edit_line() {
+  local send=$1
+  "$send" 3 Enter; sleep 0.3
+  "$send" "$2" Enter; sleep 0.3
+  "$send" Enter; sleep 0.3
+  "$send" "$3" Enter; sleep 0.3
+  "$send" Enter; sleep 0.3
+}
+
+wait_second "Press ENTER to continue"
 second | grep -qF "This board is open in another QOR File Area Manager right now." ||
   { second >&2; fail "the notice does not say the board is open"; }
-second | grep -qF "Changes made in both managers will overwrite each other" ||
-  { second >&2; fail "the notice does not warn of overwritten changes"; }
-tmux -L "$SOCKET" send-keys -t e2e:second Enter
-until second | grep -qF "Enter Selection or press Function Key F1 to EXIT....."; do
-  [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "no main menu after the notice"; }
-  sleep 0.1
-done
-tmux -L "$SOCKET" send-keys -t e2e:second F1
+second | grep -qF "When both change one descriptions file, the later write is refused" ||
+  { second >&2; fail "the notice does not warn of refused writes"; }
+second_keys Enter
+wait_second "$MENU"
+
+# The second starts an edit of TETRIS.ZIP's line and stays in the browser.
+edit_line second_keys 4 "Edited in the second manager"
+wait_second "Edited in the second manager"
+
+# The first hears of the second at its next main menu.
+keys Enter
+wait_for "Another QOR File Area Manager has been started on this board since this one."
+keys Enter
+wait_for "$MENU"
+# The first edits DOOM1.ZIP's line and writes it back.
+edit_line keys 2 "Edited in the first manager"
+wait_for "Edited in the first manager"
+keys '*' Enter; sleep 0.3
+keys '*' Enter
+wait_for "$MENU"
+grep -qF "Edited in the first manager" "$GAMES" || fail "the first manager's edit was not written"
+
+# The second's write-back would undo it: refused, and the file read again.
+second_keys '*' Enter; sleep 0.3
+second_keys '*' Enter
+wait_second "was changed by another program after it was read here, so it has NOT been"
+second_keys Enter
+wait_second "$MENU"
+grep -qF "Edited in the first manager" "$GAMES" || fail "the first manager's edit was undone"
+! grep -qF "Edited in the second manager" "$GAMES" || fail "the refused write-back was written"
+# The second now works on the file as it is.
+second_keys 3 Enter
+wait_second "Edited in the first manager"
+second_keys '*' Enter; sleep 0.3
+second_keys '*' Enter
+wait_second "$MENU"
+
+deadline=$(( $(date +%s) + 10 ))
+second_keys F1
 keys F1
 until second | grep -qF "EXIT=0"; do
   [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "the second manager did not end"; }
@@ -34,9 +86,10 @@ wait_for "FIRST=0"
 
 tmux -L "$SOCKET" new-window -d -t e2e -n third -c "$WORK" "'$BIN/qormgr'; sleep 30"
 third() { tmux -L "$SOCKET" capture-pane -p -t e2e:third; }
-until third | grep -qF "Enter Selection or press Function Key F1 to EXIT....."; do
+until third | grep -qF "$MENU"; do
   [ "$(date +%s)" -lt "$deadline" ] || { third >&2; fail "the third manager showed no main menu"; }
   sleep 0.1
 done
 ! third | grep -qF "open in another" || fail "a notice with no other manager running"
+! third | grep -qF "cannot be locked" || fail "a lock notice on a board that can be locked"
 echo "two managers on one board: passed"
