@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "batch/all_files_command.h"
 #include "batch/board_use.h"
 #include "batch/check_command.h"
 #include "batch/merge_command.h"
+#include "batch/scratch_root.h"
 #include "platform/dos_error.h"
 
 namespace batch {
@@ -147,6 +149,15 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     else if (command == "merge")
       areas = chosen_areas(board, p.words, p.all);
     if (check) return check_areas(board, areas, report);
+    if (command == "merge") {
+      try {
+        scratch_root([&](const std::string& notice) { report.problem(notice); });
+      } catch (const platform::DosError& e) {
+        report.problem(std::string("no folder for scratch files: ") + e.what() +
+                       "; nothing was merged");
+        return 1;
+      }
+    }
 
     BoardUse use(p.wait_seconds, !p.dry_run);
     if (!use.held()) {
@@ -161,6 +172,9 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     return 2;
   } catch (const platform::DosError& e) {
     report.problem(std::string("error ") + std::to_string(e.code()) + " (" + e.what() + ")");
+    return 1;
+  } catch (const std::bad_alloc&) {
+    report.problem("out of memory; the run was stopped");
     return 1;
   }
 }

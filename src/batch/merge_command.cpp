@@ -1,5 +1,8 @@
 #include "batch/merge_command.h"
 
+#include <new>
+#include <optional>
+
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
@@ -110,20 +113,29 @@ class AreaMerge {
 
   // True when the area was merged.
   bool run() {
+    std::optional<ScratchDir> scratch;
+    try {
+      scratch.emplace();
+    } catch (const platform::DosError& e) {
+      report_.problem(label_ + ": no scratch folder (" + e.what() + "); skipped");
+      return false;
+    }
     for (int attempt = 0;; ++attempt) {
       Stage stage = Stage::Capture;
       try {
-        merge_once(stage);
+        merge_once(*scratch, stage);
         return true;
       } catch (const platform::DosError& e) {
         if (!recover(e, stage, attempt)) return false;
+      } catch (const std::bad_alloc&) {
+        report_.problem(label_ + ": out of memory; skipped, nothing written");
+        return false;
       }
     }
   }
 
  private:
-  void merge_once(Stage& stage) {
-    ScratchDir scratch;
+  void merge_once(const ScratchDir& scratch, Stage& stage) {
     stage = Stage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_exists(host);
