@@ -142,6 +142,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       return 0;
     }
     Board board = load_board();
+    for (const std::string& file : board.partly_read)
+      report.problem(file + ": only the first 64 KiB read");
     std::vector<int> areas;
     if (command == "check")
       areas = p.words.empty() && !p.all ? chosen_areas(board, {}, true)
