@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "batch/batch_board.h"
 #include "batch/files_directory.h"
 #include "batch/line_findings.h"
 #include "dos/interpreter.h"
@@ -139,6 +141,44 @@ TEST(FilesDirectory, ListsWhatDirGivesAndFindsFilesAsDosPathsReachThem) {
       {"SUBDIR", false},       {"GONE.ZIP", false},   {"GAME.ZI", false},
   };
   for (const auto& c : cases) EXPECT_EQ(files.has_file(c.name), c.found) << c.name;
+}
+
+// The real descriptions files as areas of one board: no line of them is
+// UTF-8 text or too wide for the editor, and the CD-ROM files' header lines
+// above their first entry are orphans.
+TEST(CheckOnTheCorpus, OnlyTheHeaderBlocksAreFoundOfTheLineKinds) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(QOR_CORPUS_DIR "/files-bbs"))
+    files.push_back(f.path());
+  std::sort(files.begin(), files.end());
+  std::vector<testing_support::AreaSpec> areas;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string dir = "C" + std::to_string(10 + i);
+    areas.push_back({dir, dir, ' ', {}, {}});
+  }
+  TempDir board(false);
+  testing_support::write_batch_board(board.path(), areas);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    std::filesystem::copy_file(files[i], board / (areas[i].dir + "/FILES.BBS"),
+                               std::filesystem::copy_options::overwrite_existing);
+  testing_support::Ran r = testing_support::run_qormgr(board.path(), {"check", "--all"});
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> orphans;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);) {
+    EXPECT_EQ(line.find(": utf8: "), std::string::npos) << line;
+    EXPECT_EQ(line.find(": wide: "), std::string::npos) << line;
+    if (line.find(": orphan: ") == std::string::npos) continue;
+    const std::size_t area = std::stoul(line.substr(1, line.find(':') - 1)) - 10;
+    orphans.push_back(files.at(area).filename().string() + line.substr(line.find(": orphan: ")));
+  }
+  EXPECT_EQ(orphans,
+            (std::vector<std::string>{
+                "ansi-bbs__files_bbs-aminet_amiga_cdrom-walnut_creek.bbs: orphan: lines 6-10",
+                "ansi-bbs__files_bbs-cpm_cdrom-walnut_creek-1994.bbs: orphan: lines 1-5",
+                "ansi-bbs__files_bbs-project_gutenberg_cdrom-walnut_creek-1994.bbs: orphan: "
+                "lines 6-10",
+            }));
 }
 
 }  // namespace
