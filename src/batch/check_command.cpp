@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/check_command.h"
 
 #include <algorithm>
@@ -137,7 +138,8 @@ class Checker {
     } catch (const platform::DosError&) {
     }
     if (files_host.empty()) {
-      report_.problem(label + ": the files directory " + area.files_directory + " does not exist");
+      report_.problem(label + ": the files directory " + area.files_directory +
+                      " does not exist (qormgr merge --create-dirs creates it)");
       ++found;
     } else {
       const FilesDirectory files(files_host);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qormgr check: a report on the areas of a board, writing nothing. One line a
 // finding, "AREA NAME: KIND: DETAIL", then one summary line an area. The kinds:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An area's files directory as the check reads it: the directory once, one
 // stat an entry. It answers the two questions the check asks of it: which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the check finds in a descriptions file's lines on their own, without
 // the files directory: lines too wide for the entry editor, UTF-8 text, and

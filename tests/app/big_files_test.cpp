@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manager on a board whose files grew to gigabytes (sparse files): it
 // stays small and quick, reads only the start of its own small files with a
 // notice, and ends with the report of code 7 for a descriptions file it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the board grown to gigabytes (sparse, as an uploader or a broken
 // disk could leave them): a batch run stays small and quick, reads only what
 // it can hold, says so, and writes nothing it could not read whole.

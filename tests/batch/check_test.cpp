@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check's findings on lines and directories of their own.
 
 #include <gtest/gtest.h>

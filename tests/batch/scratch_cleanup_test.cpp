@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scratch directories of batch runs: gone however the run ends, removed by a
 // later run when a killed one left them, and made where TMPDIR can hold them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading no more of a file than is wanted or than the process can hold.
 
 #include <gtest/gtest.h>
