@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "fileops/listing.h"
-#include "platform/dos_names.h"
 
 namespace batch {
 
@@ -31,6 +30,7 @@ FilesDirectory::FilesDirectory(const std::string& host_dir) {
   const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd < 0) return;
   platform::visit_dos_view(host_dir, [&](const platform::DosEntry& e) {
+    entries_.push_back(e);
     struct stat st;
     if (::fstatat(dir_fd, e.host_name.c_str(), &st, 0) != 0) return;
     const bool regular = S_ISREG(st.st_mode);

@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/dos_names.h"
+
 namespace batch {
 
 class FilesDirectory {
@@ -23,11 +25,16 @@ class FilesDirectory {
   // extension ends in "."), the listing file itself left out.
   const std::vector<std::string>& listed() const { return listed_; }
 
+  // Every entry of the directory as platform::dos_view() gives it, for
+  // findings on the host names themselves.
+  const std::vector<platform::DosEntry>& entries() const { return entries_; }
+
   // Whether the name, typed in capitals as the check keys entries, reaches a
   // regular file: its host name in any case, or its DOS short name.
   bool has_file(std::string_view typed_name) const;
 
  private:
+  std::vector<platform::DosEntry> entries_;
   std::vector<std::string> listed_;
   std::unordered_set<std::string> host_names_;   // regular files' host names in capitals
   std::unordered_set<std::string> short_names_;  // regular files' DOS names

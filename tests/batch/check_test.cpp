@@ -128,6 +128,13 @@ TEST(FilesDirectory, ListsWhatDirGivesAndFindsFilesAsDosPathsReachThem) {
 
   FilesDirectory files(dir.path());
   EXPECT_EQ(files.listed(), names_of_dir(dir.path()));
+  const std::vector<platform::DosEntry> view = platform::dos_view(dir.path());
+  ASSERT_EQ(files.entries().size(), view.size());
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    EXPECT_EQ(files.entries()[i].host_name, view[i].host_name);
+    EXPECT_EQ(files.entries()[i].dos, view[i].dos);
+    EXPECT_EQ(files.entries()[i].is_directory, view[i].is_directory);
+  }
   EXPECT_NE(std::find(files.listed().begin(), files.listed().end(), "SUBDIR."),
             files.listed().end());
 
