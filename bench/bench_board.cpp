@@ -3,6 +3,11 @@
 //   bench_board merge DIR N        one area of N files and a FILES.BBS of N
 //                                  lines, and NAMES.TXT with the N names
 //   bench_board all-files DIR A L  A areas of L descriptions lines each
+//   bench_board check DIR A N      A areas of N files each, described with
+//                                  continuation lines, some entries' files
+//                                  gone and some files not yet described
+//   bench_board missing DIR N      one area of N files and N entries, none of
+//                                  whose files is there
 
 #include <sys/stat.h>
 
@@ -103,6 +108,52 @@ void all_files_board(const std::string& dir, int areas, int lines) {
   b.write(dir + "/QORMGR.DAT");
 }
 
+void check_board(const std::string& dir, int areas, std::size_t files) {
+  make_dir(dir);
+  write_board_files(dir);
+  ConfigBytes b = board_header();
+  // Each area has names of its own, as on a real board.
+  const std::size_t per_area = files + files / 10;
+  const std::vector<std::string> all_names = file_names(per_area * static_cast<std::size_t>(areas));
+  for (int a = 0; a < areas; ++a) {
+    const std::vector<std::string> names(all_names.begin() + static_cast<long>(a * per_area),
+                                         all_names.begin() + static_cast<long>((a + 1) * per_area));
+    char area_dir[16];
+    std::snprintf(area_dir, sizeof area_dir, "A%03d", a);
+    const std::string area = dir + "/" + area_dir;
+    make_dir(area);
+    std::string text = "--- Files of area " + std::to_string(a) + "\r\n";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      // The first tenth of the names are described but gone, the last tenth
+      // there but not described.
+      if (i >= names.size() / 11) write_file(area + "/" + names[i], "");
+      if (i >= files) continue;
+      text += names[i] + "  A description of file number " + std::to_string(i) + "\r\n";
+      if (i % 3 == 0) text += "                               | and its second line\r\n";
+    }
+    write_file(area + "/FILES.BBS", text);
+    b.area(std::string(area_dir) + "\\", std::string(area_dir) + "\\", "FILES.BBS",
+           "Area " + std::to_string(a), 'Y', 'A');
+  }
+  b.write(dir + "/QORMGR.DAT");
+}
+
+void missing_board(const std::string& dir, std::size_t n) {
+  make_dir(dir);
+  make_dir(dir + "/AREA");
+  write_board_files(dir);
+  board_header()
+      .area("AREA\\", "AREA\\", "FILES.BBS", "Big area", 'Y', 'A')
+      .write(dir + "/QORMGR.DAT");
+  const std::vector<std::string> names = file_names(2 * n);
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) {
+    write_file(dir + "/AREA/" + names[i], "");
+    text += names[n + i] + "  A file that is not there\r\n";
+  }
+  write_file(dir + "/AREA/FILES.BBS", text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +162,14 @@ int main(int argc, char** argv) {
     merge_board(args[1], std::stoul(args[2]));
   } else if (args.size() == 4 && args[0] == "all-files") {
     all_files_board(args[1], std::stoi(args[2]), std::stoi(args[3]));
+  } else if (args.size() == 4 && args[0] == "check") {
+    check_board(args[1], std::stoi(args[2]), std::stoul(args[3]));
+  } else if (args.size() == 3 && args[0] == "missing") {
+    missing_board(args[1], std::stoul(args[2]));
   } else {
-    std::fprintf(stderr, "usage: bench_board merge DIR N | all-files DIR AREAS LINES\n");
+    std::fprintf(stderr,
+                 "usage: bench_board merge DIR N | all-files DIR AREAS LINES | check DIR AREAS N"
+                 " | missing DIR N\n");
     return 2;
   }
   return 0;

@@ -56,6 +56,8 @@ compare() {
 echo "making the boards in $WORK" >&2
 "$BIN/bench_board" merge "$WORK/merge" "$MERGE_FILES"
 "$BIN/bench_board" all-files "$WORK/list" 300 1000
+"$BIN/bench_board" check "$WORK/check" 300 1000
+"$BIN/bench_board" missing "$WORK/missing" 4000
 M="$WORK/merge"
 cp "$M/AREA/FILES.BBS" "$WORK/FILES.ORIG"
 RESTORE="cp '$WORK/FILES.ORIG' '$M/AREA/FILES.BBS'; rm -f '$M/AREA/QORMGRTM.TMP'"
@@ -102,6 +104,22 @@ input_kib=$((($(stat -c %s "$M/AREA/FILES.BBS") + $(stat -c %s "$M/NAMES.TXT")) 
 peak=$(cd "$M" && peak_kib "'$BIN/qormgr' merge --all > /dev/null")
 row "peak memory of qormgr merge, against its input" "$((peak / 1024))" \
   "$(awk -v k="$input_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 4 MiB
+
+# check reports findings, so its status is 1.
+C="$WORK/check"
+compare "qormgr check --all, 300 areas x 1,000 files" 1.0 ":" \
+  "(cd '$C' && '$BIN/qormgr' check --all > '$WORK/check.out' || true)" \
+  "(cd '$C' && ls -lU A*/ > '$WORK/ls.out' && cat A*/FILES.BBS > '$WORK/cat.out')"
+descriptions_kib=$(($(cat "$C"/A*/FILES.BBS | wc -c) / 1024))
+peak=$(cd "$C" && peak_kib "'$BIN/qormgr' check --all > /dev/null || true")
+row "peak memory of qormgr check --all, against the descriptions" "$((peak / 1024))" \
+  "$(awk -v k="$descriptions_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 4 MiB
+# Against one second: 4,000 entries whose files are gone, beside 4,000 files.
+p=()
+for ((r = 0; r < ROUNDS; ++r)); do
+  p+=("$(ms "(cd '$WORK/missing' && '$BIN/qormgr' check --all > /dev/null || true)")")
+done
+row "qormgr check, 4,000 missing entries x 4,000 files, against 1 s" "$(median "${p[@]}")" 1000 1.0 ms
 
 echo
 printf '%-60s %10s %10s %7s %6s  %s\n' measure product anchor ratio goal ""

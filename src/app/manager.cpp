@@ -2,6 +2,8 @@
 #include "app/manager.h"
 
 #include <cstdio>
+#include <new>
+#include <optional>
 
 #include "allfiles/all_files_screen.h"
 #include "app/area_options.h"
@@ -111,14 +113,19 @@ Step dispatch(Step step, State& st) {
 }  // namespace
 
 Step run(Step step, State& st) {
+  std::optional<platform::DosError> failure;
   try {
     return dispatch(step, st);
   } catch (const platform::DosError& error) {
-    if (st.trap == Trap::None) throw StartupFailure(error.what());
-    return traps::handle(st, error);
+    failure = error;
   } catch (const platform::FileChanged& changed) {
     return refused_write(st, step, changed);
+  } catch (const std::bad_alloc&) {
+    // What the step held is freed by now: the trap can report it.
+    failure = platform::DosError(platform::code::kOutOfMemory, "out of memory");
   }
+  if (st.trap == Trap::None) throw StartupFailure(failure->what());
+  return traps::handle(st, *failure);
 }
 
 int run_manager(State& st, Step first) {

@@ -28,6 +28,18 @@ void remove_leftovers(const State& st) {
   }
 }
 
+// The manager's own files hold a few lines; of one that is far longer, only
+// its start was read.
+void partly_read_notice(State& st, const std::vector<std::string_view>& files) {
+  screen::Console& con = st.con;
+  con.screen_reset();
+  con.text_colour();
+  for (std::string_view file : files)
+    con.print_line("Only the first 64 KiB of " + std::string(file) +
+                   " were read; the rest of the file is ignored.");
+  con.continue_prompt();
+}
+
 }  // namespace
 
 Step start_up(State& st) {
@@ -58,9 +70,16 @@ Step start_up(State& st) {
   remove_leftovers(st);
   hold_board(st);
 
-  st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile));
-  st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile));
-  st.board = config::load_board_settings(platform::resolve(config::kBoardSettingsFile));
+  bool tags_cut = false, traps_cut = false, settings_cut = false;
+  st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile), &tags_cut);
+  st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile), &traps_cut);
+  st.board =
+      config::load_board_settings(platform::resolve(config::kBoardSettingsFile), &settings_cut);
+  std::vector<std::string_view> cut;
+  if (tags_cut) cut.push_back(descriptions::kTagFile);
+  if (traps_cut) cut.push_back(config::kTrapFile);
+  if (settings_cut) cut.push_back(config::kBoardSettingsFile);
+  if (!cut.empty()) partly_read_notice(st, cut);
 
   // A stored number that names no area in the list is no area.
   if (st.active_area >= 1 && st.active_area <= config::kMaxAreas &&

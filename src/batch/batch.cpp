@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include "batch/all_files_command.h"
 #include "batch/board_use.h"
 #include "batch/check_command.h"
 #include "batch/merge_command.h"
+#include "batch/scratch_root.h"
 #include "platform/dos_error.h"
 
 namespace batch {
@@ -154,8 +156,10 @@ std::string usage() {
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
-         "  check      report missing, unlisted, doubled, wide and UTF-8 lines, long names\n"
-         "             and names apart only in case; writes nothing\n"
+         "  check      report, writing nothing, one finding a line of the kinds missing,\n"
+         "             unlisted, twice, elsewhere (listed in another area too), orphan\n"
+         "             (continuation lines at the top), wide (past 230 characters), utf8,\n"
+         "             long (no DOS name of its own) and clash (names apart only in case)\n"
          "  --dry-run      write nothing; show each change as a unified diff\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
@@ -192,6 +196,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       return 0;
     }
     Board board = load_board();
+    for (const std::string& file : board.partly_read)
+      report.problem(file + ": only the first 64 KiB read");
     std::vector<int> areas;
     if (command == "check")
       areas = p.words.empty() && !p.all ? chosen_areas(board, {}, true)
@@ -203,6 +209,15 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
       return 1;
     }
     if (check) return check_areas(board, areas, report);
+    if (command == "merge") {
+      try {
+        scratch_root([&](const std::string& notice) { report.problem(notice); });
+      } catch (const platform::DosError& e) {
+        report.problem(std::string("no folder for scratch files: ") + e.what() +
+                       "; nothing was merged");
+        return 1;
+      }
+    }
 
     BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
     if (use.outcome() == BoardUse::Outcome::InUse) {
@@ -229,6 +244,9 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     return 2;
   } catch (const platform::DosError& e) {
     report.problem(std::string("error ") + std::to_string(e.code()) + " (" + e.what() + ")");
+    return 1;
+  } catch (const std::bad_alloc&) {
+    report.problem("out of memory; the run was stopped");
     return 1;
   }
 }

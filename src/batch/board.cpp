@@ -56,11 +56,19 @@ Board load_board() {
   board.cfg = loaded.configuration;
   board.areas = loaded.areas;
   // A missing file reads as an empty one; the run creates neither.
+  bool cut = false;
+  auto note_cut = [&](std::string_view name) {
+    if (cut) board.partly_read.emplace_back(name);
+    cut = false;
+  };
   std::string tags = platform::resolve(descriptions::kTagFile);
-  if (platform::file_exists(tags)) board.tags = descriptions::load_tags(tags);
+  if (platform::file_exists(tags)) board.tags = descriptions::load_tags(tags, &cut);
+  note_cut(descriptions::kTagFile);
   std::string traps = platform::resolve(config::kTrapFile);
-  if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps);
-  board.settings = config::load_board_settings(platform::resolve(config::kBoardSettingsFile));
+  if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps, &cut);
+  note_cut(config::kTrapFile);
+  board.settings = config::load_board_settings(platform::resolve(config::kBoardSettingsFile), &cut);
+  note_cut(config::kBoardSettingsFile);
   return board;
 }
 

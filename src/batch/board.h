@@ -47,6 +47,8 @@ struct Board {
   descriptions::TagList tags;
   config::TrapLines traps;
   config::BoardSettings settings;
+  // The manager's own files that were longer than is read of them.
+  std::vector<std::string> partly_read;
 };
 
 // The board in the current directory, read without writing anything; a

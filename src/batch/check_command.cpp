@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <new>
+#include <unordered_map>
 
 #include "batch/dos_name_findings.h"
-#include "batch/scratch_dir.h"
-#include "descriptions/descriptions_file.h"
+#include "batch/files_directory.h"
+#include "batch/line_findings.h"
 #include "descriptions/entry.h"
-#include "fileops/entry_operations.h"
+#include "descriptions/line_store.h"
 #include "fileops/merge_operation.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -19,53 +20,64 @@ namespace batch {
 
 namespace {
 
-constexpr std::size_t kWidestLine = 79;
-
-// A name that no DOS path can reach has no file either.
-bool regular_file_at(const std::string& dos_path) {
-  try {
-    return fileops::regular_file_at(dos_path);
-  } catch (const platform::DosError&) {
-    return false;
-  }
-}
-
-// An area as the check reads it.
+// An area as the check reads it: the file's bytes, its lines as views of
+// them, and its entries' names in capitals with their line numbers.
 struct AreaLines {
-  std::vector<std::string> lines;
-  std::vector<std::pair<std::string, int>> entries;  // upper-case name, line number
+  descriptions::LineStore lines;
+  struct Entry {
+    std::string name;
+    int line;
+  };
+  std::vector<Entry> entries;
 };
 
-bool is_entry(const std::string& line, const descriptions::TagList& tags) {
-  return !line.empty() && line[0] != ' ' && descriptions::comment_tag(line, tags) == 0;
+bool is_entry(std::string_view line, const descriptions::TagList& tags) {
+  return !line.empty() && line[0] != ' ' && line[0] != '\t' &&
+         descriptions::comment_tag(line, tags) == 0;
 }
 
-// The names a merge of the area would add.
+// The names a merge of the area would add: the listing's names go through
+// the merge's cleaning with the described lines, and what comes out that the
+// file did not hold is new.
 std::vector<std::string> unlisted_names(const Board& board, const config::Area& area,
-                                        const std::vector<std::string>& described) {
-  const std::string files = config::files_directory_path(area, board.cfg.base_path);
-  ScratchDir scratch;
-  std::string listing;
-  dos::run_builtin_command(
-      "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
-  write_bytes(scratch.file("listing"), listing);
-  descriptions::LineStore lines = fileops::names_in_listing(scratch.file("listing"));
+                                        const FilesDirectory& files,
+                                        const std::vector<std::string_view>& described) {
+  descriptions::LineStore lines;
+  lines.lines.reserve(files.listed().size() + described.size());
+  for (const std::string& name : files.listed()) lines.append(name);
   // The described lines outlive the store: views of them are enough.
   lines.lines.insert(lines.lines.end(), described.begin(), described.end());
+  // The lines above the file's first entry are no description of the last name.
+  for (std::string_view line : described)
+    if (!line.empty()) {
+      lines.file_start = line.data();
+      break;
+    }
   config::Area unsorted = area;
   unsorted.placement = ' ';  // the order does not matter here, and a sort would cost time
   fileops::MergeBoard mb{unsorted, board.cfg.base_path, board.traps, board.tags};
   fileops::clean_and_order(mb, lines);
-  std::multiset<std::string_view> before(described.begin(), described.end());
+  std::vector<std::string_view> before(described);
+  std::sort(before.begin(), before.end());
+  std::vector<bool> taken(before.size(), false);
   std::vector<std::string> added;
   for (std::string_view line : lines.lines) {
-    auto it = before.find(line);
-    if (it != before.end())
-      before.erase(it);
+    // Each line of the file stands for one line of the result.
+    auto it = std::lower_bound(before.begin(), before.end(), line);
+    std::size_t at = static_cast<std::size_t>(it - before.begin());
+    while (at < before.size() && before[at] == line && taken[at]) ++at;
+    if (at < before.size() && before[at] == line)
+      taken[at] = true;
     else
       added.emplace_back(line);
   }
   return added;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
+  return out;
 }
 
 class Checker {
@@ -79,72 +91,86 @@ class Checker {
       std::string host =
           platform::resolve(config::descriptions_file_path(area, board_.cfg.base_path));
       AreaLines& a = read_[number];
-      if (platform::file_exists(host)) a.lines = descriptions::read_all_lines(host);
-      for (std::size_t i = 0; i < a.lines.size(); ++i)
-        if (is_entry(a.lines[i], board_.tags))
-          a.entries.emplace_back(descriptions::upper_typed(descriptions::name_field(a.lines[i])),
-                                 static_cast<int>(i + 1));
+      if (platform::file_exists(host)) a.lines.append_file(host);
+      const auto& lines = a.lines.lines;
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        if (is_entry(lines[i], board_.tags))
+          a.entries.push_back({descriptions::upper_typed(descriptions::name_field(lines[i])),
+                               static_cast<int>(i + 1)});
       return true;
     } catch (const platform::DosError& e) {
+      read_.erase(number);
       report_.problem(area_label(area) + ": cannot be read: " + e.what());
+      return false;
+    } catch (const std::bad_alloc&) {
+      read_.erase(number);
+      report_.problem(area_label(area) + ": cannot be read: out of memory");
       return false;
     }
   }
 
+  // The names listed in more than one area, with those areas in their
+  // order, for "elsewhere": every name of every area read, sorted once.
+  void index_names() {
+    std::vector<std::pair<std::string_view, int>> names;
+    for (const auto& [number, a] : read_)
+      for (const AreaLines::Entry& e : a.entries) names.emplace_back(e.name, number);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (std::size_t i = 0; i < names.size();) {
+      std::size_t end = i + 1;
+      while (end < names.size() && names[end].first == names[i].first) ++end;
+      if (end - i > 1) {
+        std::vector<int>& areas = areas_of_name_[names[i].first];
+        for (std::size_t k = i; k < end; ++k) areas.push_back(names[k].second);
+      }
+      i = end;
+    }
+  }
+
   // Number of findings for the area.
-  std::size_t check(int number, const std::map<std::string, std::set<int>>& areas_of_name) {
+  std::size_t check(int number) {
     const config::Area& area = board_.areas[number];
     const std::string label = area_label(area);
-    const AreaLines& a = read_[number];
+    const AreaLines& a = read_.at(number);
     std::size_t found = 0;
     auto finding = [&](const char* kind, const std::string& detail) {
       report_.result(label + ": " + kind + ": " + detail);
       ++found;
     };
-    const std::string files = config::files_directory_path(area, board_.cfg.base_path);
-    bool files_there = false;
+    const std::string files_dos = config::files_directory_path(area, board_.cfg.base_path);
+    std::string files_host;
     try {
-      files_there = directory_at(files);
+      if (directory_at(files_dos)) files_host = platform::resolve(files_dos);
     } catch (const platform::DosError&) {
     }
-    if (!files_there) {
+    if (files_host.empty()) {
       report_.problem(label + ": the files directory " + area.files_directory +
                       " does not exist (qormgr merge --create-dirs creates it)");
       ++found;
-    }
-    std::map<std::string, std::vector<int>> lines_of_name;
-    for (const auto& [name, line] : a.entries) {
-      lines_of_name[name].push_back(line);
-      if (files_there && !regular_file_at(files + name))
-        finding("missing", name + " (line " + std::to_string(line) + ")");
-    }
-    if (files_there)
-      for (const std::string& name : unlisted_names(board_, area, a.lines))
+    } else {
+      const FilesDirectory files(files_host);
+      for (const AreaLines::Entry& e : a.entries)
+        if (!files.has_file(e.name))
+          finding("missing", e.name + " (line " + std::to_string(e.line) + ")");
+      for (const std::string& name : unlisted_names(board_, area, files, a.lines.lines))
         finding("unlisted", name);
-    if (files_there)
-      for (const NameFinding& f : dos_name_findings_in(platform::resolve(files)))
-        finding(f.kind, f.detail);
-    for (const auto& [name, lines] : lines_of_name) {
-      if (lines.size() < 2) continue;
-      std::string at;
-      for (int l : lines) at += (at.empty() ? "" : ", ") + std::to_string(l);
-      finding("twice", name + " (lines " + at + ")");
+      for (const NameFinding& f : dos_name_findings(files.entries())) finding(f.kind, f.detail);
     }
-    for (const auto& [name, line] : a.entries) {
-      auto it = areas_of_name.find(name);
-      if (it == areas_of_name.end() || it->second.size() < 2) continue;
-      std::string others;
-      for (int other : it->second)
-        if (other != number)
-          others += (others.empty() ? "" : ", ") + area_label(board_.areas[other]);
-      finding("elsewhere", name + " (also in " + others + ")");
+    report_twice(a, finding);
+    report_elsewhere(number, a, finding);
+    const auto& lines = a.lines.lines;
+    if (auto block = leading_block(lines)) {
+      finding("orphan", block->first == block->second ? "line " + std::to_string(block->first)
+                                                      : "lines " + std::to_string(block->first) +
+                                                            "-" + std::to_string(block->second));
     }
-    for (std::size_t i = 0; i < a.lines.size(); ++i) {
-      const std::string& line = a.lines[i];
-      std::string at = "line " + std::to_string(i + 1);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view line = lines[i];
+      const std::string at = "line " + std::to_string(i + 1);
       if (line.size() > kWidestLine)
         finding("wide", at + " has " + std::to_string(line.size()) + " characters");
-      if (holds_utf8(line)) finding("utf8", at);
+      if (holds_utf8_text(line)) finding("utf8", at);
     }
     report_.result(label + ": " +
                    (found == 0 ? std::string("no findings")
@@ -152,41 +178,49 @@ class Checker {
     return found;
   }
 
-  const std::map<int, AreaLines>& areas_read() const { return read_; }
+  bool has_read(int number) const { return read_.count(number) != 0; }
 
  private:
+  template <class Finding>
+  void report_twice(const AreaLines& a, const Finding& finding) const {
+    std::vector<const AreaLines::Entry*> by_name;
+    by_name.reserve(a.entries.size());
+    for (const AreaLines::Entry& e : a.entries) by_name.push_back(&e);
+    std::stable_sort(by_name.begin(), by_name.end(),
+                     [](const auto* x, const auto* y) { return x->name < y->name; });
+    for (std::size_t i = 0; i < by_name.size();) {
+      std::size_t end = i + 1;
+      while (end < by_name.size() && by_name[end]->name == by_name[i]->name) ++end;
+      if (end - i > 1) {
+        std::vector<std::string> at;
+        for (std::size_t k = i; k < end; ++k) at.push_back(std::to_string(by_name[k]->line));
+        finding("twice", by_name[i]->name + " (lines " + joined(at) + ")");
+      }
+      i = end;
+    }
+  }
+
+  template <class Finding>
+  void report_elsewhere(int number, const AreaLines& a, const Finding& finding) const {
+    if (areas_of_name_.empty()) return;
+    for (const AreaLines::Entry& e : a.entries) {
+      auto it = areas_of_name_.find(e.name);
+      if (it == areas_of_name_.end()) continue;
+      std::vector<std::string> others;
+      for (int other : it->second)
+        if (other != number) others.push_back(area_label(board_.areas[other]));
+      finding("elsewhere", e.name + " (also in " + joined(others) + ")");
+    }
+  }
+
   const Board& board_;
   const Reporter& report_;
   std::map<int, AreaLines> read_;
+  // Views of the entries' names, which stay where they are once all are read.
+  std::unordered_map<std::string_view, std::vector<int>> areas_of_name_;
 };
 
 }  // namespace
-
-bool holds_utf8(std::string_view line) {
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    auto c = static_cast<unsigned char>(line[i]);
-    std::size_t follow = 0;
-    if (c >= 0xC2 && c <= 0xDF)
-      follow = 1;
-    else if (c >= 0xE0 && c <= 0xEF)
-      follow = 2;
-    else if (c >= 0xF0 && c <= 0xF4)
-      follow = 3;
-    if (follow == 0 || i + follow >= line.size()) continue;
-    bool ok = true;
-    for (std::size_t k = 1; k <= follow; ++k) {
-      auto d = static_cast<unsigned char>(line[i + k]);
-      if (d < 0x80 || d > 0xBF) ok = false;
-    }
-    // After E0, ED, F0 and F4 the second byte has a narrower range.
-    auto second = static_cast<unsigned char>(line[i + 1]);
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
-        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
-      ok = false;
-    if (ok) return true;
-  }
-  return false;
-}
 
 int check_areas(const Board& board, const std::vector<int>& areas, const Reporter& report) {
   Checker checker(board, report);
@@ -198,14 +232,17 @@ int check_areas(const Board& board, const std::vector<int>& areas, const Reporte
     bool asked = std::find(areas.begin(), areas.end(), number) != areas.end();
     if (!checker.read(number) && asked) unreadable = true;
   }
-  std::map<std::string, std::set<int>> areas_of_name;
-  for (const auto& [number, a] : checker.areas_read())
-    for (const auto& entry : a.entries) areas_of_name[entry.first].insert(number);
+  checker.index_names();
   std::size_t found = 0;
   for (int number : areas) {
-    if (!checker.areas_read().count(number)) continue;
+    if (!checker.has_read(number)) continue;
     report.step("checking " + area_label(board.areas[number]));
-    found += checker.check(number, areas_of_name);
+    try {
+      found += checker.check(number);
+    } catch (const std::bad_alloc&) {
+      report.problem(area_label(board.areas[number]) + ": out of memory; not checked");
+      unreadable = true;
+    }
   }
   return found == 0 && !unreadable ? 0 : 1;
 }

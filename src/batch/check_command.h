@@ -6,10 +6,14 @@
 //   unlisted   a file without an entry (a merge would add it)
 //   twice      a name listed twice in one area
 //   elsewhere  a name listed in more than one area
-//   wide       a line longer than 79 characters
-//   utf8       a line holding UTF-8 where the board's texts are single bytes
+//   orphan     continuation lines at the top of the file, under no entry
+//   wide       a line longer than the entry editor holds (230 characters)
+//   utf8       a line holding UTF-8 text where the board's texts are single bytes
 //   long       a file without a DOS name of its own (dos_name_findings.h)
 //   clash      host names one DOS name apart from case
+// Each area's descriptions file and files directory are read once, and the
+// findings come from sorted or hashed sets of names, so that a big area costs
+// little more than reading it.
 
 #include <vector>
 
@@ -19,8 +23,5 @@ namespace batch {
 
 // 0 when nothing was found, 1 when something was (or an area could not be read).
 int check_areas(const Board& board, const std::vector<int>& areas, const Reporter& report);
-
-// Whether the line holds a multi-byte UTF-8 sequence.
-bool holds_utf8(std::string_view line);
 
 }  // namespace batch

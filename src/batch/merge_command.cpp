@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
 
+#include <new>
+#include <optional>
+
 #include "batch/merge_renames.h"
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
@@ -127,10 +130,17 @@ class AreaMerge {
 
   // True when the area was merged.
   bool run() {
+    std::optional<ScratchDir> scratch;
+    try {
+      scratch.emplace();
+    } catch (const platform::DosError& e) {
+      report_.problem(label_ + ": no scratch folder (" + e.what() + "); skipped");
+      return false;
+    }
     for (int attempt = 0;; ++attempt) {
       Stage stage = Stage::Capture;
       try {
-        merge_once(stage);
+        merge_once(*scratch, stage);
         return true;
       } catch (const platform::DosError& e) {
         if (!recover(e, stage, attempt)) return false;
@@ -138,13 +148,15 @@ class AreaMerge {
         report_.problem(label_ + ": " + descriptions_dos_ +
                         " was changed by another program during the run; left as it is");
         return false;
+      } catch (const std::bad_alloc&) {
+        report_.problem(label_ + ": out of memory; skipped, nothing written");
+        return false;
       }
     }
   }
 
  private:
-  void merge_once(Stage& stage) {
-    ScratchDir scratch;
+  void merge_once(const ScratchDir& scratch, Stage& stage) {
     stage = Stage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_exists(host);

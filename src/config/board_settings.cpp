@@ -98,9 +98,17 @@ std::optional<DizLayout> diz_layout_named(std::string_view word) {
   return std::nullopt;
 }
 
-BoardSettings load_board_settings(const std::string& host_path) {
+BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
   BoardSettings settings;
-  settings.lines = split_lines(platform::read_whole_file(host_path));
+  bool went_on = false;
+  const std::string bytes =
+      platform::read_file_start(host_path, platform::kSmallFileBytes, went_on);
+  settings.lines = split_lines(bytes);
+  // A line cut off at the limit is not a line of the file.
+  if (went_on && !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n' &&
+      !settings.lines.empty())
+    settings.lines.pop_back();
+  if (cut) *cut = went_on;
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
     if (!kv) continue;

@@ -35,8 +35,9 @@ struct BoardSettings {
 };
 
 // Reads the file at host_path; a missing file gives the defaults. Throws
-// DosError when it exists but cannot be read.
-BoardSettings load_board_settings(const std::string& host_path);
+// DosError when it exists but cannot be read. Only the file's first 64 KiB
+// are read; `cut`, when given, tells whether it went on past them.
+BoardSettings load_board_settings(const std::string& host_path, bool* cut = nullptr);
 
 // The file's lines with every setting at its present value: a setting's line
 // changed in its place, settings the file had no line for appended unless

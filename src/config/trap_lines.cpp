@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/trap_lines.h"
 
+#include "platform/file_io.h"
 #include "platform/record_file.h"
 #include "platform/text_file.h"
 
 namespace config {
 
-TrapLines read_trap_lines(const std::string& host_path) {
+TrapLines read_trap_lines(const std::string& host_path, bool* cut) {
   { platform::RecordFile create(host_path); }
   TrapLines traps;
-  auto lines = platform::read_lines(host_path, traps.size());
+  bool went_on = false;
+  auto lines =
+      platform::read_lines_of_start(host_path, traps.size(), platform::kSmallFileBytes, went_on);
+  if (cut) *cut = went_on;
   for (std::size_t i = 0; i < lines.size(); ++i) traps[i] = lines[i];
   return traps;
 }

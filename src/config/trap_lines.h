@@ -14,6 +14,8 @@ inline constexpr std::string_view kNotUsed = "*** NOT USED ***";
 using TrapLines = std::array<std::string, 10>;
 
 // Creates the file empty when missing; a trap line the file has no line for is empty.
-TrapLines read_trap_lines(const std::string& host_path);
+// Only the file's first 64 KiB are read; `cut`, when given, tells whether it
+// went on past them.
+TrapLines read_trap_lines(const std::string& host_path, bool* cut = nullptr);
 
 }  // namespace config

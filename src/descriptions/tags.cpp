@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 #include "screen/reply.h"
 
@@ -17,10 +18,11 @@ int short_number(const std::string& line) {
 
 }  // namespace
 
-TagList load_tags(const std::string& host_path) {
+TagList load_tags(const std::string& host_path, bool* cut) {
   platform::create_if_missing(host_path);
   TagList tags;
-  platform::LineReader reader(host_path);
+  platform::LineReader reader(host_path, false, platform::kSmallFileBytes);
+  if (cut) *cut = reader.cut();
   std::string line;
   std::size_t read = 0;
   while (read < tags.slots.size() && reader.next(line)) tags.slots[read++] = line;

@@ -18,6 +18,8 @@ struct TagList {
 
 // Creates the file empty when missing. The two numbers are read only when all
 // ten tag lines were there and the file goes on; a line without a number gives 0.
-TagList load_tags(const std::string& host_path);
+// Only the file's first 64 KiB are read; `cut`, when given, tells whether
+// it went on past them.
+TagList load_tags(const std::string& host_path, bool* cut = nullptr);
 
 }  // namespace descriptions

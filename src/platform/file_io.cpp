@@ -2,9 +2,11 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -131,13 +133,36 @@ void ignore_file_size_signal() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::uint64_t whole_file_limit() {
+  constexpr std::uint64_t kLimit = std::uint64_t{1} << 30;
+  struct rlimit as;
+  if (::getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
+    return std::min<std::uint64_t>(kLimit, static_cast<std::uint64_t>(as.rlim_cur) / 4);
+  return kLimit;
+}
+
+void check_whole_file_size(std::uint64_t size, const std::string& host_path) {
+  const std::uint64_t limit = whole_file_limit();
+  if (size > limit)
+    throw DosError(code::kOutOfMemory, host_path + ": too large to read (" + std::to_string(size) +
+                                           " bytes; at most " + std::to_string(limit) + ")");
+}
+
 std::string read_regular_file(const std::string& host_path) {
   int fd = open_regular(host_path, O_RDONLY);
   std::string bytes;
   // The file's size is read first, so that the bytes are read in place
   // instead of growing the text as they come.
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    try {
+      check_whole_file_size(static_cast<std::uint64_t>(st.st_size), host_path);
+      bytes.resize(static_cast<std::size_t>(st.st_size));
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+  }
   std::size_t got = 0;
   char more[1 << 16];
   for (;;) {
@@ -154,11 +179,47 @@ std::string read_regular_file(const std::string& host_path) {
       throw_errno(err, host_path);
     }
     if (n == 0) break;
-    if (!within) bytes.append(more, static_cast<std::size_t>(n));
     got += static_cast<std::size_t>(n);
+    if (!within) {
+      // A file that grows while it is read is held to the same limit.
+      if (got > whole_file_limit()) {
+        ::close(fd);
+        check_whole_file_size(got, host_path);
+      }
+      bytes.append(more, static_cast<std::size_t>(n));
+    }
   }
   ::close(fd);
   bytes.resize(got);
+  return bytes;
+}
+
+std::string read_file_start(const std::string& host_path, std::size_t max_bytes, bool& cut) {
+  cut = false;
+  int fd;
+  try {
+    fd = open_regular(host_path, O_RDONLY);
+  } catch (const DosError& e) {
+    if (e.code() == code::kFileNotFound) return {};
+    throw;
+  }
+  std::string bytes(max_bytes + 1, '\0');
+  std::size_t got = 0;
+  // One byte past the limit tells whether the file goes on.
+  while (got < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      throw_errno(err, host_path);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  cut = got > max_bytes;
+  bytes.resize(std::min(got, max_bytes));
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,29 @@ void close_or_throw(int fd, const std::string& host_path);
 // which changes nothing on a regular file. Throws DosError.
 int open_regular(const std::string& host_path, int flags, mode_t mode = 0666);
 
+// The most bytes read of each of the manager's own small files (the tags,
+// the trap lines, the board's settings): what they hold fits many times
+// over, and the rest of a bigger file is left unread.
+inline constexpr std::size_t kSmallFileBytes = 64 * 1024;
+
+// The most bytes of a file the programs read whole: 1 GiB, or a quarter of
+// the address space the process may have (RLIMIT_AS) when that is less, so
+// that a file grown past what the machine can hold is refused at once
+// instead of filling the memory.
+std::uint64_t whole_file_limit();
+// Throws DosError code 7 (out of memory) for a file of more bytes than
+// whole_file_limit().
+void check_whole_file_size(std::uint64_t size, const std::string& host_path);
+
 // The whole of a regular file; anything else is refused as open_regular
-// refuses it. Throws DosError, also when there is no file.
+// refuses it. Throws DosError, also when there is no file, and code 7 for a
+// file past whole_file_limit().
 std::string read_regular_file(const std::string& host_path);
 // The same, but nothing when there is no file.
 std::string read_whole_file(const std::string& host_path);
+// At most the first max_bytes of a regular file (nothing when there is no
+// file); `cut` tells whether the file goes on past them.
+std::string read_file_start(const std::string& host_path, std::size_t max_bytes, bool& cut);
 
 // A write that gets past the file-size limit fails with EFBIG instead of
 // ending the program, so that the failure is reported and the temporary file

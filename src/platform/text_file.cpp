@@ -74,9 +74,23 @@ const char* line_stop(const char* p, const char* end, const char* limit, bool cr
 
 }  // namespace
 
-LineReader::LineReader(const std::string& host_path, bool no_follow)
-    : path_(host_path), buffer_(kBufferSize) {
+LineReader::LineReader(const std::string& host_path, bool no_follow, std::size_t max_bytes)
+    : path_(host_path), buffer_(kBufferSize), max_bytes_(max_bytes) {
   fd_ = open_regular(host_path, O_RDONLY | (no_follow ? O_NOFOLLOW : 0));
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (max_bytes_ != SIZE_MAX) {
+    cut_ = size > max_bytes_;
+    return;
+  }
+  try {
+    check_whole_file_size(size, host_path);
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
 }
 
 LineReader::~LineReader() {
@@ -85,8 +99,17 @@ LineReader::~LineReader() {
 
 bool LineReader::fill() {
   if (eof_) return false;
+  const std::uint64_t taken = static_cast<std::uint64_t>(buffer_start_) + len_;
+  const std::size_t room = max_bytes_ == SIZE_MAX
+                               ? buffer_.size()
+                               : static_cast<std::size_t>(std::min<std::uint64_t>(
+                                     buffer_.size(), taken >= max_bytes_ ? 0 : max_bytes_ - taken));
+  if (room == 0) {
+    eof_ = true;
+    return false;
+  }
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t n = ::read(fd_, buffer_.data(), room);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw_errno(errno, path_);
@@ -160,7 +183,13 @@ LineEnds LineReader::take_line_ends_of_file() {
   }
   std::vector<char> chunk(kBufferSize);
   for (;;) {
-    ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), offset);
+    std::size_t want = chunk.size();
+    if (max_bytes_ != SIZE_MAX) {
+      if (static_cast<std::uint64_t>(offset) >= max_bytes_) break;
+      want = static_cast<std::size_t>(
+          std::min<std::uint64_t>(want, max_bytes_ - static_cast<std::uint64_t>(offset)));
+    }
+    ssize_t n = ::pread(fd_, chunk.data(), want, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == ESPIPE) return ends_;
@@ -283,6 +312,16 @@ std::vector<std::string> read_lines(const std::string& host_path, std::size_t ma
   std::vector<std::string> lines;
   std::string line;
   while (lines.size() < max_lines && reader.next(line)) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> read_lines_of_start(const std::string& host_path, std::size_t max_lines,
+                                             std::size_t max_bytes, bool& cut) {
+  LineReader reader(host_path, false, max_bytes);
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < max_lines && reader.next(line)) lines.push_back(line);
+  cut = reader.cut();
   return lines;
 }
 

@@ -25,8 +25,11 @@ enum class LineEnds { CrLf, Lf };
 class LineReader {
  public:
   // Opens host_path for reading; throws DosError when it cannot be opened.
-  // With no_follow a symbolic link is not followed (and fails to open).
-  explicit LineReader(const std::string& host_path, bool no_follow = false);
+  // With no_follow a symbolic link is not followed (and fails to open). With
+  // max_bytes, only the file's first max_bytes are read, as if it ended
+  // there; without, a file past whole_file_limit() is refused (code 7).
+  explicit LineReader(const std::string& host_path, bool no_follow = false,
+                      std::size_t max_bytes = SIZE_MAX);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -46,6 +49,8 @@ class LineReader {
   bool saw_bare_line_feed() const { return bare_lf_; }
   // True once any carriage return was read.
   bool saw_carriage_return() const { return saw_cr_; }
+  // True when the file goes on past the max_bytes read of it.
+  bool cut() const { return cut_; }
 
  private:
   int peek();
@@ -66,6 +71,8 @@ class LineReader {
   bool saw_cr_ = false;
   LineEnds ends_ = LineEnds::CrLf;
   bool ends_known_ = false;
+  std::size_t max_bytes_;
+  bool cut_ = false;
 };
 
 // The line ends take_line_ends_of_file finds in a file of these bytes.
@@ -78,6 +85,10 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
 // Reads at most max_lines lines.
 std::vector<std::string> read_lines(const std::string& host_path, std::size_t max_lines = SIZE_MAX,
                                     bool no_follow = false);
+// At most max_lines lines of the file's first max_bytes; `cut` tells whether
+// the file goes on past those bytes.
+std::vector<std::string> read_lines_of_start(const std::string& host_path, std::size_t max_lines,
+                                             std::size_t max_bytes, bool& cut);
 
 // Creates host_path with zero length when it does not exist; an existing file is left alone.
 void create_if_missing(const std::string& host_path);

@@ -390,27 +390,32 @@ TEST(BatchAllFiles, TheListIsOption6sListByteForByte) {
 
 TEST(BatchCheck, EachKindOfFindingAndACleanBoard) {
   TempDir board(false);
-  std::string wide(85, 'w');
-  write_batch_board(board.path(),
-                    {{"ONE",
-                      "One",
-                      'A',
-                      {"A.ZIP", "NEW.ZIP"},
-                      {"--- Section", "A.ZIP a", "GONE.ZIP gone", "A.ZIP again", "NOTE.TXT " + wide,
-                       "B.ZIP Caf\xC3\xA9"}},
-                     {"TWO", "Two", 'A', {"B.ZIP"}, {"B.ZIP also here", "--- \x82t\x82"}}});
+  // The entry editor holds 230 characters: a line of that many is no finding.
+  const std::string fits = "HELD.TXT " + std::string(230 - 9, 'w');
+  const std::string wide = "NOTE.TXT " + std::string(231 - 9, 'w');
+  write_batch_board(
+      board.path(),
+      {{"ONE",
+        "One",
+        'A',
+        {"A.ZIP", "NEW.ZIP"},
+        {" CD-ROM header", "\tpath: \\one", "--- Section", "A.ZIP a", "GONE.ZIP gone",
+         "A.ZIP again", wide, "B.ZIP Caf\xC3\xA9", fits, " \xC9\xCD\xCD\xBB \xC4\xBF art"}},
+       {"TWO", "Two", 'A', {"B.ZIP"}, {"B.ZIP also here", "--- \x82t\x82"}}});
   write_file(board / "ONE/B.ZIP", "b");
   write_file(board / "ONE/NOTE.TXT", "n");
+  write_file(board / "ONE/HELD.TXT", "h");
   Ran r = run_qormgr(board.path(), {"check", "One"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "One: missing: GONE.ZIP (line 3)\n"
+            "One: missing: GONE.ZIP (line 5)\n"
             "One: unlisted: NEW.ZIP\n"
-            "One: twice: A.ZIP (lines 2, 4)\n"
+            "One: twice: A.ZIP (lines 4, 6)\n"
             "One: elsewhere: B.ZIP (also in Two)\n"
-            "One: wide: line 5 has 94 characters\n"
-            "One: utf8: line 6\n"
-            "One: 6 findings\n");
+            "One: orphan: lines 1-2\n"
+            "One: wide: line 7 has 231 characters\n"
+            "One: utf8: line 8\n"
+            "One: 7 findings\n");
 
   TempDir clean(false);
   write_batch_board(clean.path(), {{"ONE", "One", 'A', {"A.ZIP"}, {"A.ZIP a", " \x82t\x82"}}});
