@@ -10,7 +10,9 @@
 #include "batch/all_files_command.h"
 #include "batch/board_use.h"
 #include "batch/check_command.h"
+#include "batch/html_list_command.h"
 #include "batch/merge_command.h"
+#include "batch/new_files_command.h"
 #include "platform/dos_error.h"
 
 namespace batch {
@@ -24,6 +26,8 @@ struct Parsed {
   bool create_dirs = false;
   std::optional<bool> diz;
   int wait_seconds = 0;
+  std::optional<int> days;
+  std::optional<std::string> output, html;
   std::vector<std::string> words;
 };
 
@@ -36,14 +40,31 @@ int parse_seconds(const char* text) {
   return static_cast<int>(n);
 }
 
+int parse_days(const char* text) {
+  if (auto days = config::days_value(text)) return *days;
+  throw UsageError("--days takes a number of days from 0 to " +
+                   std::to_string(config::kMostNewFilesDays) + ", not \"" + text + "\"");
+}
+
+std::string parse_file(const char* option, const char* text) {
+  if (!*text) throw UsageError(std::string(option) + " takes the name of a file");
+  return text;
+}
+
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz };
+  enum { kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDays, kOutput, kHtml };
+  const bool lists = args[0] == "all-files" || args[0] == "new-files";
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
     options.push_back({"dry-run", no_argument, nullptr, kDryRun});
     options.push_back({"wait", required_argument, nullptr, kWait});
+  }
+  if (lists) options.push_back({"html", required_argument, nullptr, kHtml});
+  if (args[0] == "new-files") {
+    options.push_back({"days", required_argument, nullptr, kDays});
+    options.push_back({"output", required_argument, nullptr, kOutput});
   }
   if (takes_areas && writes) {
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
@@ -61,7 +82,8 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
   opterr = 0;
   for (;;) {
     int index = 0;
-    int c = getopt_long(static_cast<int>(argv.size() - 1), argv.data(), "", options.data(), &index);
+    int c =
+        getopt_long(static_cast<int>(argv.size() - 1), argv.data(), ":", options.data(), &index);
     if (c == -1) break;
     switch (c) {
       case kHelp:
@@ -85,6 +107,17 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
+      case kDays:
+        parsed.days = parse_days(optarg);
+        break;
+      case kOutput:
+        parsed.output = parse_file("--output", optarg);
+        break;
+      case kHtml:
+        parsed.html = parse_file("--html", optarg);
+        break;
+      case ':':
+        throw UsageError(args[0] + ": " + std::string(argv[optind - 1]) + " needs a value");
       default:
         throw UsageError(args[0] + ": unknown option \"" + std::string(argv[optind - 1]) + "\"");
     }
@@ -92,25 +125,35 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
   for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) parsed.words.push_back(argv[i]);
   if (!takes_areas && !parsed.words.empty())
     throw UsageError(args[0] + " takes no areas: \"" + parsed.words[0] + "\"");
+  if (parsed.output && parsed.html)
+    throw UsageError(args[0] + ": give --output or --html, not both");
   return parsed;
 }
 
 }  // namespace
 
 bool is_command(const std::string& word) {
-  return word == "merge" || word == "all-files" || word == "check";
+  return word == "merge" || word == "all-files" || word == "new-files" || word == "check";
 }
 
 std::string usage() {
   return "usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
          "                    [--wait SECONDS]\n"
-         "       qormgr all-files [--dry-run] [--wait SECONDS]\n"
+         "       qormgr all-files [--html FILE] [--dry-run] [--wait SECONDS]\n"
+         "       qormgr new-files [--days N] [--output FILE | --html FILE] [--dry-run]\n"
+         "                        [--wait SECONDS]\n"
          "       qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
+         "  new-files  write NEWFILES.TXT: the all-files list of the files changed in the last\n"
+         "             days (new_files_days in .qormgr.ini, 7 unless set)\n"
          "  check      report missing, unlisted, doubled, wide and UTF-8 lines; writes nothing\n"
-         "  --dry-run      write nothing; show each change as a unified diff\n"
+         "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
+         "                 --html: the list or page itself)\n"
+         "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
+         "  --days N       list the files changed since the start of the day N days ago\n"
+         "  --output FILE  write the new-files list to FILE instead of NEWFILES.TXT\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
@@ -133,7 +176,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
   const std::string& command = args.at(0);
   try {
     const bool check = command == "check";
-    Parsed p = parse(args, command != "all-files", !check);
+    const bool lists = command == "all-files" || command == "new-files";
+    Parsed p = parse(args, !lists, !check);
     if (p.help) {
       report.out(usage());
       return 0;
@@ -154,6 +198,10 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     }
     if (command == "merge")
       return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz}, report);
+    std::optional<int> days;
+    if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
+    if (p.html) return write_html_list(board, {*p.html, days, p.dry_run}, report);
+    if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
     return write_all_files(board, p.dry_run, report);
   } catch (const UsageError& e) {
     report.problem(e.what());

@@ -16,6 +16,7 @@ namespace config {
 namespace {
 
 constexpr std::string_view kDizKey = "diz_descriptions";
+constexpr std::string_view kDaysKey = "new_files_days";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -76,13 +77,25 @@ std::vector<std::string> split_lines(const std::string& bytes) {
 
 }  // namespace
 
+std::optional<int> days_value(std::string_view text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  int n = std::stoi(std::string(text));
+  if (n > kMostNewFilesDays) return std::nullopt;
+  return n;
+}
+
 BoardSettings load_board_settings(const std::string& host_path) {
   BoardSettings settings;
   settings.lines = split_lines(platform::read_whole_file(host_path));
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
-    if (!kv || kv->key != kDizKey) continue;
-    if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
+    if (!kv) continue;
+    if (kv->key == kDizKey) {
+      if (auto v = yes_no(kv->value)) settings.diz_descriptions = *v;
+    } else if (kv->key == kDaysKey) {
+      if (auto v = days_value(kv->value)) settings.new_files_days = *v;
+    }
   }
   return settings;
 }
@@ -90,17 +103,25 @@ BoardSettings load_board_settings(const std::string& host_path) {
 std::vector<std::string> board_settings_lines(const BoardSettings& settings) {
   std::vector<std::string> out;
   bool diz_written = false;
+  bool days_written = false;
+  const std::string days_line =
+      std::string(kDaysKey) + "=" + std::to_string(settings.new_files_days);
   for (const std::string& line : settings.lines) {
     auto kv = key_value(line);
     if (kv && kv->key == kDizKey) {
       // One line per setting: a second one would win over the first when read.
       if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
       diz_written = true;
+    } else if (kv && kv->key == kDaysKey) {
+      if (!days_written) out.push_back(days_line);
+      days_written = true;
     } else {
       out.push_back(line);
     }
   }
   if (!diz_written) out.push_back(setting_line(kDizKey, settings.diz_descriptions));
+  // A board that keeps the default days needs no line for them.
+  if (!days_written && settings.new_files_days != kDefaultNewFilesDays) out.push_back(days_line);
   return out;
 }
 

@@ -5,6 +5,7 @@
 // when the setup program saves. The name begins with a dot, so that no
 // directory listing shows it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,17 @@ namespace config {
 
 inline constexpr std::string_view kBoardSettingsFile = ".qormgr.ini";
 
+inline constexpr int kDefaultNewFilesDays = 7;
+inline constexpr int kMostNewFilesDays = 3650;
+
+// A number of days from 0 to kMostNewFilesDays in decimal digits, or nothing.
+std::optional<int> days_value(std::string_view text);
+
 struct BoardSettings {
   // A new file's description from the FILE_ID.DIZ (or DESC.SDI) in its archive.
   bool diz_descriptions = false;
+  // How many days back the new-files list goes when the run names none.
+  int new_files_days = kDefaultNewFilesDays;
 
   std::vector<std::string> lines;  // the file as it was read
 };

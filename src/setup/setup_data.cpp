@@ -203,7 +203,8 @@ void save_setup(const std::string& directory, const SetupData& data) {
   std::string board_file =
       platform::host_path_in(directory, std::string(config::kBoardSettingsFile));
   if (platform::file_exists(board_file) ||
-      data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions)
+      data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions ||
+      data.board.new_files_days != config::BoardSettings{}.new_files_days)
     config::save_board_settings(board_file, data.board);
 }
 
