@@ -40,7 +40,8 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
       spans.push_back({Block::Kind::Comment, i, 1});
       open = true;
     } else if (is_continuation(line)) {
-      // One with nothing above it to continue is shown as it stands.
+      // One with nothing above it to continue stands as a comment line
+      // does: as a heading of the entries below it.
       if (open)
         ++spans.back().count;
       else
