@@ -64,11 +64,13 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
   out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\">\n";
   out += "<title>" + board + "</title>\n<style>" + std::string(kHtmlStyle) + "</style>\n";
   out += "</head>\n<body>\n<header>\n<h1>" + board + "</h1>\n<p class=\"note\">" + text_(subtitle) +
-         "</p>\n";
+         "</p>\n</header>\n";
+  // Beside the sections, not inside the header, so that it stays on top all
+  // the way down the page.
   out +=
       "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or description:</label>"
       "<br><input type=\"search\" id=\"filter\" autocomplete=\"off\" spellcheck=\"false\"> "
-      "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n</header>\n";
+      "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n";
   out += "<nav>\n<h2>File areas</h2>\n";
   if (index.empty()) {
     out += "<p>No files are listed.</p>\n";

@@ -18,14 +18,17 @@ a { color: var(--link); }
 h1 { font-size: 1.6rem; margin: 0.25rem 0; }
 h2 { font-size: 1.25rem; margin: 1.5rem 0 0.5rem; }
 .note, .count { color: var(--muted); }
-#find { position: sticky; top: 0; padding: 0.5rem 0; background: var(--bg); }
+#find { position: sticky; top: 0; margin: 0; padding: 0.5rem 0; background: var(--bg);
+  border-bottom: 1px solid var(--line); }
+section, nav { scroll-margin-top: 5.5rem; }
 #filter { width: 100%; max-width: 30rem; font: inherit; padding: 0.3rem 0.5rem; }
 nav ul { padding-left: 1.25rem; columns: 16rem; }
 table { width: 100%; border-collapse: collapse; table-layout: fixed; }
 th, td { text-align: left; vertical-align: top; padding: 0.2rem 0.4rem;
   border-bottom: 1px solid var(--line); }
 thead th { background: var(--head); }
-col.name { width: 9.5rem; } col.size { width: 7rem; } col.date { width: 6.5rem; }
+col.name { width: 9.5rem; } col.size { width: 6.5rem; } col.date { width: 7.5rem; }
+td.size, td.date { white-space: nowrap; }
 td.name { font-family: ui-monospace, monospace; }
 td.size { text-align: right; }
 td.missing { color: var(--missing); }
