@@ -1,12 +1,13 @@
 #include "batch/entry_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <vector>
 
-#include "descriptions/entry.h"
 #include "platform/dos_names.h"
 
 namespace batch {
@@ -25,6 +26,14 @@ bool usable(std::string_view name) {
 
 EntryFiles::EntryFiles(std::string host_dir) : dir_(std::move(host_dir)) {
   fd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // The names are read once, so that only the files that are there are
+  // looked at: a stat of a missing name costs as much as one of a file.
+  if (DIR* dir = ::fdopendir(::dup(fd_))) {
+    while (dirent* d = ::readdir(dir))
+      if (usable(d->d_name)) host_names_.emplace(d->d_name);
+    ::closedir(dir);
+  }
 }
 
 EntryFiles::~EntryFiles() {
@@ -39,16 +48,21 @@ std::optional<FileFacts> EntryFiles::stat_host(const std::string& host_name) con
 
 std::optional<FileFacts> EntryFiles::facts(std::string_view name) {
   if (fd_ < 0 || !usable(name)) return std::nullopt;
-  // Nearly every entry names its file exactly: one stat. The directory's DOS
-  // names are read only when one does not.
-  if (auto exact = stat_host(std::string(name))) return exact;
-  if (!names_read_) {
-    names_read_ = true;
-    platform::visit_dos_view(dir_, [&](const platform::DosEntry& e) {
-      if (!e.is_directory) host_of_dos_.emplace(e.dos.text(), e.host_name);
-    });
+  // Nearly every entry names its file exactly. The directory's DOS names
+  // are made only when one does not.
+  std::string exact(name);
+  if (host_names_.count(exact))
+    if (auto facts = stat_host(exact)) return facts;
+  if (!dos_names_read_) {
+    dos_names_read_ = true;
+    // Of host names that share a DOS name, the first in host-name order
+    // answers to it, as in the directory's DOS view.
+    std::vector<std::string_view> sorted(host_names_.begin(), host_names_.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (std::string_view host : sorted)
+      host_of_dos_.emplace(platform::short_name(host).text(), std::string(host));
   }
-  auto it = host_of_dos_.find(descriptions::upper_typed(name));
+  auto it = host_of_dos_.find(platform::parse_typed_name(name).text());
   if (it == host_of_dos_.end()) return std::nullopt;
   return stat_host(it->second);
 }

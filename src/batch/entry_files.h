@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace batch {
 
@@ -37,7 +38,8 @@ class EntryFiles {
 
   std::string dir_;
   int fd_ = -1;
-  bool names_read_ = false;
+  std::unordered_set<std::string> host_names_;
+  bool dos_names_read_ = false;
   std::map<std::string, std::string> host_of_dos_;  // DOS name -> first host name
 };
 

@@ -94,33 +94,36 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
       "</h2>\n<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\">"
       "<col></colgroup>\n<thead><tr><th scope=\"col\">Name</th><th scope=\"col\">Size</th>"
       "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
+  // A board's page runs to tens of megabytes: each row is kept short, its
+  // cells ending where the next begins, as HTML lets them.
   for (const ListedBlock& l : listed) {
     const Block& b = *l.block;
     if (b.kind == Block::Kind::Comment) {
-      out += "<tr class=\"c\"><th colspan=\"4\" scope=\"rowgroup\">";
+      out += "<tr class=c><th colspan=4>";
       for (std::size_t i = 0; i < b.lines.size(); ++i) {
         if (i > 0) out += ' ';
         text_.append(i == 0 ? b.lines[i] : without_leading_blanks(b.lines[i]), out);
       }
-      out += "</th></tr>\n";
+      out += "</tr>\n";
       continue;
     }
-    out += "<tr><td class=\"name\">";
+    out += "<tr><td>";
     text_.append(b.name(), out);
     if (l.file) {
-      out += "</td><td class=\"size\">" +
-             grouped_digits(static_cast<unsigned long long>(l.file->size)) +
-             "</td><td class=\"date\">" + iso_date(l.file->modified);
+      out += "<td>";
+      out += grouped_digits(static_cast<unsigned long long>(l.file->size));
+      out += "<td>";
+      out += iso_date(l.file->modified);
     } else {
-      out += "</td><td class=\"size missing\">missing</td><td class=\"date\">";
+      out += "<td class=m>missing<td>";
     }
-    out += "</td><td>";
+    out += "<td>";
     text_.append(descriptions::description_text(b.lines.front(), true), out);
     for (std::size_t i = 1; i < b.lines.size(); ++i) {
       out += ' ';
       text_.append(without_leading_blanks(b.lines[i]), out);
     }
-    out += "</td></tr>\n";
+    out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n</section>\n";
 }

@@ -28,10 +28,10 @@ th, td { text-align: left; vertical-align: top; padding: 0.2rem 0.4rem;
   border-bottom: 1px solid var(--line); }
 thead th { background: var(--head); }
 col.name { width: 9.5rem; } col.size { width: 6.5rem; } col.date { width: 7.5rem; }
-td.size, td.date { white-space: nowrap; }
-td.name { font-family: ui-monospace, monospace; }
-td.size { text-align: right; }
-td.missing { color: var(--missing); }
+td:nth-child(2), td:nth-child(3) { white-space: nowrap; }
+td:first-child { font-family: ui-monospace, monospace; }
+td:nth-child(2) { text-align: right; }
+td.m { color: var(--missing); }
 tr.c th { background: var(--head); font-weight: 600; }
 [hidden] { display: none !important; }
 @media (max-width: 40rem) {
@@ -39,8 +39,8 @@ tr.c th { background: var(--head); font-weight: 600; }
   thead, colgroup { display: none; }
   tr { border-bottom: 1px solid var(--line); padding: 0.3rem 0; }
   td, th { border: 0; padding: 0.05rem 0; }
-  td.name, td.size, td.date { display: inline-block; margin-right: 0.75rem; }
-  td.size { text-align: left; }
+  td:nth-child(-n+3) { display: inline-block; margin-right: 0.75rem; }
+  td:nth-child(2) { text-align: left; }
 }
 @media print {
   #find { display: none; }

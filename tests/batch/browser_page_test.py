@@ -64,7 +64,7 @@ class PageInTheBrowser(unittest.TestCase):
         self.filter = self.browser.find_element(By.ID, "filter")
 
     def shown_names(self):
-        return [td.text for td in self.browser.find_elements(By.CSS_SELECTOR, "td.name")
+        return [td.text for td in self.browser.find_elements(By.CSS_SELECTOR, "td:first-child")
                 if td.is_displayed()]
 
     def test_loads_without_console_errors_or_requests(self):

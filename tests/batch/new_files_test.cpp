@@ -12,6 +12,7 @@
 #include "allfiles/all_files_list.h"
 #include "batch/batch_board.h"
 #include "descriptions/tags.h"
+#include "platform/dos_names.h"
 
 namespace {
 
@@ -264,6 +265,30 @@ TEST(BatchNewFiles, UsageErrors) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(snapshot(board.path()), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The file of an entry is found as the manager finds it: under its name in
+// any case, without a dot for a name with none, and a long host name under
+// its short name.
+TEST(BatchNewFiles, FilesAreFoundUnderTheirDosNames) {
+  const std::string long_name = "Long Name Zebra.txt";
+  const std::string alias = platform::short_name(long_name).text();
+  TempDir board(false);
+  write_aged_board(
+      board.path(),
+      {{{"AREA",
+         "Area",
+         'A',
+         {},
+         {alias + " The zebra", "readme. Read me", "Mixed.Zip Mixed case", "NONE.ZIP"}},
+        {{long_name, 3600}, {"README", 3600}, {"mIXED.zIP", 3600}}}});
+  Ran r = run_qormgr(board.path(), {"new-files", "--dry-run"});
+  EXPECT_EQ(r.out, since_title(7) + section("Area", {alias + " The zebra", "readme. Read me",
+                                                     "Mixed.Zip Mixed case"}));
 }
 
 }  // namespace
