@@ -25,37 +25,26 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
     if (e.code() != platform::code::kFileNotFound) throw;
   }
   platform::split_lines(text_, platform::line_ends_of(text_), lines_);
-  // Blocks are kept as first line and count until every line is in place.
-  struct Span {
-    Block::Kind kind;
-    std::size_t first, count;
-  };
-  std::vector<Span> spans;
-  bool open = false;  // whether a continuation line joins the last span
+  const std::span<const std::string_view> all(lines_);
+  bool open = false;  // whether a continuation line joins the last block
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view line = lines_[i];
     if (line.empty()) {
       open = false;
-    } else if (comments.begins(line)) {
-      spans.push_back({Block::Kind::Comment, i, 1});
-      open = true;
-    } else if (is_continuation(line)) {
-      // One with nothing above it to continue stands as a comment line
-      // does: as a heading of the entries below it.
-      if (open)
-        ++spans.back().count;
-      else
-        spans.push_back({Block::Kind::Comment, i, 1});
-      open = true;
-    } else {
-      spans.push_back({Block::Kind::Entry, i, 1});
-      open = true;
+      continue;
     }
+    if (open && is_continuation(line) && !comments.begins(line)) {
+      Block& last = blocks_.back();
+      last.lines = all.subspan(static_cast<std::size_t>(last.lines.data() - all.data()),
+                               last.lines.size() + 1);
+      continue;
+    }
+    // A continuation line with nothing above it to continue stands as a
+    // comment line does: as a heading of the entries below it.
+    const bool entry = !comments.begins(line) && !is_continuation(line);
+    blocks_.push_back({entry ? Block::Kind::Entry : Block::Kind::Comment, all.subspan(i, 1)});
+    open = true;
   }
-  blocks_.reserve(spans.size());
-  for (const Span& s : spans)
-    blocks_.push_back(
-        {s.kind, std::span<const std::string_view>(lines_).subspan(s.first, s.count)});
 }
 
 }  // namespace batch

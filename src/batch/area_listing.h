@@ -18,14 +18,18 @@ struct AreaListing {
   bool files_directory_missing = false;
 };
 
-// Reads area `number` into `out` (its room used again from area to area).
-// False when the area was skipped: its list directory or drive cannot be
-// reached, or its descriptions file cannot be read.
+// Reads area `number`'s descriptions file into out.blocks (its room used
+// again from area to area). False, and reported, when the area is skipped:
+// its list directory or drive cannot be reached, or the file cannot be read.
+bool read_area_blocks(const Board& board, int number, const Reporter& report, AreaListing& out);
+
+// Fills out.listed from out.blocks, with the facts of the entries' files. A
+// missing files directory is reported when `report` is given.
+void list_area_blocks(const Board& board, int number, std::optional<std::time_t> since,
+                      const Reporter* report, AreaListing& out);
+
+// Both.
 bool read_area_listing(const Board& board, int number, std::optional<std::time_t> since,
                        const Reporter& report, AreaListing& out);
-
-// "the list directory GAMES\ does not exist; skipped" and the like.
-void report_skipped_area(const config::Area& area, const platform::DosError& e,
-                         const Reporter& report);
 
 }  // namespace batch

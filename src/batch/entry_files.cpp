@@ -22,6 +22,20 @@ bool usable(std::string_view name) {
                       [](char c) { return c == '/' || static_cast<unsigned char>(c) < 32; });
 }
 
+// The DOS name a typed name stands for, as DOS parses it: up to eight
+// characters before the first dot and three after it, upper-cased.
+void dos_name_of(std::string_view typed, std::string& key) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  key.clear();
+  std::size_t dot = typed.find('.');
+  for (char c : typed.substr(0, std::min<std::size_t>(dot, 8))) key += upper(c);
+  if (dot == std::string_view::npos) return;
+  std::string_view ext = typed.substr(dot + 1, 3);
+  if (ext.empty()) return;
+  key += '.';
+  for (char c : ext) key += upper(c);
+}
+
 }  // namespace
 
 EntryFiles::EntryFiles(std::string host_dir) : dir_(std::move(host_dir)) {
@@ -50,9 +64,8 @@ std::optional<FileFacts> EntryFiles::facts(std::string_view name) {
   if (fd_ < 0 || !usable(name)) return std::nullopt;
   // Nearly every entry names its file exactly. The directory's DOS names
   // are made only when one does not.
-  std::string exact(name);
-  if (host_names_.count(exact))
-    if (auto facts = stat_host(exact)) return facts;
+  if (host_names_.find(name) != host_names_.end())
+    if (auto facts = stat_host(std::string(name))) return facts;
   if (!dos_names_read_) {
     dos_names_read_ = true;
     // Of host names that share a DOS name, the first in host-name order
@@ -62,7 +75,8 @@ std::optional<FileFacts> EntryFiles::facts(std::string_view name) {
     for (std::string_view host : sorted)
       host_of_dos_.emplace(platform::short_name(host).text(), std::string(host));
   }
-  auto it = host_of_dos_.find(platform::parse_typed_name(name).text());
+  dos_name_of(name, key_);
+  auto it = host_of_dos_.find(std::string_view(key_));
   if (it == host_of_dos_.end()) return std::nullopt;
   return stat_host(it->second);
 }

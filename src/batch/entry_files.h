@@ -36,11 +36,17 @@ class EntryFiles {
  private:
   std::optional<FileFacts> stat_host(const std::string& host_name) const;
 
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   std::string dir_;
   int fd_ = -1;
-  std::unordered_set<std::string> host_names_;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> host_names_;
   bool dos_names_read_ = false;
-  std::map<std::string, std::string> host_of_dos_;  // DOS name -> first host name
+  std::map<std::string, std::string, std::less<>> host_of_dos_;  // DOS name -> first host name
+  std::string key_;                                              // room for the DOS name looked up
 };
 
 }  // namespace batch

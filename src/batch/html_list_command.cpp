@@ -1,10 +1,5 @@
 #include "batch/html_list_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 #include "allfiles/all_files_list.h"
@@ -16,61 +11,6 @@
 
 namespace batch {
 
-namespace {
-
-constexpr std::size_t kPiece = 1 << 16;
-
-std::string directory_of(const std::string& host_path) {
-  std::size_t slash = host_path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : host_path.substr(0, slash);
-}
-
-// A file with no name, gone when it is closed: the sections wait there,
-// beside the page, while the index that comes before them is counted.
-class HeldSections {
- public:
-  explicit HeldSections(const std::string& dir) : path_(dir) {
-    fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-      std::string name = dir + "/.qormgr-html.XXXXXX";
-      fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-      if (fd_ < 0) throw platform::DosError(platform::code_for_errno(errno, name), name);
-      ::unlink(name.c_str());
-    }
-  }
-  ~HeldSections() { ::close(fd_); }
-  HeldSections(const HeldSections&) = delete;
-  HeldSections& operator=(const HeldSections&) = delete;
-
-  void write(const std::string& bytes) { platform::write_or_throw(fd_, bytes, path_); }
-
-  // Everything written, handed on a piece at a time.
-  template <typename Sink>
-  void replay(Sink&& sink) {
-    std::string piece(kPiece * 16, '\0');
-    for (off_t at = 0;;) {
-      ssize_t n = ::pread(fd_, piece.data(), piece.size(), at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw platform::DosError(platform::code_for_errno(errno, path_), path_);
-      if (n == 0) return;
-      sink(std::string_view(piece.data(), static_cast<std::size_t>(n)));
-      at += n;
-    }
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
-
-std::string scratch_directory() {
-  const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
-}
-
-}  // namespace
-
 int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report) {
   const std::string& name = run.path;
   const std::time_t now = std::time(nullptr);
@@ -79,35 +19,39 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
   bool all_done = true;
   try {
     const HtmlPage page(screen::CodePage::from_environment());
-    HeldSections sections(run.dry_run ? scratch_directory() : directory_of(name));
+    // The index comes first and counts the files: the areas are read once
+    // to count them and again to write them, one area at a time, so that
+    // the page never needs to be held whole. The board's lock keeps the
+    // descriptions files as they are in between.
     std::vector<IndexedArea> index;
     AreaListing area;
-    std::string bytes;
-    bytes.reserve(kPiece * 2);
     for (int number : allfiles::included_areas(board.areas)) {
       const config::Area& a = board.areas[number];
       const std::string label = area_label(a);
-      report.step("listing " + label);
-      if (!read_area_listing(board, number, since, report, area)) {
+      report.step("counting " + label);
+      if (!read_area_blocks(board, number, report, area)) {
         all_done = false;
         continue;
       }
-      if (area.files_directory_missing) all_done = false;
-      const std::size_t files = entry_count(area.listed);
-      if (!run.dry_run)
-        report.result(label + ": " +
-                      (area.listed.empty() ? std::string("nothing to list")
-                                           : std::to_string(files) +
-                                                 (files == 1 ? " file listed" : " files listed")));
-      if (area.listed.empty()) continue;
-      index.push_back({number, a.name, files});
-      page.append_section(index.back(), area.listed, bytes);
-      if (bytes.size() >= kPiece) {
-        sections.write(bytes);
-        bytes.clear();
+      std::size_t files = 0;
+      bool any = false;
+      if (since) {
+        list_area_blocks(board, number, since, nullptr, area);
+        files = entry_count(area.listed);
+        any = !area.listed.empty();
+      } else {
+        // Every block is listed, with or without its file: no file need be
+        // looked at yet.
+        for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
+        any = !area.blocks.blocks().empty();
       }
+      if (!run.dry_run)
+        report.result(
+            label + ": " +
+            (!any ? std::string("nothing to list")
+                  : std::to_string(files) + (files == 1 ? " file listed" : " files listed")));
+      if (any) index.push_back({number, a.name, files});
     }
-    sections.write(bytes);
 
     const std::string subtitle =
         since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
@@ -120,7 +64,18 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
         writer->write(b);
     };
     put(page.top(board.cfg.board_name, subtitle, index));
-    sections.replay(put);
+    std::string bytes;
+    for (const IndexedArea& indexed : index) {
+      report.step("listing " + area_label(board.areas[indexed.number]));
+      if (!read_area_listing(board, indexed.number, since, report, area)) {
+        all_done = false;
+        continue;
+      }
+      if (area.files_directory_missing) all_done = false;
+      bytes.clear();
+      page.append_section(indexed, area.listed, bytes);
+      put(bytes);
+    }
     put(page.bottom());
     if (!run.dry_run) {
       writer->commit();

@@ -1,8 +1,27 @@
 #include "batch/html_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace batch {
 
 namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+
+bool has_byte_below(std::uint64_t w, unsigned n) {
+  return ((w - kOnes * n) & ~w & kHighs) != 0;
+}
+bool has_byte(std::uint64_t w, unsigned char c) {
+  return has_byte_below(w ^ (kOnes * c), 1);
+}
+
+// Whether the eight bytes are all printable ASCII other than & < > " '.
+bool all_plain_ascii(std::uint64_t w) {
+  const bool above = (((w + kOnes) | w) & kHighs) != 0;  // a byte of 0x7F or more
+  return !above && !has_byte_below(w, 0x20) && !has_byte(w, '&') && !has_byte(w, '<') &&
+         !has_byte(w, '>') && !has_byte(w, '"') && !has_byte(w, '\'');
+}
 
 void append_utf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -58,17 +77,29 @@ HtmlText::HtmlText(const screen::CodePage& code_page) {
       }
     }
   }
+  ascii_plain_ = true;
+  for (int b = 0x20; b < 0x7F; ++b)
+    if (!plain_[b] &&
+        std::string_view("&<>\"'").find(static_cast<char>(b)) == std::string_view::npos)
+      ascii_plain_ = false;
 }
 
 void HtmlText::append(std::string_view text, std::string& out) const {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t run = i;
-    while (run < text.size() && plain_[static_cast<unsigned char>(text[run])]) ++run;
-    out.append(text.data() + i, run - i);
-    if (run == text.size()) break;
-    out += of_byte_[static_cast<unsigned char>(text[run])];
-    i = run + 1;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t start = 0, i = 0;
+  while (i < n) {
+    // Descriptions are nearly all plain ASCII: eight bytes are passed at a time.
+    if (ascii_plain_)
+      for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!all_plain_ascii(w)) break;
+      }
+    while (i < n && plain_[static_cast<unsigned char>(p[i])]) ++i;
+    out.append(p + start, i - start);
+    if (i == n) break;
+    out += of_byte_[static_cast<unsigned char>(p[i])];
+    start = ++i;
   }
 }
 

@@ -22,6 +22,7 @@ class HtmlText {
  private:
   std::array<std::string, 256> of_byte_;
   std::array<bool, 256> plain_{};  // bytes that stand for themselves
+  bool ascii_plain_ = false;       // so do all printable ASCII ones but the escaped
 };
 
 }  // namespace batch

@@ -7,6 +7,7 @@ namespace batch {
 std::vector<ListedBlock> listed_blocks(const AreaBlocks& area, EntryFiles& files,
                                        std::optional<std::time_t> since) {
   std::vector<ListedBlock> listed;
+  listed.reserve(area.blocks().size());
   std::vector<const Block*> heading;  // the comment run over the entries now read
   bool heading_listed = false;
   bool after_entry = true;  // a comment line here begins a new run
