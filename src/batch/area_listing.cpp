@@ -1,5 +1,7 @@
 #include "batch/area_listing.h"
 
+#include <sys/stat.h>
+
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
@@ -28,21 +30,40 @@ bool read_area_blocks(const Board& board, int number, const Reporter& report, Ar
   }
 }
 
+namespace {
+
+// Empty when its drive cannot be reached: the directory is missing to a list.
+std::string files_host_directory(const Board& board, const config::Area& area) {
+  try {
+    return platform::resolve(config::files_directory_path(area, board.cfg.base_path));
+  } catch (const platform::DosError&) {
+    return {};
+  }
+}
+
+void report_missing(const config::Area& area, const Reporter& report) {
+  report.problem(area_label(area) + ": the files directory " + area.files_directory +
+                 " does not exist; its files are shown as missing");
+}
+
+}  // namespace
+
 void list_area_blocks(const Board& board, int number, std::optional<std::time_t> since,
                       const Reporter* report, AreaListing& out) {
   const config::Area& area = board.areas[number];
-  std::string files_dir;
-  try {
-    files_dir = platform::resolve(config::files_directory_path(area, board.cfg.base_path));
-  } catch (const platform::DosError&) {
-    // Its drive cannot be reached: the directory is missing to the list.
-  }
-  EntryFiles files(files_dir);  // an empty path opens no directory
+  EntryFiles files(files_host_directory(board, area));  // an empty path opens no directory
   out.files_directory_missing = !files.directory_exists() && out.blocks.line_count() > 0;
-  if (out.files_directory_missing && report)
-    report->problem(area_label(area) + ": the files directory " + area.files_directory +
-                    " does not exist; its files are shown as missing");
+  if (out.files_directory_missing && report) report_missing(area, *report);
   out.listed = listed_blocks(out.blocks, files, since);
+}
+
+bool files_directory_there(const Board& board, int number, const Reporter& report) {
+  const config::Area& area = board.areas[number];
+  struct stat st;
+  const std::string dir = files_host_directory(board, area);
+  if (!dir.empty() && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  report_missing(area, report);
+  return false;
 }
 
 bool read_area_listing(const Board& board, int number, std::optional<std::time_t> since,

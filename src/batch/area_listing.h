@@ -28,7 +28,11 @@ bool read_area_blocks(const Board& board, int number, const Reporter& report, Ar
 void list_area_blocks(const Board& board, int number, std::optional<std::time_t> since,
                       const Reporter* report, AreaListing& out);
 
-// Both.
+// Whether the area's files directory is there, without looking at its
+// files; reported when it is not.
+bool files_directory_there(const Board& board, int number, const Reporter& report);
+
+// Both of the first two.
 bool read_area_listing(const Board& board, int number, std::optional<std::time_t> since,
                        const Reporter& report, AreaListing& out);
 

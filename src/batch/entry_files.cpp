@@ -61,21 +61,28 @@ std::optional<FileFacts> EntryFiles::stat_host(const std::string& host_name) con
 }
 
 std::optional<FileFacts> EntryFiles::facts(std::string_view name) {
-  if (fd_ < 0 || !usable(name)) return std::nullopt;
-  // Nearly every entry names its file exactly. The directory's DOS names
-  // are made only when one does not.
+  if (fd_ < 0) return std::nullopt;
+  // Nearly every entry names its file exactly (only usable names were
+  // kept). The directory's DOS names are made only when one does not.
   if (host_names_.find(name) != host_names_.end())
     if (auto facts = stat_host(std::string(name))) return facts;
+  if (!usable(name)) return std::nullopt;
   if (!dos_names_read_) {
     dos_names_read_ = true;
     // Of host names that share a DOS name, the first in host-name order
     // answers to it, as in the directory's DOS view.
     std::vector<std::string_view> sorted(host_names_.begin(), host_names_.end());
     std::sort(sorted.begin(), sorted.end());
-    for (std::string_view host : sorted)
-      host_of_dos_.emplace(platform::short_name(host).text(), std::string(host));
+    for (std::string_view host : sorted) {
+      std::string dos = platform::short_name(host).text();
+      any_alias_ = any_alias_ || dos != host;
+      host_of_dos_.emplace(std::move(dos), std::string(host));
+    }
   }
   dos_name_of(name, key_);
+  // Where every host name is its own DOS name, a name that is its own DOS
+  // name was looked up already.
+  if (!any_alias_ && key_ == name) return std::nullopt;
   auto it = host_of_dos_.find(std::string_view(key_));
   if (it == host_of_dos_.end()) return std::nullopt;
   return stat_host(it->second);

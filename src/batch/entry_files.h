@@ -45,6 +45,7 @@ class EntryFiles {
   int fd_ = -1;
   std::unordered_set<std::string, NameHash, std::equal_to<>> host_names_;
   bool dos_names_read_ = false;
+  bool any_alias_ = false;  // a host name whose DOS name is another
   std::map<std::string, std::string, std::less<>> host_of_dos_;  // DOS name -> first host name
   std::string key_;                                              // room for the DOS name looked up
 };

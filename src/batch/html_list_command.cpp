@@ -36,7 +36,8 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
       std::size_t files = 0;
       bool any = false;
       if (since) {
-        list_area_blocks(board, number, since, nullptr, area);
+        list_area_blocks(board, number, since, &report, area);
+        if (area.files_directory_missing) all_done = false;
         files = entry_count(area.listed);
         any = !area.listed.empty();
       } else {
@@ -44,6 +45,8 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
         // looked at yet.
         for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
         any = !area.blocks.blocks().empty();
+        if (area.blocks.line_count() > 0 && !files_directory_there(board, number, report))
+          all_done = false;
       }
       if (!run.dry_run)
         report.result(
@@ -67,11 +70,11 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
     std::string bytes;
     for (const IndexedArea& indexed : index) {
       report.step("listing " + area_label(board.areas[indexed.number]));
-      if (!read_area_listing(board, indexed.number, since, report, area)) {
+      if (!read_area_blocks(board, indexed.number, report, area)) {
         all_done = false;
         continue;
       }
-      if (area.files_directory_missing) all_done = false;
+      list_area_blocks(board, indexed.number, since, nullptr, area);  // reported above
       bytes.clear();
       page.append_section(indexed, area.listed, bytes);
       put(bytes);

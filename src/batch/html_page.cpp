@@ -95,7 +95,7 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
       "<col></colgroup>\n<thead><tr><th scope=\"col\">Name</th><th scope=\"col\">Size</th>"
       "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
   // A board's page runs to tens of megabytes: each row is kept short, its
-  // cells ending where the next begins, as HTML lets them.
+  // cells and rows ending where the next begins, as HTML lets them.
   for (const ListedBlock& l : listed) {
     const Block& b = *l.block;
     if (b.kind == Block::Kind::Comment) {
@@ -104,7 +104,7 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
         if (i > 0) out += ' ';
         text_.append(i == 0 ? b.lines[i] : without_leading_blanks(b.lines[i]), out);
       }
-      out += "</tr>\n";
+      out += '\n';
       continue;
     }
     out += "<tr><td>";
@@ -123,7 +123,7 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
       out += ' ';
       text_.append(without_leading_blanks(b.lines[i]), out);
     }
-    out += "</tr>\n";
+    out += '\n';
   }
   out += "</tbody>\n</table>\n</section>\n";
 }

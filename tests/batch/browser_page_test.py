@@ -112,7 +112,7 @@ class PageInTheBrowser(unittest.TestCase):
                 self.assertEqual(self.shown_names(), names)
         self.filter.clear()
         self.filter.send_keys("zork")
-        headings = {h.get_attribute("textContent"): h.is_displayed() for h in
+        headings = {h.get_attribute("textContent").strip(): h.is_displayed() for h in
                     self.browser.find_elements(By.CSS_SELECTOR, "tr.c th")}
         self.assertEqual(headings, {"--- Arcade & <Action> ---": False, "--- Adventure ---": True})
         self.assertFalse(self.browser.find_element(By.ID, "area-2").is_displayed())

@@ -34,10 +34,11 @@ def rows(tree, section_id):
     section = [s for s in tree.iter(NS + "section") if s.get("id") == section_id][0]
     out = []
     for tr in section.iter(NS + "tr"):
+        # A row ends where the next begins: the line end is in its last cell.
         if tr.get("class") == "c":
-            out.append(("heading", text(tr)))
+            out.append(("heading", text(tr).rstrip("\n")))
         elif tr.find(NS + "td") is not None:
-            out.append(tuple(text(td) for td in tr.findall(NS + "td")))
+            out.append(tuple(text(td).rstrip("\n") for td in tr.findall(NS + "td")))
     return out
 
 

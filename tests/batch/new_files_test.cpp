@@ -292,3 +292,34 @@ TEST(BatchNewFiles, FilesAreFoundUnderTheirDosNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The descriptions file is there, the directory of its files is not: the
+// lists say so, show every file as missing (none as new), and end with status 1.
+TEST(BatchNewFiles, AnAreaWhoseFilesDirectoryIsMissing) {
+  TempDir board(false);
+  ConfigBytes b;
+  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Night Owl BBS").text(2, 81, "Jo");
+  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area("GONE\\", "LISTS\\", "FILES.BBS", "Lost", 'Y', 'A');
+  b.write(board / "QORMGR.DAT");
+  make_dir(board / "LISTS");
+  write_file(board / "LISTS/FILES.BBS", crlf({"LOST.ZIP Lost"}));
+  const std::string problem =
+      "qormgr: Lost: the files directory GONE\\ does not exist; its files are shown as missing\n";
+  const std::vector<std::string> runs[] = {
+      {"new-files"}, {"new-files", "--html", "new.html"}, {"all-files", "--html", "all.html"}};
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args.back());
+    Ran r = run_qormgr(board.path(), args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, problem);
+  }
+  EXPECT_EQ(read_file(board / "NEWFILES.TXT"), since_title(7));
+  EXPECT_EQ(read_file(board / "new.html").find("LOST.ZIP"), std::string::npos);
+  EXPECT_NE(read_file(board / "all.html").find("<tr><td>LOST.ZIP<td class=m>missing<td><td>Lost"),
+            std::string::npos);
+}
+
+}  // namespace
