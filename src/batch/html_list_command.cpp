@@ -19,6 +19,10 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
   bool all_done = true;
   try {
     const HtmlPage page(screen::CodePage::from_environment());
+    // Opened first, so that a page that cannot be written is told before
+    // any area is read.
+    std::optional<platform::SafeFileWriter> writer;
+    if (!run.dry_run) writer.emplace(name);
     // The index comes first and counts the files: the areas are read once
     // to count them and again to write them, one area at a time, so that
     // the page never needs to be held whole. The board's lock keeps the
@@ -58,8 +62,6 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
 
     const std::string subtitle =
         since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
-    std::optional<platform::SafeFileWriter> writer;
-    if (!run.dry_run) writer.emplace(name);
     auto put = [&](std::string_view b) {
       if (run.dry_run)
         report.out(b);

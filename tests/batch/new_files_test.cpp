@@ -323,3 +323,31 @@ TEST(BatchNewFiles, AnAreaWhoseFilesDirectoryIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list or page that cannot be written is told before any area is read,
+// and nothing is left behind.
+TEST(BatchNewFiles, AFileThatCannotBeWrittenIsToldFirst) {
+  TempDir board(false);
+  write_aged_board(board.path(), aged_board());
+  make_dir(board / "taken.html");
+  const auto before = snapshot(board.path());
+  const std::pair<std::vector<std::string>, std::string> runs[] = {
+      {{"new-files", "--output", "nowhere/new.txt"}, "nowhere/new.txt: error 76"},
+      {{"all-files", "--html", "nowhere/all.html"}, "nowhere/all.html: error 76"},
+      {{"new-files", "--html", "taken.html"}, "taken.html: error 75"},
+  };
+  for (const auto& [args, problem] : runs) {
+    Ran r = run_qormgr(board.path(), args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("qormgr: " + problem, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("was not written\n"), std::string::npos) << r.err;
+  }
+  auto after = snapshot(board.path());
+  after.erase(".QORMGR.LCK");  // the lock every run that writes takes
+  EXPECT_EQ(after, before);
+}
+
+}  // namespace
