@@ -22,6 +22,17 @@ bool usable(std::string_view name) {
                       [](char c) { return c == '/' || static_cast<unsigned char>(c) < 32; });
 }
 
+// Whether a typed name is the DOS name it stands for: no small letters, at
+// most eight characters before its first dot and one to three after it.
+bool own_dos_name(std::string_view typed) {
+  if (std::any_of(typed.begin(), typed.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return false;
+  std::size_t dot = typed.find('.');
+  if (dot == std::string_view::npos) return typed.size() <= 8;
+  const std::size_t ext = typed.size() - dot - 1;
+  return dot <= 8 && ext >= 1 && ext <= 3;
+}
+
 // The DOS name a typed name stands for, as DOS parses it: up to eight
 // characters before the first dot and three after it, upper-cased.
 void dos_name_of(std::string_view typed, std::string& key) {
@@ -79,10 +90,10 @@ std::optional<FileFacts> EntryFiles::facts(std::string_view name) {
       host_of_dos_.emplace(std::move(dos), std::string(host));
     }
   }
-  dos_name_of(name, key_);
   // Where every host name is its own DOS name, a name that is its own DOS
   // name was looked up already.
-  if (!any_alias_ && key_ == name) return std::nullopt;
+  if (!any_alias_ && own_dos_name(name)) return std::nullopt;
+  dos_name_of(name, key_);
   auto it = host_of_dos_.find(std::string_view(key_));
   if (it == host_of_dos_.end()) return std::nullopt;
   return stat_host(it->second);

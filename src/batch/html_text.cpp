@@ -89,12 +89,20 @@ void HtmlText::append(std::string_view text, std::string& out) const {
   const std::size_t n = text.size();
   std::size_t start = 0, i = 0;
   while (i < n) {
-    // Descriptions are nearly all plain ASCII: eight bytes are passed at a time.
-    if (ascii_plain_)
-      for (std::uint64_t w; i + 8 <= n; i += 8) {
+    // Descriptions are nearly all plain ASCII: eight bytes are passed at a
+    // time, the last ones of a text of eight or more in one word that ends
+    // with it.
+    if (ascii_plain_) {
+      std::uint64_t w;
+      for (; i + 8 <= n; i += 8) {
         std::memcpy(&w, p + i, 8);
         if (!all_plain_ascii(w)) break;
       }
+      if (i < n && i + 8 > n && n >= 8) {
+        std::memcpy(&w, p + n - 8, 8);
+        if (all_plain_ascii(w)) i = n;
+      }
+    }
     while (i < n && plain_[static_cast<unsigned char>(p[i])]) ++i;
     out.append(p + start, i - start);
     if (i == n) break;
