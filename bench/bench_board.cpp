@@ -9,10 +9,12 @@
 //   bench_board missing DIR N      one area of N files and N entries, none of
 //                                  whose files is there
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <set>
 #include <string>
@@ -83,7 +85,8 @@ void merge_board(const std::string& dir, std::size_t n) {
   write_file(dir + "/NAMES.TXT", listed);
 }
 
-void all_files_board(const std::string& dir, int areas, int lines) {
+// With files, each entry's file is made too (empty), changed 0 to 59 days ago.
+void all_files_board(const std::string& dir, int areas, int lines, bool with_files) {
   make_dir(dir);
   write_board_files(dir);
   ConfigBytes b = board_header();
@@ -100,6 +103,13 @@ void all_files_board(const std::string& dir, int areas, int lines) {
       else
         text += "FILE" + std::to_string(i) + ".ZIP A description of file " + std::to_string(i) +
                 " in area " + std::to_string(a) + "\r\n";
+      if (with_files && i % 100 != 0 && i % 5 != 4) {
+        const std::string file = dir + "/" + area_dir + "/FILE" + std::to_string(i) + ".ZIP";
+        write_file(file, "");
+        const std::time_t when = std::time(nullptr) - ((a + i) % 60) * 24 * 60 * 60;
+        struct timespec times[2] = {{when, 0}, {when, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+      }
     }
     write_file(dir + "/" + area_dir + "/FILES.BBS", text);
     b.area(std::string(area_dir) + "\\", std::string(area_dir) + "\\", "FILES.BBS",
@@ -160,16 +170,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "merge") {
     merge_board(args[1], std::stoul(args[2]));
-  } else if (args.size() == 4 && args[0] == "all-files") {
-    all_files_board(args[1], std::stoi(args[2]), std::stoi(args[3]));
+  } else if ((args.size() == 4 || (args.size() == 5 && args[4] == "files")) &&
+             args[0] == "all-files") {
+    all_files_board(args[1], std::stoi(args[2]), std::stoi(args[3]), args.size() == 5);
   } else if (args.size() == 4 && args[0] == "check") {
     check_board(args[1], std::stoi(args[2]), std::stoul(args[3]));
   } else if (args.size() == 3 && args[0] == "missing") {
     missing_board(args[1], std::stoul(args[2]));
   } else {
     std::fprintf(stderr,
-                 "usage: bench_board merge DIR N | all-files DIR AREAS LINES | check DIR AREAS N"
-                 " | missing DIR N\n");
+                 "usage: bench_board merge DIR N | all-files DIR AREAS LINES [files]"
+                 " | check DIR AREAS N | missing DIR N\n");
     return 2;
   }
   return 0;

@@ -58,6 +58,7 @@ echo "making the boards in $WORK" >&2
 "$BIN/bench_board" all-files "$WORK/list" 300 1000
 "$BIN/bench_board" check "$WORK/check" 300 1000
 "$BIN/bench_board" missing "$WORK/missing" 4000
+"$BIN/bench_board" all-files "$WORK/dated" 300 1000 files
 M="$WORK/merge"
 cp "$M/AREA/FILES.BBS" "$WORK/FILES.ORIG"
 RESTORE="cp '$WORK/FILES.ORIG' '$M/AREA/FILES.BBS'; rm -f '$M/AREA/QORMGRTM.TMP'"
@@ -89,6 +90,16 @@ compare "all-files list, 300 areas x 1,000 lines (qormgr all-files)" 1.5 ":" \
 compare "option 6 end to end, the same board" 2.0 ":" \
   "(cd '$L' && '$BIN/bench_manager' '6\\n\\n{F1}' > /dev/null)" \
   "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
+compare "HTML page of the same board (qormgr all-files --html)" 2.0 ":" \
+  "(cd '$L' && '$BIN/qormgr' all-files --html '$WORK/files.html' > /dev/null)" \
+  "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
+D="$WORK/dated"
+compare "new-files list, the same board with every entry's file there" 1.0 ":" \
+  "(cd '$D' && '$BIN/qormgr' new-files --days 30 > /dev/null)" \
+  "(cd '$D' && '$BIN/qormgr' all-files > /dev/null && find A* -type f -newermt @0 -printf '' )"
+list_peak=$(cd "$L" && peak_kib "'$BIN/qormgr' all-files > /dev/null")
+html_peak=$(cd "$L" && peak_kib "'$BIN/qormgr' all-files --html '$WORK/files.html' > /dev/null")
+row "peak memory of the HTML page, against the text list's" "$html_peak" "$list_peak" 1.5 KiB
 
 LS="(cd '$M' && ls -l AREA | LC_ALL=C sort > '$WORK/ls.out')"
 compare "option 4 end to end, $MERGE_FILES files (Enter to menu)" 1.0 "$RESTORE" \

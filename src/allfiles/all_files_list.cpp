@@ -16,8 +16,10 @@ namespace {
 constexpr std::size_t kHeadWidth = 16;
 constexpr std::size_t kPiece = 1 << 16;
 
-// relaid() appended to out.
-void relay(std::string_view line, const descriptions::LineStarts& comments, std::string& out) {
+}  // namespace
+
+void append_relaid(std::string_view line, const descriptions::LineStarts& comments,
+                   std::string& out) {
   auto space = line.find(' ');
   std::size_t s = space == std::string_view::npos ? 0 : space + 1;
   if (line.size() <= s || comments.begins(line)) {
@@ -29,7 +31,11 @@ void relay(std::string_view line, const descriptions::LineStarts& comments, std:
   out += line.substr(s);
 }
 
-}  // namespace
+std::string area_banner(const std::string& area_name) {
+  const std::string stars(79, '*');
+  return " \r\n" + stars + "\r\n*************** " + area_name + " ***************\r\n" + stars +
+         "\r\n";
+}
 
 std::string list_title(const std::string& board_name) {
   return "*** List of ALL Files on - " + board_name + " ***";
@@ -44,7 +50,7 @@ std::vector<int> included_areas(const config::AreaList& areas) {
 
 std::string relaid(const std::string& line, const descriptions::TagList& tags) {
   std::string out;
-  relay(line, descriptions::comment_tags(tags), out);
+  append_relaid(line, descriptions::comment_tags(tags), out);
   return out;
 }
 
@@ -69,11 +75,9 @@ std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::strin
   platform::split_lines(text, platform::line_ends_of(text), file_lines);
   if (file_lines.empty()) return 0;
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  const std::string stars(79, '*');
-  bytes += " \r\n" + stars + "\r\n*************** " + area_name + " ***************\r\n" + stars +
-           "\r\n";
+  bytes += area_banner(area_name);
   for (std::string_view line : file_lines) {
-    relay(line, comments, bytes);
+    append_relaid(line, comments, bytes);
     bytes += "\r\n";
     if (out && bytes.size() >= kPiece) {
       (*out)(bytes);

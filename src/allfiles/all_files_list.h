@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "descriptions/line_starts.h"
 #include "descriptions/tags.h"
 
 namespace allfiles {
@@ -26,6 +27,12 @@ std::vector<int> included_areas(const config::AreaList& areas);
 // first space as they are; otherwise the head (up to and including the first
 // space) padded to 16 characters, then the rest.
 std::string relaid(const std::string& line, const descriptions::TagList& tags);
+// The same appended to out, with the tags made ready once for many lines.
+void append_relaid(std::string_view line, const descriptions::LineStarts& comments,
+                   std::string& out);
+
+// The four lines that open an area's section, each with its CR LF.
+std::string area_banner(const std::string& area_name);
 
 // Copies one area's descriptions file into the list under its banner as it
 // is read, in pieces of about 64 KiB (so no area is cut short and memory

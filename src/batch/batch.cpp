@@ -12,7 +12,9 @@
 #include "batch/all_files_command.h"
 #include "batch/board_use.h"
 #include "batch/check_command.h"
+#include "batch/html_list_command.h"
 #include "batch/merge_command.h"
+#include "batch/new_files_command.h"
 #include "batch/scratch_root.h"
 #include "platform/dos_error.h"
 
@@ -30,6 +32,8 @@ struct Parsed {
   std::optional<config::DizLayout> diz_layout;
   std::optional<bool> dos_names;
   int wait_seconds = 0;
+  std::optional<int> days;
+  std::optional<std::string> output, html;
   std::vector<std::string> words;
 };
 
@@ -63,18 +67,48 @@ std::string refusal(const std::string& word, int refused, const std::vector<opti
   return "unrecognized option '" + name + "'";
 }
 
+int parse_days(const char* text) {
+  if (auto days = config::days_value(text)) return *days;
+  throw CommandLineError("option '--days' takes a number of days from 0 to " +
+                         std::to_string(config::kMostNewFilesDays) + ", not '" + text + "'");
+}
+
+std::string parse_file(const char* option, const char* text) {
+  if (!*text)
+    throw CommandLineError("option '" + std::string(option) + "' takes the name of a file");
+  return text;
+}
+
 // The options a command takes, as getopt_long reads them.
 Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
   enum {
-    kAll = 1, kDryRun, kCreateDirs, kWait, kHelp, kDiz, kNoDiz, kDizLayout, kDosNames, kNoDosNames,
-    kNoLock
+    kAll = 1,
+    kDryRun,
+    kCreateDirs,
+    kWait,
+    kHelp,
+    kDiz,
+    kNoDiz,
+    kDizLayout,
+    kDosNames,
+    kNoDosNames,
+    kNoLock,
+    kDays,
+    kOutput,
+    kHtml
   };
+  const bool lists = args[0] == "all-files" || args[0] == "new-files";
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
     options.push_back({"dry-run", no_argument, nullptr, kDryRun});
     options.push_back({"wait", required_argument, nullptr, kWait});
     options.push_back({"no-lock", no_argument, nullptr, kNoLock});
+  }
+  if (lists) options.push_back({"html", required_argument, nullptr, kHtml});
+  if (args[0] == "new-files") {
+    options.push_back({"days", required_argument, nullptr, kDays});
+    options.push_back({"output", required_argument, nullptr, kOutput});
   }
   if (takes_areas && writes) {
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
@@ -131,6 +165,15 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
       case kWait:
         parsed.wait_seconds = parse_seconds(optarg);
         break;
+      case kDays:
+        parsed.days = parse_days(optarg);
+        break;
+      case kOutput:
+        parsed.output = parse_file("--output", optarg);
+        break;
+      case kHtml:
+        parsed.html = parse_file("--html", optarg);
+        break;
       default:
         throw CommandLineError(args[0] + ": " + refusal(argv[optind - 1], optopt, options));
     }
@@ -138,29 +181,39 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
   for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) parsed.words.push_back(argv[i]);
   if (!takes_areas && !parsed.words.empty())
     throw CommandLineError(args[0] + " takes no areas: '" + parsed.words[0] + "'");
+  if (parsed.output && parsed.html)
+    throw CommandLineError(args[0] + ": give '--output' or '--html', not both");
   return parsed;
 }
 
 }  // namespace
 
 bool is_command(const std::string& word) {
-  return word == "merge" || word == "all-files" || word == "check";
+  return word == "merge" || word == "all-files" || word == "new-files" || word == "check";
 }
 
 std::string usage() {
   return "Usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
          "                    [--diz-layout=joined|lines] [--dos-names | --no-dos-names]\n"
          "                    [--wait SECONDS] [--no-lock]\n"
-         "  or:  qormgr all-files [--dry-run] [--wait SECONDS] [--no-lock]\n"
+         "  or:  qormgr all-files [--html FILE] [--dry-run] [--wait SECONDS] [--no-lock]\n"
+         "  or:  qormgr new-files [--days N] [--output FILE | --html FILE] [--dry-run]\n"
+         "                        [--wait SECONDS] [--no-lock]\n"
          "  or:  qormgr check [AREA... | --all]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
+         "  new-files  write NEWFILES.TXT: the all-files list of the files changed in the last\n"
+         "             days (new_files_days in .qormgr.ini, 7 unless set)\n"
          "  check      report, writing nothing, one finding a line of the kinds missing,\n"
          "             unlisted, twice, elsewhere (listed in another area too), orphan\n"
          "             (continuation lines at the top), wide (past 230 characters), utf8,\n"
          "             long (no DOS name of its own) and clash (names apart only in case)\n"
-         "  --dry-run      write nothing; show each change as a unified diff\n"
+         "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
+         "                 --html: the list or page itself)\n"
+         "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
+         "  --days N       list the files changed since the start of the day N days ago\n"
+         "  --output FILE  write the new-files list to FILE instead of NEWFILES.TXT\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
          "  --diz, --no-diz  take new files' descriptions from FILE_ID.DIZ in their archives,\n"
          "                 or not, whatever the board's setting says\n"
@@ -190,7 +243,8 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
   const std::string& command = args.at(0);
   try {
     const bool check = command == "check";
-    Parsed p = parse(args, command != "all-files", !check);
+    const bool lists = command == "all-files" || command == "new-files";
+    Parsed p = parse(args, !lists, !check);
     if (p.help) {
       report.out(usage());
       return 0;
@@ -235,6 +289,10 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     if (command == "merge")
       return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
                          report);
+    std::optional<int> days;
+    if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
+    if (p.html) return write_html_list(board, {*p.html, days, p.dry_run}, report);
+    if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
     return write_all_files(board, p.dry_run, report);
   } catch (const CommandLineError& e) {
     report.problem(std::string(e.what()) + "\nTry 'qormgr --help' for more information.");

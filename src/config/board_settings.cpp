@@ -21,6 +21,7 @@ namespace {
 constexpr std::string_view kDizKey = "diz_descriptions";
 constexpr std::string_view kDizLayoutKey = "diz_layout";
 constexpr std::string_view kDosNamesKey = "dos_names";
+constexpr std::string_view kDaysKey = "new_files_days";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -65,7 +66,8 @@ std::string setting_line(std::string_view key, std::string_view value) {
 std::vector<std::pair<std::string_view, std::string>> setting_values(const BoardSettings& s) {
   return {{kDizKey, s.diz_descriptions ? "yes" : "no"},
           {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))},
-          {kDosNamesKey, s.give_dos_names ? "rename" : "keep"}};
+          {kDosNamesKey, s.give_dos_names ? "rename" : "keep"},
+          {kDaysKey, std::to_string(s.new_files_days)}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -98,6 +100,14 @@ std::optional<DizLayout> diz_layout_named(std::string_view word) {
   return std::nullopt;
 }
 
+std::optional<int> days_value(std::string_view text) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != text.npos)
+    return std::nullopt;
+  int n = std::stoi(std::string(text));
+  if (n > kMostNewFilesDays) return std::nullopt;
+  return n;
+}
+
 BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
   BoardSettings settings;
   bool went_on = false;
@@ -118,6 +128,8 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
       if (auto v = diz_layout_named(kv->value)) settings.diz_layout = *v;
     } else if (kv->key == kDosNamesKey && (kv->value == "rename" || kv->value == "keep")) {
       settings.give_dos_names = kv->value == "rename";
+    } else if (kv->key == kDaysKey) {
+      if (auto v = days_value(kv->value)) settings.new_files_days = *v;
     }
   }
   return settings;

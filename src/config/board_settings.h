@@ -22,6 +22,11 @@ enum class DizLayout { Joined, Lines };
 // "joined" or "lines", as the settings file and the batch option write it.
 std::string_view diz_layout_word(DizLayout layout);
 std::optional<DizLayout> diz_layout_named(std::string_view word);
+inline constexpr int kDefaultNewFilesDays = 7;
+inline constexpr int kMostNewFilesDays = 3650;
+
+// A number of days from 0 to kMostNewFilesDays in decimal digits, or nothing.
+std::optional<int> days_value(std::string_view text);
 
 struct BoardSettings {
   // A new file's description from the FILE_ID.DIZ (or DESC.SDI) in its archive.
@@ -30,6 +35,8 @@ struct BoardSettings {
   // dos_names=rename: before a merge, new files whose host names are no DOS
   // names get real 8.3 names on the host (dos_names=keep leaves them).
   bool give_dos_names = false;
+  // How many days back the new-files list goes when the run names none.
+  int new_files_days = kDefaultNewFilesDays;
 
   std::vector<std::string> lines;  // the file as it was read
 };

@@ -16,6 +16,10 @@ const std::vector<BoardField> kBoardWorkingFields = {
      "Y: the merge renames a new file whose name DOS cannot show to an 8.3 name, the long name "
      "becoming its description;  N: it keeps its name",
      &config::BoardSettings::give_dos_names},
+    {"Days of the new-files list",
+     "how many days back qormgr new-files lists the files that changed, when the run names "
+     "none; 0 lists today's",
+     nullptr, nullptr, &config::BoardSettings::new_files_days},
 };
 
 namespace {
@@ -30,11 +34,20 @@ std::string upper(std::string value) {
 
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {
   if (field.layout) return upper(std::string(config::diz_layout_word(settings.*field.layout)));
+  if (field.days) return std::to_string(settings.*field.days);
   return settings.*field.flag ? "Y" : "N";
 }
 
 std::optional<std::string> store_board_value(config::BoardSettings& settings,
                                              const BoardField& field, const std::string& typed) {
+  if (field.days) {
+    auto days = config::days_value(typed);
+    if (!days)
+      return std::string(field.label) + " must be a number from 0 to " +
+             std::to_string(config::kMostNewFilesDays) + ".";
+    settings.*field.days = *days;
+    return std::nullopt;
+  }
   const std::string value = upper(typed);
   if (field.layout) {
     if (value == "J" || value == "JOINED") {

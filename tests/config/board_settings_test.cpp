@@ -125,8 +125,7 @@ TEST(BoardSettings, DosNamesAreKeptOrRenamedAndTheLineIsWrittenOnlyWhenNeeded) {
   }
   config::BoardSettings s;
   s.lines = {"other=1"};
-  EXPECT_EQ(config::board_settings_lines(s),
-            (std::vector<std::string>{"other=1"}));
+  EXPECT_EQ(config::board_settings_lines(s), (std::vector<std::string>{"other=1"}));
   s.give_dos_names = true;
   EXPECT_EQ(config::board_settings_lines(s),
             (std::vector<std::string>{"other=1", "dos_names=rename"}));
@@ -140,6 +139,44 @@ TEST(BoardSettings, AFileThatCannotBeReadIsAnError) {
   TempDir dir;
   testing_support::make_dir(dir / ".qormgr.ini");
   EXPECT_THROW(config::load_board_settings(dir / ".qormgr.ini"), platform::DosError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardSettings, TheDaysOfTheNewFilesList) {
+  struct Case {
+    const char* file;
+    int days;
+  } cases[] = {
+      {"", 7},
+      {"new_files_days=30\r\n", 30},
+      {" NEW_FILES_DAYS = 0 \n", 0},
+      {"new_files_days=3650\n", 3650},
+      {"new_files_days=3651\n", 7},
+      {"new_files_days=-2\n", 7},
+      {"new_files_days=ten\n", 7},
+      {"new_files_days=\n", 7},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write_file(dir / ".qormgr.ini", c.file);
+    EXPECT_EQ(config::load_board_settings(dir / ".qormgr.ini").new_files_days, c.days);
+  }
+}
+
+TEST(BoardSettings, TheDaysGetALineOnlyWhenSetOrAlreadyThere) {
+  config::BoardSettings s;
+  s.lines = {"other=1"};
+  EXPECT_EQ(config::board_settings_lines(s), (std::vector<std::string>{"other=1"}));
+  s.new_files_days = 14;
+  EXPECT_EQ(config::board_settings_lines(s),
+            (std::vector<std::string>{"other=1", "new_files_days=14"}));
+  s.lines = {"new_files_days=3", "x", "new_files_days=4"};
+  s.new_files_days = 7;
+  EXPECT_EQ(config::board_settings_lines(s), (std::vector<std::string>{"new_files_days=7", "x"}));
 }
 
 }  // namespace

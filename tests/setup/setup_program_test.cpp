@@ -408,6 +408,16 @@ TEST(SetupProgram, TheDosNamesSettingIsShownAndSavedBesideTheOthers) {
   EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"diz_descriptions=yes", "dos_names=rename"}));
 }
 
+TEST(SetupProgram, TheDaysOfTheNewFilesListAreANumberOfTheBoardSettingsFile) {
+  SetupRun r("3\n11\nten\n\n11\n30\n{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  r.run();
+  EXPECT_TRUE(r.showed("  11   Days of the new-files list  7"));
+  EXPECT_TRUE(r.showed("Days of the new-files list must be a number from 0 to 3650."));
+  EXPECT_TRUE(r.showed("  11   Days of the new-files list  30"));
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"), crlf({"new_files_days=30"}));
+}
+
 TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
   SetupRun r("3\n8\nmaybe\n\n{F1}7\n");
   r.run();

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/html_page.h"
+
+#include "batch/html_style.h"
+#include "descriptions/entry.h"
+#include "platform/sha256.h"
+
+namespace batch {
+
+namespace {
+
+std::string base64(const std::array<std::uint8_t, 32>& bytes) {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+    for (int shift = 18; shift >= 0; shift -= 6) out += digits[(v >> shift) & 63];
+  }
+  // 32 bytes leave two over.
+  unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
+  out += digits[(v >> 18) & 63];
+  out += digits[(v >> 12) & 63];
+  out += digits[(v >> 6) & 63];
+  out += '=';
+  return out;
+}
+
+std::string_view without_trailing_spaces(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string_view without_leading_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  return s;
+}
+
+std::string area_id(int number) {
+  return "area-" + std::to_string(number);
+}
+
+}  // namespace
+
+std::string grouped_digits(unsigned long long n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string HtmlPage::top(const std::string& board_name, const std::string& subtitle,
+                          const std::vector<IndexedArea>& index) const {
+  const std::string board = text_(without_trailing_spaces(board_name));
+  // The page may load nothing and run no script but its own.
+  const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
+                             base64(platform::sha256(kHtmlScript)) + "'";
+  std::string out;
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out += "<meta name=\"color-scheme\" content=\"light dark\">\n";
+  out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\">\n";
+  out += "<title>" + board + "</title>\n<style>" + std::string(kHtmlStyle) + "</style>\n";
+  out += "</head>\n<body>\n<header>\n<h1>" + board + "</h1>\n<p class=\"note\">" + text_(subtitle) +
+         "</p>\n</header>\n";
+  // Beside the sections, not inside the header, so that it stays on top all
+  // the way down the page.
+  out +=
+      "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or description:</label>"
+      "<br><input type=\"search\" id=\"filter\" autocomplete=\"off\" spellcheck=\"false\"> "
+      "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n";
+  out += "<nav>\n<h2>File areas</h2>\n";
+  if (index.empty()) {
+    out += "<p>No files are listed.</p>\n";
+  } else {
+    out += "<ul>\n";
+    for (const IndexedArea& a : index)
+      out += "<li><a href=\"#" + area_id(a.number) + "\">" +
+             text_(without_trailing_spaces(a.name)) + "</a> <span class=\"count\">(" +
+             grouped_digits(a.files) + (a.files == 1 ? " file" : " files") + ")</span></li>\n";
+    out += "</ul>\n";
+  }
+  out += "</nav>\n<main>\n";
+  return out;
+}
+
+void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedBlock>& listed,
+                              std::string& out) const {
+  out += "<section id=\"" + area_id(area.number) + "\">\n<h2>";
+  text_.append(without_trailing_spaces(area.name), out);
+  out +=
+      "</h2>\n<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\">"
+      "<col></colgroup>\n<thead><tr><th scope=\"col\">Name</th><th scope=\"col\">Size</th>"
+      "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
+  // A board's page runs to tens of megabytes: each row is kept short, its
+  // cells and rows ending where the next begins, as HTML lets them.
+  for (const ListedBlock& l : listed) {
+    const Block& b = *l.block;
+    if (b.kind == Block::Kind::Comment) {
+      out += "<tr class=c><th colspan=4>";
+      for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        if (i > 0) out += ' ';
+        text_.append(i == 0 ? b.lines[i] : without_leading_blanks(b.lines[i]), out);
+      }
+      out += '\n';
+      continue;
+    }
+    out += "<tr><td>";
+    text_.append(b.name(), out);
+    if (l.file) {
+      out += "<td>";
+      out += grouped_digits(static_cast<unsigned long long>(l.file->size));
+      out += "<td>";
+      out += iso_date(l.file->modified);
+    } else {
+      out += "<td class=m>missing<td>";
+    }
+    out += "<td>";
+    text_.append(descriptions::description_text(b.lines.front(), true), out);
+    for (std::size_t i = 1; i < b.lines.size(); ++i) {
+      out += ' ';
+      text_.append(without_leading_blanks(b.lines[i]), out);
+    }
+    out += '\n';
+  }
+  out += "</tbody>\n</table>\n</section>\n";
+}
+
+std::string HtmlPage::bottom() const {
+  return "</main>\n<script>" + std::string(kHtmlScript) + "</script>\n</body>\n</html>\n";
+}
+
+}  // namespace batch

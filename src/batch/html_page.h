@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The page of the board's files: one static HTML5 page in UTF-8 with the
+// board's name as its title, an index of the areas and, for each area, a
+// table of its files (name, size, date, description) under the sub-headings
+// its comment lines make. Written in three parts so that the sections can
+// be made area by area before the index that counts them.
+
+#include <string>
+#include <vector>
+
+#include "batch/html_text.h"
+#include "batch/listed_blocks.h"
+
+namespace batch {
+
+struct IndexedArea {
+  int number;
+  std::string name;  // in the board's code page
+  std::size_t files;
+};
+
+class HtmlPage {
+ public:
+  explicit HtmlPage(const screen::CodePage& code_page) : text_(code_page) {}
+
+  // From the doctype to the index: `subtitle` says what the page lists.
+  std::string top(const std::string& board_name, const std::string& subtitle,
+                  const std::vector<IndexedArea>& index) const;
+  // One area's section.
+  void append_section(const IndexedArea& area, const std::vector<ListedBlock>& listed,
+                      std::string& out) const;
+  // The rest: the script and the end of the page.
+  std::string bottom() const;
+
+ private:
+  HtmlText text_;
+};
+
+// "1,234,567"
+std::string grouped_digits(unsigned long long n);
+
+}  // namespace batch

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "batch/html_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace batch {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+
+bool has_byte_below(std::uint64_t w, unsigned n) {
+  return ((w - kOnes * n) & ~w & kHighs) != 0;
+}
+bool has_byte(std::uint64_t w, unsigned char c) {
+  return has_byte_below(w ^ (kOnes * c), 1);
+}
+
+// Whether the eight bytes are all printable ASCII other than & < > " '.
+bool all_plain_ascii(std::uint64_t w) {
+  const bool above = (((w + kOnes) | w) & kHighs) != 0;  // a byte of 0x7F or more
+  return !above && !has_byte_below(w, 0x20) && !has_byte(w, '&') && !has_byte(w, '<') &&
+         !has_byte(w, '>') && !has_byte(w, '"') && !has_byte(w, '\'');
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+HtmlText::HtmlText(const screen::CodePage& code_page) {
+  for (int b = 0; b < 256; ++b) {
+    std::string& s = of_byte_[b];
+    switch (b) {
+      case '&':
+        s = "&amp;";
+        break;
+      case '<':
+        s = "&lt;";
+        break;
+      case '>':
+        s = "&gt;";
+        break;
+      case '"':
+        s = "&quot;";
+        break;
+      case '\'':
+        s = "&#39;";
+        break;
+      case '\t':
+        s = " ";
+        break;
+      default: {
+        char32_t c = code_page.to_unicode(static_cast<unsigned char>(b));
+        // No character of a code page may come out as a control character
+        // or a non-character, which a page must not hold.
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xFDD0 && c <= 0xFDEF) ||
+            (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF)
+          c = U'\uFFFD';
+        append_utf8(s, c);
+        plain_[b] = s.size() == 1 && s[0] == static_cast<char>(b);
+      }
+    }
+  }
+  ascii_plain_ = true;
+  for (int b = 0x20; b < 0x7F; ++b)
+    if (!plain_[b] &&
+        std::string_view("&<>\"'").find(static_cast<char>(b)) == std::string_view::npos)
+      ascii_plain_ = false;
+}
+
+void HtmlText::append(std::string_view text, std::string& out) const {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t start = 0, i = 0;
+  while (i < n) {
+    // Descriptions are nearly all plain ASCII: eight bytes are passed at a
+    // time, the last ones of a text of eight or more in one word that ends
+    // with it.
+    if (ascii_plain_) {
+      std::uint64_t w;
+      for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, p + i, 8);
+        if (!all_plain_ascii(w)) break;
+      }
+      if (i < n && i + 8 > n && n >= 8) {
+        std::memcpy(&w, p + n - 8, 8);
+        if (all_plain_ascii(w)) i = n;
+      }
+    }
+    while (i < n && plain_[static_cast<unsigned char>(p[i])]) ++i;
+    out.append(p + start, i - start);
+    if (i == n) break;
+    out += of_byte_[static_cast<unsigned char>(p[i])];
+    start = ++i;
+  }
+}
+
+std::string HtmlText::operator()(std::string_view text) const {
+  std::string out;
+  append(text, out);
+  return out;
+}
+
+}  // namespace batch

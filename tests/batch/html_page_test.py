@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The page of the board's files as an HTML5 parser reads it (html5lib, strict):
+no parse error, every text of the descriptions files escaped, and what the
+page lists for all files and for the new ones."""
+
+import os
+import re
+import unittest
+
+import page_board
+
+try:
+    import html5lib
+except ImportError:  # the test fails, naming what to install
+    html5lib = None
+
+NS = "{http://www.w3.org/1999/xhtml}"
+
+
+def text(el):
+    return "".join(el.itertext())
+
+
+def parse(path):
+    if html5lib is None:
+        raise AssertionError("html5lib is missing: apt-get install python3-html5lib")
+    with open(path, "rb") as f:
+        data = f.read()
+    parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=True)
+    return data, parser.parse(data)
+
+
+def rows(tree, section_id):
+    section = [s for s in tree.iter(NS + "section") if s.get("id") == section_id][0]
+    out = []
+    for tr in section.iter(NS + "tr"):
+        # A row ends where the next begins: the line end is in its last cell.
+        if tr.get("class") == "c":
+            out.append(("heading", text(tr).rstrip("\n")))
+        elif tr.find(NS + "td") is not None:
+            out.append(tuple(text(td).rstrip("\n") for td in tr.findall(NS + "td")))
+    return out
+
+
+class PageOfAllFiles(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.board = page_board.Board()
+        cls.ran = cls.board.qormgr("all-files", "--html", "files.html")
+        cls.data, cls.tree = parse(os.path.join(cls.board.path, "files.html"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.board.close()
+
+    def test_the_run_reports_each_area_and_the_page(self):
+        self.assertEqual(self.ran.returncode, 0, self.ran.stderr)
+        self.assertEqual(self.ran.stdout.decode(),
+                         "Games & <Fun>: 7 files listed\nUtilities: 2 files listed\n"
+                         "Empty: nothing to list\nfiles.html: written\n")
+
+    def test_utf8_with_the_board_name_as_title_and_nothing_to_fetch(self):
+        self.assertTrue(self.data.startswith(b"<!DOCTYPE html>"))
+        self.data.decode("utf-8")
+        self.assertEqual(text(self.tree.find(".//%stitle" % NS)), "Night & Day <BBS>")
+        self.assertEqual(text(self.tree.find(".//%sh1" % NS)), "Night & Day <BBS>")
+        for tag, attr in (("link", "href"), ("img", "src"), ("script", "src"), ("iframe", "src")):
+            for el in self.tree.iter(NS + tag):
+                self.assertIsNone(el.get(attr), tag)
+        self.assertEqual(len(list(self.tree.iter(NS + "script"))), 1)
+
+    def test_the_index_counts_the_files_and_links_to_each_section(self):
+        nav = self.tree.find(".//%snav" % NS)
+        links = [(a.get("href"), text(a)) for a in nav.iter(NS + "a")]
+        self.assertEqual(links, [("#area-1", "Games & <Fun>"), ("#area-2", "Utilities")])
+        self.assertEqual([text(li) for li in nav.iter(NS + "li")],
+                         ["Games & <Fun> (7 files)", "Utilities (2 files)"])
+        ids = [s.get("id") for s in self.tree.iter(NS + "section")]
+        self.assertEqual(ids, ["area-1", "area-2"])
+
+    def test_each_row_with_its_file_as_the_host_has_it(self):
+        games = rows(self.tree, "area-1")
+        names = [r[0] for r in games]
+        self.assertEqual(names, ["heading", "PACMAN.ZIP", "XSS.ZIP", "CAFE.ZIP", "heading",
+                                 "ZORK.ZIP", "GONE.ZIP", "lower.zip", "WIDE.ZIP"])
+        self.assertEqual(games[0], ("heading", "--- Arcade & <Action> ---"))
+        self.assertEqual(games[1][3], "Eats dots and a level pack for two players")
+        self.assertEqual(games[2][3], "<script>alert(1)</script> shows &amp; as text")
+        self.assertEqual(games[3][3], "Café games, £5")
+        self.assertEqual(games[6][1:3], ("missing", ""))
+        self.assertRegex(games[7][2], r"^\d{4}-\d\d-\d\d$")
+        self.assertEqual(games[7][1], "17")  # "data of LOWER.ZIP"
+        self.assertEqual(rows(self.tree, "area-2")[0][:2], ("PKZIP.EXE", "1,234,567"))
+        self.assertNotIn(b"SECRET", self.data)
+
+    def test_no_markup_of_the_descriptions_reaches_the_page(self):
+        self.assertNotIn(b"<script>alert", self.data)
+        self.assertIn(b"&lt;script&gt;alert(1)&lt;/script&gt; shows &amp;amp; as text", self.data)
+
+
+class PageOfNewFiles(unittest.TestCase):
+    def test_only_the_files_of_the_last_days_under_their_headings(self):
+        board = page_board.Board()
+        try:
+            cases = {
+                1: {"area-1": ["heading", "PACMAN.ZIP", "XSS.ZIP", "heading", "WIDE.ZIP"]},
+                7: {"area-1": ["heading", "PACMAN.ZIP", "XSS.ZIP", "heading", "lower.zip",
+                               "WIDE.ZIP"],
+                    "area-2": ["PKZIP.EXE"]},
+            }
+            for days, expected in cases.items():
+                with self.subTest(days=days):
+                    _, tree = parse(board.page("new-files", "--days", str(days)))
+                    got = {s.get("id"): [r[0] for r in rows(tree, s.get("id"))]
+                           for s in tree.iter(NS + "section")}
+                    self.assertEqual(got, expected)
+                    note = text(tree.find(".//%sp" % NS))
+                    self.assertRegex(note, r"^New files since \d{4}-\d\d-\d\d$")
+            ran = board.qormgr("new-files", "--days", "0", "--html", "-", "--dry-run")
+            self.assertEqual(ran.returncode, 0, ran.stderr)
+            self.assertFalse(os.path.exists(os.path.join(board.path, "-")))
+            parse_bytes = html5lib.HTMLParser(strict=True).parse
+            parse_bytes(ran.stdout)
+        finally:
+            board.close()
+
+
+if __name__ == "__main__":
+    page_board.take_tools()
+    page_board.main()
