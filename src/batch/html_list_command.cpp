@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/html_list_command.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "allfiles/all_files_list.h"
@@ -12,65 +13,96 @@
 
 namespace batch {
 
+namespace {
+
+// Reads an area and works out its line in the index; false when the area
+// is not listed. What went wrong is told once, here.
+bool count_area(const Board& board, int number, std::optional<std::time_t> since,
+                const HtmlRun& run, const Reporter& report, AreaListing& area,
+                std::vector<IndexedArea>& index, bool& all_done) {
+  const config::Area& a = board.areas[number];
+  const std::string label = area_label(a);
+  if (!read_area_blocks(board, number, report, area)) {
+    all_done = false;
+    return false;
+  }
+  std::size_t files = 0;
+  bool any = false;
+  if (since) {
+    list_area_blocks(board, number, since, &report, area);
+    if (area.files_directory_missing) all_done = false;
+    files = entry_count(area.listed);
+    any = !area.listed.empty();
+  } else {
+    // Every block is listed, with or without its file: no file need be
+    // looked at to count them.
+    for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
+    any = !area.blocks.blocks().empty();
+    if (area.blocks.line_count() > 0 && !files_directory_there(board, number, report))
+      all_done = false;
+  }
+  if (!run.dry_run)
+    report.result(label + ": " +
+                  (!any ? std::string("nothing to list")
+                        : std::to_string(files) + (files == 1 ? " file listed" : " files listed")));
+  if (any) index.push_back({number, a.name, files});
+  return any;
+}
+
+}  // namespace
+
 int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report) {
   const std::string& name = run.path;
   const std::time_t now = std::time(nullptr);
   std::optional<std::time_t> since;
   if (run.days) since = start_of_day_before(now, *run.days);
+  const std::string subtitle =
+      since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
   bool all_done = true;
   try {
     const HtmlPage page(screen::CodePage::from_environment());
-    // Opened first, so that a page that cannot be written is told before
-    // any area is read.
-    std::optional<platform::SafeFileWriter> writer;
-    if (!run.dry_run) writer.emplace(name);
-    // The index comes first and counts the files: the areas are read once
-    // to count them and again to write them, one area at a time, so that
-    // the page never needs to be held whole. The board's lock keeps the
-    // descriptions files as they are in between.
+    const std::vector<int> included = allfiles::included_areas(board.areas);
     std::vector<IndexedArea> index;
     AreaListing area;
-    for (int number : allfiles::included_areas(board.areas)) {
-      const config::Area& a = board.areas[number];
-      const std::string label = area_label(a);
-      report.step("counting " + label);
-      if (!read_area_blocks(board, number, report, area)) {
-        all_done = false;
-        continue;
-      }
-      std::size_t files = 0;
-      bool any = false;
-      if (since) {
-        list_area_blocks(board, number, since, &report, area);
-        if (area.files_directory_missing) all_done = false;
-        files = entry_count(area.listed);
-        any = !area.listed.empty();
-      } else {
-        // Every block is listed, with or without its file: no file need be
-        // looked at yet.
-        for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
-        any = !area.blocks.blocks().empty();
-        if (area.blocks.line_count() > 0 && !files_directory_there(board, number, report))
-          all_done = false;
-      }
-      if (!run.dry_run)
-        report.result(
-            label + ": " +
-            (!any ? std::string("nothing to list")
-                  : std::to_string(files) + (files == 1 ? " file listed" : " files listed")));
-      if (any) index.push_back({number, a.name, files});
-    }
-
-    const std::string subtitle =
-        since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
-    auto put = [&](std::string_view b) {
-      if (run.dry_run)
-        report.out(b);
-      else
-        writer->write(b);
-    };
-    put(page.top(board.cfg.board_name, subtitle, index));
     std::string bytes;
+    if (!run.dry_run) {
+      // Opened first, so that a page that cannot be written is told before
+      // any area is read. The index comes first and counts the files: room
+      // is kept for it, as long as it can be, and each area is read once,
+      // listed and written; the index then takes its room.
+      platform::SafeFileWriter writer(name);
+      std::vector<IndexedArea> longest;
+      for (int number : included) longest.push_back({number, board.areas[number].name, kMostFiles});
+      const std::size_t room = std::max(page.top(board.cfg.board_name, subtitle, longest).size(),
+                                        page.top(board.cfg.board_name, subtitle, {}).size());
+      writer.write(std::string(room, ' '));
+      for (int number : included) {
+        report.step("listing " + area_label(board.areas[number]));
+        if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
+        if (!since) list_area_blocks(board, number, since, nullptr, area);  // told above
+        bytes.clear();
+        page.append_section(index.back(), area.listed, bytes);
+        writer.write(bytes);
+      }
+      writer.write(page.bottom());
+      const std::string head = page.top(board.cfg.board_name, subtitle, index, room);
+      if (head.size() != room)
+        throw platform::DosError(platform::code::kOtherFailure,
+                                 name + ": the index outgrew its room");
+      writer.overwrite_start(head);
+      writer.commit();
+      report.result(name + ": written");
+      return all_done ? 0 : 1;
+    }
+    // On standard output the page goes out in order: the areas are read
+    // once to count them and again to list them, one area at a time, so
+    // that the page never needs to be held whole. The board's lock keeps
+    // the descriptions files as they are in between.
+    for (int number : included) {
+      report.step("counting " + area_label(board.areas[number]));
+      count_area(board, number, since, run, report, area, index, all_done);
+    }
+    report.out(page.top(board.cfg.board_name, subtitle, index));
     for (const IndexedArea& indexed : index) {
       report.step("listing " + area_label(board.areas[indexed.number]));
       if (!read_area_blocks(board, indexed.number, report, area)) {
@@ -80,13 +112,9 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
       list_area_blocks(board, indexed.number, since, nullptr, area);  // reported above
       bytes.clear();
       page.append_section(indexed, area.listed, bytes);
-      put(bytes);
+      report.out(bytes);
     }
-    put(page.bottom());
-    if (!run.dry_run) {
-      writer->commit();
-      report.result(name + ": written");
-    }
+    report.out(page.bottom());
   } catch (const platform::DosError& e) {
     report.problem(name + ": error " + std::to_string(e.code()) + " (" + e.what() +
                    "); the page was not written");

@@ -53,7 +53,7 @@ std::string grouped_digits(unsigned long long n) {
 }
 
 std::string HtmlPage::top(const std::string& board_name, const std::string& subtitle,
-                          const std::vector<IndexedArea>& index) const {
+                          const std::vector<IndexedArea>& index, std::size_t room) const {
   const std::string board = text_(without_trailing_spaces(board_name));
   // The page may load nothing and run no script but its own.
   const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
@@ -83,7 +83,9 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
              grouped_digits(a.files) + (a.files == 1 ? " file" : " files") + ")</span></li>\n";
     out += "</ul>\n";
   }
-  out += "</nav>\n<main>\n";
+  const std::string_view end = "</nav>\n<main>\n";
+  if (out.size() + end.size() < room) out.append(room - out.size() - end.size(), ' ');
+  out += end;
   return out;
 }
 

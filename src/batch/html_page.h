@@ -14,6 +14,9 @@
 
 namespace batch {
 
+// More files than an area can list, for the longest line of an index.
+inline constexpr std::size_t kMostFiles = 999'999'999'999;
+
 struct IndexedArea {
   int number;
   std::string name;  // in the board's code page
@@ -25,8 +28,10 @@ class HtmlPage {
   explicit HtmlPage(const screen::CodePage& code_page) : text_(code_page) {}
 
   // From the doctype to the index: `subtitle` says what the page lists.
+  // With `room`, blanks at the end of the index make it that long (it must
+  // be no shorter already).
   std::string top(const std::string& board_name, const std::string& subtitle,
-                  const std::vector<IndexedArea>& index) const;
+                  const std::vector<IndexedArea>& index, std::size_t room = 0) const;
   // One area's section.
   void append_section(const IndexedArea& area, const std::vector<ListedBlock>& listed,
                       std::string& out) const;

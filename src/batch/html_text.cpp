@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace batch {
 
 namespace {
@@ -22,6 +26,33 @@ bool all_plain_ascii(std::uint64_t w) {
   const bool above = (((w + kOnes) | w) & kHighs) != 0;  // a byte of 0x7F or more
   return !above && !has_byte_below(w, 0x20) && !has_byte(w, '&') && !has_byte(w, '<') &&
          !has_byte(w, '>') && !has_byte(w, '"') && !has_byte(w, '\'');
+}
+
+// How many of the n bytes from p, from the start, are plain ASCII as above,
+// sixteen at a time where the processor can compare that many at once.
+std::size_t plain_ascii_run(const char* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+  const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'),
+                quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\'');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed, so that bytes of 0x80 and more count as below a space.
+    __m128i odd = _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del));
+    odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, amp), _mm_cmpeq_epi8(v, lt)));
+    odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, quot)));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, apos));
+    if (const int mask = _mm_movemask_epi8(odd))
+      return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  std::uint64_t w;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(&w, p + i, 8);
+    if (!all_plain_ascii(w)) return i;
+  }
+  return i;
 }
 
 void append_utf8(std::string& out, char32_t c) {
@@ -95,10 +126,7 @@ void HtmlText::append(std::string_view text, std::string& out) const {
     // with it.
     if (ascii_plain_) {
       std::uint64_t w;
-      for (; i + 8 <= n; i += 8) {
-        std::memcpy(&w, p + i, 8);
-        if (!all_plain_ascii(w)) break;
-      }
+      i += plain_ascii_run(p + i, n - i);
       if (i < n && i + 8 > n && n >= 8) {
         std::memcpy(&w, p + n - 8, 8);
         if (all_plain_ascii(w)) i = n;

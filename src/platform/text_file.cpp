@@ -392,6 +392,11 @@ void SafeFileWriter::write(std::string_view bytes) {
   if (pending_.size() >= kBufferSize) flush();
 }
 
+void SafeFileWriter::overwrite_start(std::string_view bytes) {
+  flush();
+  write_or_throw(fd_, bytes, target_, 0);
+}
+
 void SafeFileWriter::write_line(std::string_view line, LineEnds ends) {
   pending_ += line;
   pending_ += ends == LineEnds::Lf ? "\n" : "\r\n";

@@ -107,6 +107,9 @@ class SafeFileWriter {
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
   void write(std::string_view bytes);
+  // Writes over the start of what was written, for a head whose room was
+  // kept before the rest was known.
+  void overwrite_start(std::string_view bytes);
   // The line and CR LF, or LF alone for a file of LF line ends.
   void write_line(std::string_view line, LineEnds ends = LineEnds::CrLf);
   // The old file must still be this one when the new one takes its place:

@@ -32,6 +32,22 @@ TEST(HtmlText, EscapedAndConvertedByteForByte) {
   }
 }
 
+// Long runs of plain text are passed many bytes at a time: wherever an odd
+// byte stands in them, the text is what its bytes give one by one.
+TEST(HtmlText, ALongTextIsItsBytesOneByOne) {
+  const batch::HtmlText text(screen::CodePage("CP437"));
+  const std::string odd = std::string("&<>\"'\x7f\x80\xff\t\x1f", 10) + std::string(1, '\0');
+  for (std::size_t length : {7u, 8u, 15u, 16u, 17u, 31u, 33u, 64u})
+    for (std::size_t at = 0; at < length; ++at)
+      for (char c : odd) {
+        std::string bytes(length, 'a');
+        bytes[at] = c;
+        std::string one_by_one;
+        for (char b : bytes) one_by_one += text(std::string(1, b));
+        ASSERT_EQ(text(bytes), one_by_one) << "length " << length << ", at " << at;
+      }
+}
+
 TEST(HtmlText, EveryByteGivesTextAPageMayHold) {
   const batch::HtmlText text(screen::CodePage("CP437"));
   for (int b = 0; b < 256; ++b) {
