@@ -47,14 +47,7 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
     lines = allfiles::append_area(section, area.name, host, board.tags);
     return true;
   } catch (const platform::DosError& e) {
-    if (e.code() == code::kPathNotFound)
-      report.problem(label + ": the list directory " + area.list_directory +
-                     " does not exist; skipped (qormgr merge --create-dirs creates it)");
-    else if (e.code() == code::kDiskNotReady)
-      report.problem(label + ": the drive of " + area.list_directory + " is not ready; skipped");
-    else
-      report.problem(label + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                     "); skipped");
+    report.problem(unreadable_area(area, e));
     return false;
   }
 }

@@ -18,15 +18,7 @@ bool read_area_blocks(const Board& board, int number, const Reporter& report, Ar
                     descriptions::comment_tags(board.tags));
     return true;
   } catch (const platform::DosError& e) {
-    const std::string label = area_label(area);
-    if (e.code() == code::kPathNotFound)
-      report.problem(label + ": the list directory " + area.list_directory +
-                     " does not exist; skipped");
-    else if (e.code() == code::kDiskNotReady)
-      report.problem(label + ": the drive of " + area.list_directory + " is not ready; skipped");
-    else
-      report.problem(label + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                     "); skipped");
+    report.problem(unreadable_area(area, e));
     return false;
   }
 }

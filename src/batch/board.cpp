@@ -100,4 +100,14 @@ std::string area_label(const config::Area& area) {
   return without_trailing_spaces(area.name);
 }
 
+std::string unreadable_area(const config::Area& area, const platform::DosError& e) {
+  const std::string label = area_label(area);
+  if (e.code() == platform::code::kPathNotFound)
+    return label + ": the list directory " + area.list_directory +
+           " does not exist; skipped (qormgr merge --create-dirs creates it)";
+  if (e.code() == platform::code::kDiskNotReady)
+    return label + ": the drive of " + area.list_directory + " is not ready; skipped";
+  return label + ": error " + std::to_string(e.code()) + " (" + e.what() + "); skipped";
+}
+
 }  // namespace batch

@@ -14,6 +14,7 @@
 #include "config/configuration.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
+#include "platform/dos_error.h"
 
 namespace batch {
 
@@ -64,5 +65,9 @@ bool directory_at(const std::string& dos_path);
 
 // "NAME" as the area is named in reports.
 std::string area_label(const config::Area& area);
+
+// Why an area whose descriptions file could not be read is skipped:
+// "NAME: the list directory X does not exist; skipped (...)" and the like.
+std::string unreadable_area(const config::Area& area, const platform::DosError& e);
 
 }  // namespace batch

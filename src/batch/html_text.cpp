@@ -55,24 +55,6 @@ std::size_t plain_ascii_run(const char* p, std::size_t n) {
   return i;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 HtmlText::HtmlText(const screen::CodePage& code_page) {
@@ -104,7 +86,7 @@ HtmlText::HtmlText(const screen::CodePage& code_page) {
         if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xFDD0 && c <= 0xFDEF) ||
             (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF)
           c = U'\uFFFD';
-        append_utf8(s, c);
+        screen::append_utf8(s, c);
         plain_[b] = s.size() == 1 && s[0] == static_cast<char>(b);
       }
     }

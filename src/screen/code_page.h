@@ -11,6 +11,9 @@
 
 namespace screen {
 
+// Appends the character's UTF-8 bytes.
+void append_utf8(std::string& out, char32_t c);
+
 class CodePage {
  public:
   // Throws std::runtime_error when iconv does not know the code page.

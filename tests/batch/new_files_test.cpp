@@ -230,10 +230,12 @@ TEST(BatchNewFiles, MissingFilesAndListsAreReportedAndNothingIsCreated) {
             since_title(7) + section("Area", {"NEW.ZIP New", " more"}));
   EXPECT_FALSE(exists(board / "NOLIST/FILES.BBS"));
   EXPECT_FALSE(exists(board / "GONE"));
-  EXPECT_NE(r.err.find("qormgr: Gone: the list directory GONE\\ does not exist; skipped\n"),
+  EXPECT_NE(r.err.find("qormgr: Gone: the list directory GONE\\ does not exist; skipped "
+                       "(qormgr merge --create-dirs creates it)\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("qormgr: No files: the list directory NODIR\\ does not exist; skipped\n"),
+  EXPECT_NE(r.err.find("qormgr: No files: the list directory NODIR\\ does not exist; skipped "
+                       "(qormgr merge --create-dirs creates it)\n"),
             std::string::npos)
       << r.err;
 }
