@@ -31,7 +31,6 @@ bool is_directory(const std::string& host) {
 bool area_section(const Board& board, int number, bool dry_run, const Reporter& report,
                   std::string& section, std::size_t& lines) {
   const config::Area& area = board.areas[number];
-  const std::string label = area_label(area);
   const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
   section.clear();
   lines = 0;

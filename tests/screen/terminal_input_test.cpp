@@ -116,7 +116,9 @@ TEST(SizeNotice, FitsEveryWidthAndHeightWithoutBreakingANumber) {
   for (int columns : {2, 3, 7, 20, 33, 79, 200}) {
     for (int rows : {1, 3, 23}) {
       auto lines = size_notice(columns, rows);
-      if (columns >= 7 || rows >= 3) ASSERT_FALSE(lines.empty()) << columns << " x " << rows;
+      if (columns >= 7 || rows >= 3) {
+        ASSERT_FALSE(lines.empty()) << columns << " x " << rows;
+      }
       EXPECT_LE(lines.size(), static_cast<std::size_t>(rows));
       for (const std::string& line : lines) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(columns));
