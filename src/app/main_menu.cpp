@@ -68,6 +68,7 @@ Step main_menu(State& st) {
   long long selection = screen::whole_number_reply(reply);
   if (selection < 1 || selection > 9) return Step::MainMenu;
   st.menu_selection = static_cast<int>(selection);
+  st.browser_purpose = session::browser_purpose_of(st.menu_selection);
 
   if (selection == 8) return Step::SetupProgram;
   if (selection == 9) return shell_to_dos(st);

@@ -184,7 +184,7 @@ TEST(Move, AnswersAndWhereTheFileAndItsLineEndUp) {
     EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}))
         << c.what;
     EXPECT_EQ(h.state.active_area, 1) << c.what;
-    EXPECT_EQ(h.state.move_source_area, 0);
+    EXPECT_FALSE(h.state.move.has_value());
     EXPECT_EQ(h.state.lines.lines(), c.games_after) << c.what;
     EXPECT_NE(h.last_prompt().row_trimmed(7).find("1"), std::string::npos);
   }
@@ -277,7 +277,7 @@ TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
   EXPECT_EQ(h.prompt(5).row_trimmed(3),
             "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_FALSE(h.state.move.has_value());
   EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
 }
 
@@ -341,7 +341,7 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
   h.run();
   EXPECT_EQ(h.prompt(3).row_trimmed(7), "UTILS\\NOFILES\\");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_FALSE(h.state.move.has_value());
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
   EXPECT_EQ(h.last_prompt().row_trimmed(3),
             std::string(21, ' ') + "*****   QOR File Area Manager   *****");
