@@ -219,6 +219,13 @@ TEST(Move, CommentLinesTravelAlone) {
   }
 }
 
+// The rows of the screen, one text.
+std::string screen_text(const screen::Screen& s) {
+  std::string out;
+  for (int r = 1; r <= screen::kRows; ++r) out += s.row_trimmed(r) + "\n";
+  return out;
+}
+
 TEST(Move, EachPlacementOfTheDestination) {
   const struct {
     char placement;
@@ -241,6 +248,22 @@ TEST(Move, EachPlacementOfTheDestination) {
     EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf(c.utils_after))
         << c.placement << c.extra_keys;
     EXPECT_EQ(h.state.active_area, 1);
+    // The move is over: the source's lines are in memory, without the moved one.
+    EXPECT_FALSE(h.state.move.has_value()) << c.placement << c.extra_keys;
+    EXPECT_EQ(h.state.lines_area, 1);
+    EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"OTHER.ZIP Another"});
+    EXPECT_FALSE(h.state.lines.modified);
+    if (c.placement != 'B') continue;
+    // The placement screen shows the destination's lines, the moved one last.
+    std::string placing;
+    for (std::size_t i = 0; i < h.prompt_count() && placing.empty(); ++i)
+      if (screen_text(h.prompt(i)).find("PLACEMENT of this entry") != std::string::npos)
+        placing = screen_text(h.prompt(i));
+    EXPECT_NE(
+        placing.find(" 1   TOOL.ZIP     A tool\n 2   ZAP.ZIP      Aa\n 3   GAME.ZIP     A game\n"),
+        std::string::npos)
+        << placing;
+    EXPECT_EQ(placing.find("OTHER.ZIP"), std::string::npos) << placing;
   }
 }
 
