@@ -83,13 +83,10 @@ Step main_menu(State& st) {
     con.notice_screen("You MUST select a File Area - Menu Option 1");
     return Step::MainMenu;
   }
+  if (st.browser_purpose != session::BrowserPurpose::None) return Step::BrowserFirstPage;
   switch (selection) {
     case 1:
       return Step::ChooseActiveArea;
-    case 2:
-    case 3:
-    case 5:
-      return Step::BrowserFirstPage;
     case 4:
       return Step::MergeStart;
     case 6:

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The run state of the manager: everything that lives for the whole run.
+// The run state of the manager: what lives for the whole run. An operation
+// that spans several steps (a move, an all-files run) holds its own piece here
+// only while it runs: set at its first step, reset when it ends.
 // Each module owns the type of its own piece; this only brings them together.
-// A move and an all-files run each hold their own piece here only while they
-// run: it is set at the operation's first step and reset when it ends.
 
 #include <chrono>
 #include <functional>
@@ -114,10 +114,12 @@ struct State {
   std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
   // The merge's renamed files: each new listed name and the long host name it replaced.
   std::vector<std::pair<std::string, std::string>> merge_long_names;
-  std::optional<MoveInProgress> move;
-  std::optional<AllFilesRun> all_files;
   // Held from start-up to the end, so that a second manager knows the board is open.
   std::unique_ptr<platform::BoardLock> board_lock;
+
+  // The operations in progress, each only while it runs.
+  std::optional<MoveInProgress> move;    // option 5
+  std::optional<AllFilesRun> all_files;  // option 6
 
   int active_area = 0;
   int uploads_area = 0;
