@@ -2,6 +2,7 @@
 #include "allfiles/all_files_screen.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -21,9 +22,8 @@ int next_included_area(const session::State& st, int after) {
 }
 
 session::Step finish(session::State& st) {
-  st.all_files_writer->commit();
-  st.all_files_writer.reset();
-  st.all_files_area = 0;
+  st.all_files->writer->commit();
+  st.all_files.reset();
   if (st.active_area >= 1 && st.active_area <= st.areas.count()) return session::Step::ReadActive;
   return session::Step::MainMenu;
 }
@@ -37,20 +37,22 @@ session::Step all_files_start(session::State& st) {
     throw platform::DosError(platform::code::kBadFileName, "no all-files list file is set");
   // Written beside the old list and put in its place at the end, so that
   // callers never download half a list and a failure leaves the old one.
-  st.all_files_writer = std::make_unique<platform::SafeFileWriter>(platform::resolve(name));
+  auto writer = std::make_unique<platform::SafeFileWriter>(platform::resolve(name));
+  session::AllFilesRun& run = st.all_files.emplace();
+  run.writer = std::move(writer);
   con.plain_screen_reset();
   con.line_end();
   con.print_line("One moment please, QORManager is preparing a list of all the files on your BBS.");
   con.present();
-  st.all_files_writer->write_line(list_title(st.cfg.board_name));
-  st.all_files_area = 0;
-  st.all_files_shown = {};
+  run.writer->write_line(list_title(st.cfg.board_name));
   return all_files_next_area(st);
 }
 
 session::Step all_files_area(session::State& st) {
+  if (!st.all_files) return session::Step::MainMenu;
+  session::AllFilesRun& run = *st.all_files;
   screen::Console& con = st.con;
-  const config::Area& area = st.areas[st.all_files_area];
+  const config::Area& area = st.areas[run.area];
   std::string path = config::descriptions_file_path(area, st.cfg.base_path);
   st.trap = session::Trap::AllFiles;
   con.plain_screen_reset();
@@ -61,24 +63,26 @@ session::Step all_files_area(session::State& st) {
   // Areas go by faster than anyone reads: the screen is shown at most every
   // 50 ms, and the last area's always (at the end of the list).
   const auto now = std::chrono::steady_clock::now();
-  if (now - st.all_files_shown >= kShowEvery) {
+  if (now - run.shown >= kShowEvery) {
     con.present();
-    st.all_files_shown = now;
-    st.all_files_unshown = false;
+    run.shown = now;
+    run.unshown = false;
   } else {
-    st.all_files_unshown = true;
+    run.unshown = true;
   }
-  platform::SafeFileWriter& list = *st.all_files_writer;
+  platform::SafeFileWriter& list = *run.writer;
   append_area([&list](const std::string& bytes) { list.write(bytes); }, area.name,
               platform::resolve(path), st.tags);
   return session::Step::AllFilesNextArea;
 }
 
 session::Step all_files_next_area(session::State& st) {
-  st.all_files_area = next_included_area(st, st.all_files_area);
-  if (st.all_files_area == 0) {
-    if (st.all_files_unshown) st.con.present();
-    st.all_files_unshown = false;
+  if (!st.all_files) return session::Step::MainMenu;
+  session::AllFilesRun& run = *st.all_files;
+  run.area = next_included_area(st, run.area);
+  if (run.area == 0) {
+    if (run.unshown) st.con.present();
+    run.unshown = false;
     st.trap = session::Trap::General;
     return finish(st);
   }

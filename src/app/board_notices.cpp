@@ -63,7 +63,7 @@ session::Step refused_write(session::State& st, session::Step step,
                             const platform::FileChanged& changed) {
   const bool moving =
       step == session::Step::MoveWriteSource || step == session::Step::SingleEntryMerge;
-  const int area = step == session::Step::MoveWriteSource ? st.move_source_area : st.active_area;
+  const int area = step == session::Step::MoveWriteSource ? st.move_source_area() : st.active_area;
   const std::string what = "The file " + (area >= 1 ? descriptions_path(st, area) : changed.path());
   screen::Console& con = st.con;
   con.screen_reset();

@@ -50,7 +50,9 @@ Step write_back(State& st) {
   descriptions::write_descriptions(platform::resolve(path), st.lines);
   st.lines.modified = false;
   // Under delete and move the sysop goes on in the browser.
-  if (st.menu_selection == 2 || st.menu_selection == 5) return Step::BrowserFirstPage;
+  if (st.browser_purpose == session::BrowserPurpose::Delete ||
+      st.browser_purpose == session::BrowserPurpose::Move)
+    return Step::BrowserFirstPage;
   return Step::MainMenu;
 }
 

@@ -68,6 +68,7 @@ Step main_menu(State& st) {
   long long selection = screen::whole_number_reply(reply);
   if (selection < 1 || selection > 9) return Step::MainMenu;
   st.menu_selection = static_cast<int>(selection);
+  st.browser_purpose = session::browser_purpose_of(st.menu_selection);
 
   if (selection == 8) return Step::SetupProgram;
   if (selection == 9) return shell_to_dos(st);
@@ -82,13 +83,10 @@ Step main_menu(State& st) {
     con.notice_screen("You MUST select a File Area - Menu Option 1");
     return Step::MainMenu;
   }
+  if (st.browser_purpose != session::BrowserPurpose::None) return Step::BrowserFirstPage;
   switch (selection) {
     case 1:
       return Step::ChooseActiveArea;
-    case 2:
-    case 3:
-    case 5:
-      return Step::BrowserFirstPage;
     case 4:
       return Step::MergeStart;
     case 6:

@@ -2,6 +2,7 @@
 #include "app/board_notices.h"
 #include "app/manager.h"
 #include "app/programs.h"
+#include "areas/status_header.h"
 #include "config/board_settings.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
@@ -66,6 +67,7 @@ Step start_up(State& st) {
   palette.emphasis = st.cfg.emphasis_colour;
 
   st.active_area = st.cfg.startup_area_mode == 1 ? st.cfg.last_active_area : st.cfg.uploads_area;
+  areas::settle_empty_area_list(st.areas, st.active_area);
 
   remove_leftovers(st);
   hold_board(st);

@@ -32,7 +32,7 @@ Step fatal_report(State& st, int code) {
 Step report_trap(State& st, int code) {
   // All files are closed: an all-files list half written is taken back, also
   // when the companion program takes the manager's place.
-  st.all_files_writer.reset();
+  st.all_files.reset();
   if (code == platform::code::kAccessError) {
     try {
       return start_companion_program(st);
@@ -70,7 +70,7 @@ struct Recovery {
 std::optional<Recovery> recovery_for(State& st) {
   const config::Area& active = st.areas[std::max(0, std::min(st.active_area, config::kMaxAreas))];
   const config::Area& source =
-      st.areas[std::max(0, std::min(st.move_source_area, config::kMaxAreas))];
+      st.areas[std::max(0, std::min(st.move_source_area(), config::kMaxAreas))];
   switch (st.trap) {
     case Trap::DescriptionsRead:
       return Recovery{active.list_directory, Step::ReadActive, GivingUp::PreviousArea, true, true};
@@ -92,8 +92,8 @@ std::optional<Recovery> recovery_for(State& st) {
       return Recovery{active.list_directory, Step::MergeAndWrite, GivingUp::PreviousArea, false,
                       false};
     case Trap::AllFiles:
-      return Recovery{st.areas[st.all_files_area].list_directory, Step::AllFilesArea,
-                      GivingUp::SkipArea, true, false};
+      return Recovery{st.areas[st.all_files ? st.all_files->area : 0].list_directory,
+                      Step::AllFilesArea, GivingUp::SkipArea, true, false};
     default:
       return std::nullopt;
   }
@@ -105,8 +105,8 @@ Step give_up(State& st, GivingUp how) {
       st.active_area = st.previous_active_area;
       return Step::MainMenu;
     case GivingUp::MoveSource:
-      st.active_area = st.move_source_area;
-      st.move_source_area = 0;
+      st.active_area = st.move_source_area();
+      st.move.reset();
       return Step::MainMenu;
     case GivingUp::SkipArea:
       return Step::AllFilesNextArea;

@@ -82,7 +82,7 @@ void show_page(session::State& st, AreaPurpose purpose, Page page) {
 
 }  // namespace
 
-AreaChoice select_area(session::State& st, AreaPurpose purpose) {
+AreaChoice select_area(session::State& st, AreaPurpose purpose, int source_area) {
   int count = st.areas.count();
   Page page = first_page(count);
   for (;;) {
@@ -101,7 +101,7 @@ AreaChoice select_area(session::State& st, AreaPurpose purpose) {
     int chosen = static_cast<int>(screen::whole_number(value));
     if (purpose == AreaPurpose::Destination) {
       st.active_area = chosen;
-      if (chosen == st.move_source_area) {
+      if (chosen == source_area) {
         st.con.screen_reset();
         st.con.destination_notice();
         page = first_page(count);

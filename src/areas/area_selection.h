@@ -16,8 +16,8 @@ struct AreaChoice {
 };
 
 // Shows pages until F1 or a valid area number. For a destination the active
-// area holds the area being tried; choosing the move's source shows the
-// destination notice and starts again at the first page.
-AreaChoice select_area(session::State& st, AreaPurpose purpose);
+// area holds the area being tried; choosing `source_area`, the move's source,
+// shows the destination notice and starts again at the first page.
+AreaChoice select_area(session::State& st, AreaPurpose purpose, int source_area = 0);
 
 }  // namespace areas

@@ -3,13 +3,15 @@
 
 namespace areas {
 
-void status_header(screen::Console& con, config::AreaList& areas, int& active_area,
+void settle_empty_area_list(config::AreaList& areas, int& active_area) {
+  if (areas.count() >= 1) return;
+  active_area = 0;
+  areas[0].name = "BBS File Areas Not Assigned Yet";
+}
+
+void status_header(screen::Console& con, const config::AreaList& areas, int active_area,
                    int uploads_area, int menu_selection) {
   con.highlight_colour();
-  if (areas.count() < 1) {
-    active_area = 0;
-    areas[0].name = "BBS File Areas Not Assigned Yet";
-  }
   bool uploads = menu_selection == kUploadsSelection;
   int named = uploads ? uploads_area : active_area;
   std::string_view label = uploads ? "Uploaded File Area is: " : "The ACTIVE File Area is: ";

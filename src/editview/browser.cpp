@@ -8,41 +8,49 @@ namespace editview {
 
 namespace {
 
-std::string_view question_of(int option) {
-  switch (option) {
-    case 2:
+using session::BrowserPurpose;
+
+std::string_view question_of(BrowserPurpose purpose) {
+  switch (purpose) {
+    case BrowserPurpose::Delete:
       return "   Enter the LINE # of File to DELETE or Press ENTER for more files ";
-    case 5:
+    case BrowserPurpose::Move:
       return "Enter LINE # of File & Description to MOVE or Press ENTER for more files ";
-    default:
-      return "Enter LINE # of File Name & Description to EDIT or Press ENTER for more ";
+    case BrowserPurpose::Edit:
+    case BrowserPurpose::None:
+      break;
   }
+  return "Enter LINE # of File Name & Description to EDIT or Press ENTER for more ";
 }
 
-session::Step dispatch_chosen_line(session::State& st) {
-  switch (st.menu_selection) {
-    case 2:
+session::Step step_for_chosen_line(BrowserPurpose purpose) {
+  switch (purpose) {
+    case BrowserPurpose::Delete:
       return session::Step::DeleteEntry;
-    case 5:
+    case BrowserPurpose::Move:
       return session::Step::MoveEntry;
-    default:
-      return session::Step::EditEntry;
+    case BrowserPurpose::Edit:
+    case BrowserPurpose::None:
+      break;
   }
+  return session::Step::EditEntry;
 }
 
 session::Step browse(session::State& st) {
   screen::Console& con = st.con;
+  const BrowserPurpose purpose = st.browser_purpose;
   for (;;) {
     screen_with_header(st, HeaderRow::Three);
-    con.prompt_bar(st.menu_selection == 2 ? screen::Bar::Exit : screen::Bar::AddLine);
+    con.prompt_bar(purpose == BrowserPurpose::Delete ? screen::Bar::Exit : screen::Bar::AddLine);
     st.page.saved_first = st.page.first;
     st.page.saved_last = st.page.last;
-    draw_lines(st, LineStyle::Browser);
+    draw_lines(st, st.lines, LineStyle::Browser);
     con.highlight_colour();
-    con.print(question_of(st.menu_selection));
+    con.print(question_of(purpose));
     std::string reply = con.read_field();
 
-    if (st.menu_selection == 3 && reply == screen::kF3Text) return session::Step::AddCommentLine;
+    if (purpose == BrowserPurpose::Edit && reply == screen::kF3Text)
+      return session::Step::AddCommentLine;
     if (reply == screen::kF1Text) return session::Step::JumpScreen;
     if (reply.empty()) {
       set_next_page(st.page, st.lines.count());
@@ -51,7 +59,7 @@ session::Step browse(session::State& st) {
     long long n = screen::whole_number_reply(reply);
     if (n >= 1 && n <= st.lines.count()) {
       st.page.selected = static_cast<int>(n);
-      return dispatch_chosen_line(st);
+      return step_for_chosen_line(purpose);
     }
   }
 }

@@ -78,11 +78,11 @@ void screen_with_header(session::State& st, HeaderRow row) {
   areas::status_header(st.con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
 }
 
-void draw_lines(session::State& st, LineStyle style) {
+void draw_lines(session::State& st, const descriptions::LineList& lines, LineStyle style) {
   screen::Console& con = st.con;
   int group = 0;
-  for (int k = st.page.first; k <= st.page.last && k <= st.lines.count(); ++k) {
-    const std::string& line = st.lines.at(k);
+  for (int k = st.page.first; k <= st.page.last && k <= lines.count(); ++k) {
+    const std::string& line = lines.at(k);
     con.highlight_colour();
     con.number(k);
     if (descriptions::comment_tag(line, st.tags) != 0)

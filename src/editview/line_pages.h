@@ -22,8 +22,8 @@ void set_next_page(session::BrowserPage& page, int line_count);
 enum class HeaderRow { Three, Four };
 void screen_with_header(session::State& st, HeaderRow row);
 
-// The lines from page.first to page.last, in groups of three followed by an
-// empty row.
-void draw_lines(session::State& st, LineStyle style);
+// The lines of `lines` from page.first to page.last, in groups of three
+// followed by an empty row.
+void draw_lines(session::State& st, const descriptions::LineList& lines, LineStyle style);
 
 }  // namespace editview

@@ -6,12 +6,20 @@
 
 namespace editview {
 
-// Shows the placement screen (from its first page, or at the current page)
-// until the sysop places the selected line or leaves with F1. The caller
-// decides where control goes next.
-void placement_screen(session::State& st, bool from_first_page);
+// The lines that are placed: the first and how many travel with it.
+struct PlacedLines {
+  int first = 0;
+  int count = 1;
+};
 
-// The placement screen followed by the browser at its current page.
+// Shows the placement screen for `lines` (from its first page, or at the
+// current page) until the sysop places `placed` or leaves with F1. The caller
+// decides where control goes next.
+void placement_screen(session::State& st, descriptions::LineList& lines, PlacedLines placed,
+                      bool from_first_page);
+
+// The placement screen for the selected lines of the line list, followed by
+// the browser at its current page.
 session::Step place_then_browse(session::State& st);
 
 }  // namespace editview

@@ -140,6 +140,7 @@ session::Step merge_and_write(session::State& st) {
 }
 
 session::Step single_entry_merge(session::State& st) {
+  if (!st.move) return session::Step::MainMenu;
   screen::Console& con = st.con;
   const config::Area& destination = st.areas[st.active_area];
   st.trap = session::Trap::SingleEntryMerge;
@@ -156,8 +157,8 @@ session::Step single_entry_merge(session::State& st) {
     std::string line;
     while (reader.next(line)) lines.push_back(line);
   }
-  std::vector<std::string> moved{st.move.line};
-  moved.insert(moved.end(), st.move.continuation.begin(), st.move.continuation.end());
+  std::vector<std::string> moved{st.move->line};
+  moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
   SingleEntryLines placed =
       single_entry_lines(std::move(lines), moved, destination.placement, st.tags);
 
@@ -177,19 +178,15 @@ session::Step single_entry_merge(session::State& st) {
   merged.line_ends = line_ends;
   merged.identity = read_from;
   if (destination.placement == 'B') {
-    // The placement screen works on the line list: the destination's lines
-    // borrow it, and the source's lines come back after.
-    std::swap(st.lines, merged);
-    st.page.selected = st.lines.move_lines_to_end(static_cast<int>(placed.moved_at) + 1,
-                                                  static_cast<int>(moved.size()));
-    st.page.selected_lines = static_cast<int>(moved.size());
-    editview::placement_screen(st, true);
-    std::swap(st.lines, merged);
+    // The sysop places the moved lines, shown at the end of the destination's file.
+    const int count = static_cast<int>(moved.size());
+    const int at = merged.move_lines_to_end(static_cast<int>(placed.moved_at) + 1, count);
+    editview::placement_screen(st, merged, {at, count}, true);
   }
   descriptions::write_descriptions(host, merged);
 
   // The source is read again and is the active area once more.
-  int source = st.move_source_area;
+  int source = st.move->source_area;
   std::string source_host =
       platform::resolve(config::descriptions_file_path(st.areas[source], st.cfg.base_path));
   descriptions::LineList fresh;
@@ -198,7 +195,7 @@ session::Step single_entry_merge(session::State& st) {
   st.lines.modified = false;
   st.lines_area = source;
   st.active_area = source;
-  st.move_source_area = 0;
+  st.move.reset();
   st.page.first = st.page.saved_first;
   st.page.last = std::min(st.page.saved_last, st.lines.count());
   return session::Step::BrowserPage;

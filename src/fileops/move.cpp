@@ -20,8 +20,8 @@ std::string files_path(const session::State& st, int area) {
 // The move is given up: the source is the active area again and the browser
 // shows the page it showed when the line was chosen.
 session::Step cancel_move(session::State& st) {
-  st.active_area = st.move_source_area;
-  st.move_source_area = 0;
+  st.active_area = st.move_source_area();
+  st.move.reset();
   st.page.first = st.page.saved_first;
   st.page.last = std::min(st.page.saved_last, st.lines.count());
   return session::Step::BrowserPage;
@@ -35,50 +35,50 @@ std::string ask(screen::Console& con, std::string_view question, std::string_vie
   return con.read_field();
 }
 
-void remove_moved_lines(session::State& st) {
-  st.lines.remove_lines(st.page.selected, 1 + static_cast<int>(st.move.continuation.size()));
+void remove_moved_lines(session::State& st, const session::MoveInProgress& move) {
+  st.lines.remove_lines(st.page.selected, 1 + static_cast<int>(move.continuation.size()));
 }
 
 }  // namespace
 
 session::Step move_entry(session::State& st) {
   screen::Console& con = st.con;
-  const std::string line = st.lines.at(st.page.selected);
-  st.move = session::MoveInProgress{};
-  st.move.line = line;
+  session::MoveInProgress& move = st.move.emplace();
+  move.line = st.lines.at(st.page.selected);
   // The lines that continue the entry travel with it.
   const int block = st.lines.block_size(st.page.selected);
-  for (int k = 1; k < block; ++k) st.move.continuation.push_back(st.lines.at(st.page.selected + k));
-  st.move.comment = descriptions::comment_tag(line, st.tags) != 0;
-  if (!st.move.comment) st.move.file_name = move_file_name(line);
-  st.move_source_area = st.active_area;
+  for (int k = 1; k < block; ++k) move.continuation.push_back(st.lines.at(st.page.selected + k));
+  move.comment = descriptions::comment_tag(move.line, st.tags) != 0;
+  if (!move.comment) move.file_name = move_file_name(move.line);
+  move.source_area = st.active_area;
 
-  areas::AreaChoice choice = areas::select_area(st, areas::AreaPurpose::Destination);
+  areas::AreaChoice choice =
+      areas::select_area(st, areas::AreaPurpose::Destination, move.source_area);
   if (choice.exited) return cancel_move(st);
-  const config::Area& source = st.areas[st.move_source_area];
+  const config::Area& source = st.areas[move.source_area];
 
-  if (st.move.comment) {
+  if (move.comment) {
     con.screen_reset();
     std::string answer = ask(con, "Do you want to DELETE the COMMENT LINE from ",
                              source.list_file_name, " (Y or N). ");
     if (answer == screen::kF1Text) return cancel_move(st);
-    st.move.delete_line = screen::is_exact_yes(answer);
-    if (st.move.delete_line) {
-      remove_moved_lines(st);
+    move.delete_line = screen::is_exact_yes(answer);
+    if (move.delete_line) {
+      remove_moved_lines(st, move);
       return session::Step::MoveWriteSource;
     }
     return session::Step::SingleEntryMerge;
   }
 
-  const std::string& name = st.move.file_name;
+  const std::string& name = move.file_name;
   bool plain = descriptions::plain_file_name(name);
   std::string destination_file = files_path(st, st.active_area) + name;
   st.trap = session::Trap::MoveDestinationFiles;
   // In areas that share one files directory the file is already where it goes.
   if (plain &&
-      !same_host_directory(files_path(st, st.move_source_area), files_path(st, st.active_area))) {
-    st.move.file_was_there = regular_file_at(destination_file);
-    if (st.move.file_was_there) {
+      !same_host_directory(files_path(st, move.source_area), files_path(st, st.active_area))) {
+    move.file_was_there = regular_file_at(destination_file);
+    if (move.file_was_there) {
       // A file of that name is replaced only with the sysop's consent.
       con.screen_reset();
       con.print_line("The file " + name + " is already in the DESTINATION File Area.");
@@ -94,9 +94,11 @@ session::Step move_entry(session::State& st) {
 }
 
 session::Step move_questions(session::State& st) {
+  if (!st.move) return session::Step::MainMenu;
   screen::Console& con = st.con;
-  const config::Area& source = st.areas[st.move_source_area];
-  const std::string& name = st.move.file_name;
+  session::MoveInProgress& move = *st.move;
+  const config::Area& source = st.areas[move.source_area];
+  const std::string& name = move.file_name;
   con.screen_reset();
   con.print("Do you want to DELETE the file ");
   con.print(name);
@@ -104,21 +106,20 @@ session::Step move_questions(session::State& st) {
   con.line_end();
   std::string answer = ask(con, "from the BBS File Area ", source.name, " (Y or N). ");
   if (answer == screen::kF1Text) return cancel_move(st);
-  st.move.delete_file = screen::is_exact_yes(answer);
-  st.move.delete_line = st.move.delete_file;
-  if (!st.move.delete_file) {
+  move.delete_file = screen::is_exact_yes(answer);
+  move.delete_line = move.delete_file;
+  if (!move.delete_file) {
     con.line_end();
     answer =
         ask(con, "Do you want to KEEP the file and DELETE only the FILENAME & DESCRIPTION from ",
             source.list_file_name, " (Y or N). ");
     if (answer == screen::kF1Text) return cancel_move(st);
-    st.move.delete_line = screen::is_exact_yes(answer);
+    move.delete_line = screen::is_exact_yes(answer);
   }
 
   con.set_colours(10, con.palette().background);
-  FileMove moved =
-      move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name, st.move.delete_file,
-                      st.move.file_was_there, screen::shown_on(con));
+  FileMove moved = move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name,
+                                   move.delete_file, move.file_was_there, screen::shown_on(con));
   if (moved == FileMove::CopyIncomplete) {
     con.text_colour();
     con.line_end();
@@ -128,8 +129,8 @@ session::Step move_questions(session::State& st) {
     con.continue_prompt();
     return cancel_move(st);
   }
-  if (st.move.delete_line) {
-    remove_moved_lines(st);
+  if (move.delete_line) {
+    remove_moved_lines(st, move);
     return session::Step::MoveWriteSource;
   }
   con.text_colour();
@@ -137,8 +138,9 @@ session::Step move_questions(session::State& st) {
 }
 
 session::Step move_write_source(session::State& st) {
+  if (!st.move) return session::Step::MainMenu;
   st.trap = session::Trap::MoveSourceWrite;
-  const config::Area& source = st.areas[st.move_source_area];
+  const config::Area& source = st.areas[st.move->source_area];
   descriptions::write_descriptions(
       platform::resolve(config::descriptions_file_path(source, st.cfg.base_path)), st.lines);
   st.con.text_colour();

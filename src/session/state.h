@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The run state of the manager: everything that lives for the whole run.
+// The run state of the manager: what lives for the whole run. An operation
+// that spans several steps (a move, an all-files run) holds its own piece here
+// only while it runs: set at its first step, reset when it ends.
 // Each module owns the type of its own piece; this only brings them together.
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,8 +55,30 @@ struct BrowserPage {
   int selected_lines = 1;  // the lines of the selected entry's block, where it is placed
 };
 
+// What the browser was opened for: the main menu's option 2, 3 or 5.
+enum class BrowserPurpose {
+  None,  // not opened from the main menu (the browser then edits, without F3)
+  Delete,
+  Edit,
+  Move,
+};
+
+inline BrowserPurpose browser_purpose_of(int menu_selection) {
+  switch (menu_selection) {
+    case 2:
+      return BrowserPurpose::Delete;
+    case 3:
+      return BrowserPurpose::Edit;
+    case 5:
+      return BrowserPurpose::Move;
+    default:
+      return BrowserPurpose::None;
+  }
+}
+
 // A move to another area while it runs.
 struct MoveInProgress {
+  int source_area = 0;                    // the area the line leaves
   std::string line;                       // the moved line, word for word
   std::vector<std::string> continuation;  // the lines under it that travel with it
   bool comment = false;                   // a comment line: only the line travels
@@ -61,6 +86,14 @@ struct MoveInProgress {
   bool delete_file = false;
   bool delete_line = false;
   bool file_was_there = false;  // the destination held a file of that name before
+};
+
+// Option 6 while it writes the all-files list.
+struct AllFilesRun {
+  int area = 0;  // the area the list is reading
+  std::unique_ptr<platform::SafeFileWriter> writer;
+  std::chrono::steady_clock::time_point shown;  // when the screen was last shown
+  bool unshown = false;                         // the screen changed since it was last shown
 };
 
 struct State {
@@ -81,19 +114,18 @@ struct State {
   std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
   // The merge's renamed files: each new listed name and the long host name it replaced.
   std::vector<std::pair<std::string, std::string>> merge_long_names;
-  MoveInProgress move;
-  int all_files_area = 0;  // the area the all-files list is reading
-  std::unique_ptr<platform::SafeFileWriter> all_files_writer;
-  std::chrono::steady_clock::time_point all_files_shown;  // when option 6 last showed its screen
-  bool all_files_unshown = false;  // its screen changed since it was last shown
   // Held from start-up to the end, so that a second manager knows the board is open.
   std::unique_ptr<platform::BoardLock> board_lock;
+
+  // The operations in progress, each only while it runs.
+  std::optional<MoveInProgress> move;    // option 5
+  std::optional<AllFilesRun> all_files;  // option 6
 
   int active_area = 0;
   int uploads_area = 0;
   int menu_selection = 0;
+  BrowserPurpose browser_purpose = BrowserPurpose::None;  // set with menu_selection
   int previous_active_area = 0;
-  int move_source_area = 0;
   Trap trap = Trap::None;
   BrowserPage page;
 
@@ -101,6 +133,9 @@ struct State {
   bool starting_up = true;
 
   int exit_status = 0;
+
+  // The source of the move in progress, or 0.
+  int move_source_area() const { return move ? move->source_area : 0; }
 
   // Starts another program in place of the manager; returns only when the
   // program could not be started (by throwing) or, in tests, after running it.

@@ -194,6 +194,7 @@ TEST(AllFilesList, TheScreensAndTheActiveAreaReadAgain) {
   EXPECT_TRUE(reading);
   EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"A.ZIP a"});
   EXPECT_EQ(h.state.lines_area, 1);
+  EXPECT_FALSE(h.state.all_files.has_value());  // the run ended with its list
 }
 
 TEST(AllFilesList, TheFirstAndTheLastAreaAreAlwaysShown) {
@@ -245,6 +246,7 @@ TEST(AllFilesList, AReadOnlyListFileHandsOverWithCode75AndStaysAsItWas) {
   EXPECT_EQ(h.run(), 0);
   EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
   EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), "old list\r\n");
+  EXPECT_FALSE(h.state.all_files.has_value());
 }
 
 TEST(AllFilesList, LongAreasAreCopiedWhole) {

@@ -136,6 +136,7 @@ TEST(Recovery, AReadOnlyDescriptionsFileStartsTheCompanionProgram) {
   h.state.lines.append("NEW.ZIP x");
   h.state.lines.modified = true;
   h.state.menu_selection = 3;
+  h.state.browser_purpose = session::BrowserPurpose::Edit;
   EXPECT_EQ(h.run(session::Step::WriteBack), 0);
   EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
@@ -233,6 +234,7 @@ TEST(WriteBackStep, NothingIsWrittenWhenUnmodifiedAndTheScreenOtherwise) {
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
   h.state.lines.modified = true;
   h.state.menu_selection = 3;
+  h.state.browser_purpose = session::BrowserPurpose::Edit;
   EXPECT_EQ(app::run(session::Step::WriteBack, h.state), session::Step::MainMenu);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "ONLY.ZIP line\r\n");
   EXPECT_FALSE(h.state.lines.modified);

@@ -184,8 +184,7 @@ TEST(DestinationArea, TheSourceAreaGivesTheNoticeAndTheListStartsAgain) {
   board_of(h, 30).write(h.board / "QORMGR.DAT");
   h.load_configuration();
   h.state.active_area = 2;
-  h.state.move_source_area = 2;
-  areas::AreaChoice choice = areas::select_area(h.state, areas::AreaPurpose::Destination);
+  areas::AreaChoice choice = areas::select_area(h.state, areas::AreaPurpose::Destination, 2);
   EXPECT_FALSE(choice.exited);
   EXPECT_EQ(choice.area, 5);
   EXPECT_EQ(h.state.active_area, 5);
@@ -203,8 +202,7 @@ TEST(DestinationArea, F1Exits) {
   board_of(h, 3).write(h.board / "QORMGR.DAT");
   h.load_configuration();
   h.state.active_area = 1;
-  h.state.move_source_area = 1;
-  EXPECT_TRUE(areas::select_area(h.state, areas::AreaPurpose::Destination).exited);
+  EXPECT_TRUE(areas::select_area(h.state, areas::AreaPurpose::Destination, 1).exited);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ Header header(int area_count, int active, int uploads, int selection) {
   config::AreaList areas;
   for (int i = 1; i <= area_count; ++i) areas[i].name = "Area" + std::to_string(i) + " ";
   areas.set_count(area_count);
+  settle_empty_area_list(areas, active);
   con.screen_reset();
   status_header(con, areas, active, uploads, selection);
   std::string row = con.screen().row_trimmed(4);

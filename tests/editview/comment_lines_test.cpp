@@ -284,6 +284,7 @@ TEST(Capacity, AddingToAFullListIsRefusedAndChangesNothing) {
   h.load_configuration();
   h.state.active_area = 1;
   h.state.menu_selection = 3;
+  h.state.browser_purpose = session::BrowserPurpose::Edit;
   for (int i = 0; i < descriptions::kMaxLines; ++i) h.state.lines.append("F.ZIP x");
   h.terminal.add("\n{F1}");
   h.run(session::Step::AddCommentLine);

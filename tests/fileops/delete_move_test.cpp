@@ -184,7 +184,7 @@ TEST(Move, AnswersAndWhereTheFileAndItsLineEndUp) {
     EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}))
         << c.what;
     EXPECT_EQ(h.state.active_area, 1) << c.what;
-    EXPECT_EQ(h.state.move_source_area, 0);
+    EXPECT_FALSE(h.state.move.has_value());
     EXPECT_EQ(h.state.lines.lines(), c.games_after) << c.what;
     EXPECT_NE(h.last_prompt().row_trimmed(7).find("1"), std::string::npos);
   }
@@ -219,6 +219,13 @@ TEST(Move, CommentLinesTravelAlone) {
   }
 }
 
+// The rows of the screen, one text.
+std::string screen_text(const screen::Screen& s) {
+  std::string out;
+  for (int r = 1; r <= screen::kRows; ++r) out += s.row_trimmed(r) + "\n";
+  return out;
+}
+
 TEST(Move, EachPlacementOfTheDestination) {
   const struct {
     char placement;
@@ -241,6 +248,22 @@ TEST(Move, EachPlacementOfTheDestination) {
     EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf(c.utils_after))
         << c.placement << c.extra_keys;
     EXPECT_EQ(h.state.active_area, 1);
+    // The move is over: the source's lines are in memory, without the moved one.
+    EXPECT_FALSE(h.state.move.has_value()) << c.placement << c.extra_keys;
+    EXPECT_EQ(h.state.lines_area, 1);
+    EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"OTHER.ZIP Another"});
+    EXPECT_FALSE(h.state.lines.modified);
+    if (c.placement != 'B') continue;
+    // The placement screen shows the destination's lines, the moved one last.
+    std::string placing;
+    for (std::size_t i = 0; i < h.prompt_count() && placing.empty(); ++i)
+      if (screen_text(h.prompt(i)).find("PLACEMENT of this entry") != std::string::npos)
+        placing = screen_text(h.prompt(i));
+    EXPECT_NE(
+        placing.find(" 1   TOOL.ZIP     A tool\n 2   ZAP.ZIP      Aa\n 3   GAME.ZIP     A game\n"),
+        std::string::npos)
+        << placing;
+    EXPECT_EQ(placing.find("OTHER.ZIP"), std::string::npos) << placing;
   }
 }
 
@@ -277,7 +300,7 @@ TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
   EXPECT_EQ(h.prompt(5).row_trimmed(3),
             "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_FALSE(h.state.move.has_value());
   EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
 }
 
@@ -341,7 +364,7 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
   h.run();
   EXPECT_EQ(h.prompt(3).row_trimmed(7), "UTILS\\NOFILES\\");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_EQ(h.state.move_source_area, 0);
+  EXPECT_FALSE(h.state.move.has_value());
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
   EXPECT_EQ(h.last_prompt().row_trimmed(3),
             std::string(21, ' ') + "*****   QOR File Area Manager   *****");
