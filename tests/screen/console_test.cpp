@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/banner.h"
 #include "screen/scripted_terminal.h"
+#include "version.h"
 
 namespace screen {
 namespace {
@@ -19,7 +19,7 @@ TEST_F(ConsoleTest, ScreenResetShowsTheBannerOnRow1AndLeavesRow2Blank) {
   con.palette() = Palette{true, 10, 1, 14, 15};
   con.text_colour();
   con.screen_reset();
-  EXPECT_EQ(s().row_text(1), kBannerLine);
+  EXPECT_EQ(s().row_text(1), qor::kBannerLine);
   EXPECT_EQ(s().row_trimmed(2), "");
   EXPECT_EQ(s().row(), 3);
   EXPECT_EQ(s().column(), 1);
