@@ -45,9 +45,7 @@ std::string name_part(std::string_view s, std::size_t most) {
 bool ends_with_any_case(std::string_view s, std::string_view end) {
   if (s.size() < end.size()) return false;
   for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = s[s.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != end[i]) return false;
+    if (platform::lower_ascii(s[s.size() - end.size() + i]) != end[i]) return false;
   }
   return true;
 }

@@ -13,5 +13,10 @@ TEST(UpperAscii, OnlyTheLettersAToZChange) {
   EXPECT_EQ(upper_ascii('\xE4'), '\xE4');
 }
 
+TEST(LowerAscii, OnlyTheLettersAToZChange) {
+  EXPECT_EQ(lower_ascii("DIZ_LAYOUT=Lines"), "diz_layout=lines");
+  EXPECT_EQ(lower_ascii("@AZ[`\x8E\xC4"), "@az[`\x8E\xC4");
+}
+
 }  // namespace
 }  // namespace platform
