@@ -193,5 +193,19 @@ TEST(CommandOutput, LinesOfCommandOutputFollowThePrintingRules) {
   EXPECT_EQ(con.screen().row_trimmed(4), "O\aer");  // a lone CR goes back to column 1
 }
 
+// A slow command's output is seen while it runs: each piece is shown as it
+// comes, not only at the next prompt.
+TEST(CommandOutput, EachPieceIsShownAsItComes) {
+  ScriptedTerminal terminal;
+  Console con(terminal);
+  const auto sink = shown_output(con);
+  sink("        1 file(s) copied");
+  ASSERT_EQ(terminal.shown().size(), 1u);
+  EXPECT_EQ(terminal.last().row_trimmed(1), "        1 file(s) copied");
+  sink("\r\nFile not found\r\n");
+  ASSERT_EQ(terminal.shown().size(), 2u);
+  EXPECT_EQ(terminal.last().row_trimmed(2), "File not found");
+}
+
 }  // namespace
 }  // namespace screen
