@@ -96,8 +96,7 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
     return false;
   }
   char drive = 'C';
-  if (dir_part.size() >= 2 && dir_part[1] == ':')
-    drive = static_cast<char>(platform::upper_ascii(dir_part.substr(0, 1))[0]);
+  if (dir_part.size() >= 2 && dir_part[1] == ':') drive = platform::upper_ascii(dir_part[0]);
   struct stat dst;
   bool exists = ::stat(host_dir.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode);
   std::string header =
