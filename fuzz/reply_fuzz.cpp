@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/text_number.h"
 #include "screen/reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A quoted field may hold commas, but then holds no quote.
     std::abort();
   }
-  double value = screen::numeric_value(typed);
+  double value = platform::numeric_value(typed);
   if (!std::isfinite(value)) std::abort();
-  long long whole = screen::whole_number(value);
+  long long whole = platform::whole_number(value);
   if (std::fabs(static_cast<double>(whole) - value) > 0.5 && std::fabs(value) < 9.0e18)
     std::abort();
   if (screen::whole_number_reply(typed) != whole) std::abort();

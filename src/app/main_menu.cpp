@@ -3,6 +3,7 @@
 #include "app/manager.h"
 #include "app/programs.h"
 #include "areas/status_header.h"
+#include "platform/text_number.h"
 #include "screen/reply.h"
 
 namespace app {
@@ -12,7 +13,7 @@ namespace {
 constexpr int kMenuColumn = 22;
 
 int centred_column(double width_left) {
-  long long column = screen::whole_number(width_left / 2.0);
+  long long column = platform::whole_number(width_left / 2.0);
   return column < 1 ? 1 : static_cast<int>(column);
 }
 

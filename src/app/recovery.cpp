@@ -2,6 +2,7 @@
 #include "app/recovery.h"
 
 #include "config/area_list.h"
+#include "dos/interpreter.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
 
@@ -30,7 +31,7 @@ bool missing_directory_screen(State& st, const std::string& held_directory) {
                              "Enter Y to CREATE this subdirectory..... ");
   if (!screen::starts_with_yes(reply) || held_directory.empty()) return false;
   std::string full = config::full_path(held_directory, st.cfg.base_path);
-  screen::run_command(st.con, "MD " + full.substr(0, full.size() - 1));
+  dos::run_command("MD " + full.substr(0, full.size() - 1), screen::shown_output(st.con));
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ascii.h"
+
 namespace archives {
 
 namespace {
@@ -43,9 +45,7 @@ bool named_as_archive(std::string_view host_name) {
   if (slash != std::string_view::npos) host_name.remove_prefix(slash + 1);
   const std::size_t dot = host_name.find_last_of('.');
   if (dot == std::string_view::npos) return false;
-  std::string ext(host_name.substr(dot + 1));
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string ext = platform::lower_ascii(host_name.substr(dot + 1));
   return std::find(kExtensions.begin(), kExtensions.end(), ext) != kExtensions.end();
 }
 

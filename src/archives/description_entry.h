@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "archives/file_description.h"
+#include "platform/ascii.h"
 
 namespace archives {
 
@@ -18,9 +19,7 @@ inline int description_rank(std::string_view path) {
   auto same = [path](std::string_view upper) {
     if (path.size() != upper.size()) return false;
     for (std::size_t i = 0; i < path.size(); ++i) {
-      char c = path[i];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (c != upper[i]) return false;
+      if (platform::upper_ascii(path[i]) != upper[i]) return false;
     }
     return true;
   };

@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/ascii.h"
+
 namespace archives {
 
 namespace {
@@ -22,10 +24,6 @@ bool is_digit(char c) {
 
 bool is_hex(char c) {
   return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The length of the control sequence ESC [ parameters intermediates final at
@@ -93,7 +91,7 @@ std::string placeholder_form(std::string_view text) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (c == '_' || c == '.' || c == '/' || c == '\'') continue;
     if (std::isalnum(u) && u < 0x80) {
-      c = lower(c);
+      c = platform::lower_ascii(c);
     } else if (u < 0x80) {
       gap = true;
       continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "areas/status_header.h"
+#include "platform/text_number.h"
 #include "screen/reply.h"
 
 namespace areas {
@@ -96,9 +97,9 @@ AreaChoice select_area(session::State& st, AreaPurpose purpose, int source_area)
       if (count < page.first) page = first_page(count);
       continue;
     }
-    double value = screen::numeric_value(reply);
+    double value = platform::numeric_value(reply);
     if (value < 1 || value > count) continue;
-    int chosen = static_cast<int>(screen::whole_number(value));
+    int chosen = static_cast<int>(platform::whole_number(value));
     if (purpose == AreaPurpose::Destination) {
       st.active_area = chosen;
       if (chosen == source_area) {

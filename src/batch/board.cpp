@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -24,8 +25,7 @@ std::string without_trailing_spaces(std::string_view s) {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (platform::lower_ascii(a[i]) != platform::lower_ascii(b[i])) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "descriptions/entry.h"
 #include "descriptions/line_store.h"
 #include "fileops/merge_operation.h"
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -95,8 +96,8 @@ class Checker {
       const auto& lines = a.lines.lines;
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (is_entry(lines[i], board_.tags))
-          a.entries.push_back({descriptions::upper_typed(descriptions::name_field(lines[i])),
-                               static_cast<int>(i + 1)});
+          a.entries.push_back(
+              {platform::upper_ascii(descriptions::name_field(lines[i])), static_cast<int>(i + 1)});
       return true;
     } catch (const platform::DosError& e) {
       read_.erase(number);
@@ -149,6 +150,11 @@ class Checker {
                       " does not exist (qormgr merge --create-dirs creates it)");
       ++found;
     } else {
+      // The check runs no command line, not even through COMSPEC: it reads
+      // the directory itself, once for all its findings, as the built-in DIR
+      // lists it. A check starts no program of the sysop's and stays fast on
+      // big areas; with COMSPEC set, "unlisted" is what the built-in
+      // interpreter's listing would give the merge.
       const FilesDirectory files(files_host);
       for (const AreaLines::Entry& e : a.entries)
         if (!files.has_file(e.name))

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
 
 namespace batch {
@@ -37,15 +38,14 @@ bool own_dos_name(std::string_view typed) {
 // The DOS name a typed name stands for, as DOS parses it: up to eight
 // characters before the first dot and three after it, upper-cased.
 void dos_name_of(std::string_view typed, std::string& key) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
   key.clear();
   std::size_t dot = typed.find('.');
-  for (char c : typed.substr(0, std::min<std::size_t>(dot, 8))) key += upper(c);
+  for (char c : typed.substr(0, std::min<std::size_t>(dot, 8))) key += platform::upper_ascii(c);
   if (dot == std::string_view::npos) return;
   std::string_view ext = typed.substr(dot + 1, 3);
   if (ext.empty()) return;
   key += '.';
-  for (char c : ext) key += upper(c);
+  for (char c : ext) key += platform::upper_ascii(c);
 }
 
 }  // namespace

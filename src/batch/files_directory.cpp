@@ -6,17 +6,11 @@
 #include <unistd.h>
 
 #include "fileops/listing.h"
+#include "platform/ascii.h"
 
 namespace batch {
 
 namespace {
-
-std::string capitals(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 // The name and extension columns of a DIR line.
 std::string listing_columns(const platform::DosName& dos) {
@@ -39,14 +33,14 @@ FilesDirectory::FilesDirectory(const std::string& host_dir) {
     if (!fileops::skipped_listing_line(columns))
       listed_.push_back(fileops::name_of_listing_line(columns));
     if (!regular) return;
-    host_names_.insert(capitals(e.host_name));
+    host_names_.insert(platform::upper_ascii(e.host_name));
     short_names_.insert(e.dos.text());
   });
   ::close(dir_fd);
 }
 
 bool FilesDirectory::has_file(std::string_view typed_name) const {
-  if (host_names_.count(capitals(typed_name))) return true;
+  if (host_names_.count(platform::upper_ascii(typed_name))) return true;
   const platform::DosName typed = platform::parse_typed_name(typed_name);
   return !typed.base.empty() && short_names_.count(typed.text());
 }

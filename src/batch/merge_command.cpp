@@ -10,6 +10,7 @@
 #include "descriptions/descriptions_file.h"
 #include "fileops/dos_renames.h"
 #include "fileops/merge_operation.h"
+#include "platform/comspec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
@@ -56,16 +57,15 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
   stage = Stage::Capture;
   if (!directory_at(files)) throw platform::DosError(code::kPathNotFound, files);
   std::string listing;
-  if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec)
+  const bool own_interpreter = platform::comspec().has_value();
+  if (own_interpreter)
     dos::run_command("DIR " + files + "*.*", [&](std::string_view s) { listing += s; });
   else
     dos::run_builtin_command(
         "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
   write_bytes(scratch.file("listing"), listing);
   descriptions::LineStore names = fileops::names_in_listing(scratch.file("listing"));
-  if (renames)
-    plan_before_dry_merge(mb, *renames, names, !std::getenv("COMSPEC") || !*std::getenv("COMSPEC"),
-                          how);
+  if (renames) plan_before_dry_merge(mb, *renames, names, !own_interpreter, how);
   const std::vector<std::string_view> captured = names.lines;
 
   stage = Stage::Gather;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
@@ -29,13 +30,6 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 struct KeyValue {
   std::string key;  // small letters
   std::string value;
@@ -47,7 +41,8 @@ std::optional<KeyValue> key_value(std::string_view line) {
   if (t.empty() || t.front() == ';' || t.front() == '#') return std::nullopt;
   std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return KeyValue{lower(trimmed(t.substr(0, eq))), lower(trimmed(t.substr(eq + 1)))};
+  return KeyValue{platform::lower_ascii(trimmed(t.substr(0, eq))),
+                  platform::lower_ascii(trimmed(t.substr(eq + 1)))};
 }
 
 std::optional<bool> yes_no(const std::string& value) {

@@ -5,7 +5,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
-#include "screen/banner.h"
+#include "version.h"
 
 namespace config {
 
@@ -107,7 +107,7 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
   platform::RecordFile file(host_path);
   platform::Record r1 = file.read(1);
   char flag = static_cast<char>(r1[0]);
-  if (flag == ' ' || flag == 'N' || field(r1, 5, 84) != screen::kBannerLine) {
+  if (flag == ' ' || flag == 'N' || field(r1, 5, 84) != qor::kBannerLine) {
     result.setup_needed = true;
     return result;
   }

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "screen/banner.h"
+#include "version.h"
 
 namespace config {
 
@@ -23,7 +23,7 @@ platform::Record program_settings_record(const Configuration& c) {
   r[1] = static_cast<std::uint8_t>(c.area_order);
   r[2] = static_cast<std::uint8_t>(c.comment_display);
   r[3] = static_cast<std::uint8_t>(c.aligned_descriptions);
-  put_text(r, 5, 80, std::string(screen::kBannerLine));
+  put_text(r, 5, 80, std::string(qor::kBannerLine));
   put_text(r, 85, 28, c.all_files_list);
   put_text(r, 113, 15, c.shell_command);
   return r;

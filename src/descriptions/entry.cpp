@@ -40,11 +40,4 @@ bool plain_file_name(std::string_view text) {
   return true;
 }
 
-std::string upper_typed(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 }  // namespace descriptions

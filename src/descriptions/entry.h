@@ -27,7 +27,4 @@ bool typed_name_ok(std::string_view text);
 // Not empty and none of: space " * + , / : ; < = > ? [ ] \ | nor a byte below 32
 bool plain_file_name(std::string_view text);
 
-// Letters a to z become capitals; every other byte stays.
-std::string upper_typed(std::string_view text);
-
 }  // namespace descriptions

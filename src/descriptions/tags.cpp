@@ -5,14 +5,14 @@
 
 #include "platform/file_io.h"
 #include "platform/text_file.h"
-#include "screen/reply.h"
+#include "platform/text_number.h"
 
 namespace descriptions {
 
 namespace {
 
 int short_number(const std::string& line) {
-  long long v = screen::whole_number_reply(line);
+  long long v = platform::leading_whole_number(line);
   return static_cast<int>(std::clamp<long long>(v, -32768, 32767));
 }
 

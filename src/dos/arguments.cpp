@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
@@ -25,13 +26,6 @@ std::string fault_message(int dos_code) {
     default:
       return "Write fault error";
   }
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
 }
 
 std::string trim(std::string_view s) {
@@ -65,7 +59,7 @@ Pattern make_pattern(std::string_view text) {
         out.append(width - out.size(), '?');
         break;
       }
-      out += static_cast<char>((c >= 'a' && c <= 'z') ? c - 32 : c);
+      out += platform::upper_ascii(c);
     }
     return left(out, width);
   };
@@ -100,7 +94,7 @@ Resolved resolve_or_message(std::string_view dos) {
     return Resolved{*host, {}};
   } catch (const DosError& e) {
     if (e.code() == code::kDiskNotReady) {
-      char letter = dos.empty() ? 'C' : static_cast<char>(dos[0] & ~0x20);
+      char letter = dos.empty() ? 'C' : platform::upper_ascii(dos[0]);
       return Resolved{{}, std::string("Not ready reading drive ") + letter};
     }
     return Resolved{{}, "Invalid drive specification"};

@@ -23,7 +23,6 @@ inline std::string message_line(std::string_view text) {
 // write-protected, access denied, or a write fault of another kind.
 std::string fault_message(int dos_code);
 
-std::string upper(std::string_view s);
 std::string trim(std::string_view s);
 bool has_wildcard(std::string_view s);
 std::string right(std::string_view s, std::size_t width);

@@ -10,11 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dos/arguments.h"
 #include "dos/commands.h"
 #include "dos/interpreter.h"
+#include "platform/ascii.h"
+#include "platform/comspec.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 #include "platform/program.h"
@@ -51,8 +54,8 @@ bool check_arguments(const std::string& verb, std::vector<std::string>& args, st
   for (const std::string& a : args) {
     if (a[0] != '/') {
       kept.push_back(a);
-    } else if (!(verb == "DIR" && upper(a) == "/P")) {
-      err("Invalid switch - " + upper(a) + std::string(kCrLf));
+    } else if (!(verb == "DIR" && platform::upper_ascii(a) == "/P")) {
+      err("Invalid switch - " + platform::upper_ascii(a) + std::string(kCrLf));
       return false;
     }
   }
@@ -151,7 +154,7 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
     to_file = [&file](std::string_view s) { file.write(s); };
   }
   const OutputSink& sink = redirect ? to_file : out;
-  std::string verb = upper(parts[0]);
+  std::string verb = platform::upper_ascii(parts[0]);
   std::vector<std::string> args(parts.begin() + 1, parts.end());
   bool ok;
   if (verb == "DIR")
@@ -173,9 +176,9 @@ bool run_builtin_command(std::string_view line, const OutputSink& out, const Out
 }
 
 bool run_command(std::string_view line, const OutputSink& out) {
-  if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
+  if (const std::optional<std::string> interpreter = platform::comspec()) {
     try {
-      return platform::run_capturing_output({comspec, "/C", std::string(line)},
+      return platform::run_capturing_output({*interpreter, "/C", std::string(line)},
                                             [&](const std::string& s) { out(s); }) == 0;
     } catch (const platform::DosError&) {
       out("Bad command or file name" + std::string(kCrLf));
@@ -183,6 +186,10 @@ bool run_command(std::string_view line, const OutputSink& out) {
     }
   }
   return run_builtin_command(line, out, out);
+}
+
+CommandRunner runner_with_output(OutputSink out) {
+  return [out = std::move(out)](std::string_view line) { return run_command(line, out); };
 }
 
 }  // namespace dos

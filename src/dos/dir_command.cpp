@@ -15,6 +15,7 @@
 
 #include "dos/arguments.h"
 #include "dos/commands.h"
+#include "platform/ascii.h"
 #include "platform/dos_path.h"
 
 namespace dos {
@@ -47,12 +48,12 @@ std::string dos_date_time(time_t t) {
 
 // " Directory of" path: the drive and the path as DOS shows them.
 std::string shown_directory(std::string_view dos_dir) {
-  std::string d = upper(dos_dir);
+  std::string d = platform::upper_ascii(dos_dir);
   for (char& c : d)
     if (c == '/') c = '\\';
   if (!(d.size() >= 2 && d[1] == ':')) {
     char cwd[4096];
-    std::string here = ::getcwd(cwd, sizeof cwd) ? upper(cwd) : "\\";
+    std::string here = ::getcwd(cwd, sizeof cwd) ? platform::upper_ascii(cwd) : "\\";
     for (char& c : here)
       if (c == '/') c = '\\';
     if (!d.empty() && d[0] == '\\')
@@ -95,8 +96,7 @@ bool dir_command(const std::vector<std::string>& args, const OutputSink& out,
     return false;
   }
   char drive = 'C';
-  if (dir_part.size() >= 2 && dir_part[1] == ':')
-    drive = static_cast<char>(upper(dir_part.substr(0, 1))[0]);
+  if (dir_part.size() >= 2 && dir_part[1] == ':') drive = platform::upper_ascii(dir_part[0]);
   struct stat dst;
   bool exists = ::stat(host_dir.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode);
   std::string header =

@@ -33,4 +33,7 @@ bool run_command(std::string_view line, const OutputSink& out);
 // a run without a screen keeps it. True when the command succeeded.
 using CommandRunner = std::function<bool(std::string_view line)>;
 
+// The runner that gives each line to run_command with its output to `out`.
+CommandRunner runner_with_output(OutputSink out);
+
 }  // namespace dos

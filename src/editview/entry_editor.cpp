@@ -3,7 +3,9 @@
 
 #include "config/area_list.h"
 #include "descriptions/entry.h"
+#include "dos/interpreter.h"
 #include "editview/line_pages.h"
+#include "platform/ascii.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
 
@@ -40,13 +42,13 @@ NameStep name_step(session::State& st) {
     return NameStep::Restart;
   }
   st.lines.modified = true;
-  std::string new_name = descriptions::upper_typed(reply);
+  std::string new_name = platform::upper_ascii(reply);
   std::string rest = rest_after_rename(st, line);
   std::string rebuilt =
       (!rest.empty() || line.size() > new_name.size() + 1) ? new_name + " " + rest : new_name;
   st.lines.set(st.page.selected, rebuilt);
   if (descriptions::plain_file_name(old_name) && descriptions::plain_file_name(new_name))
-    screen::run_command(con, rename_command(st, old_name, new_name));
+    dos::run_command(rename_command(st, old_name, new_name), screen::shown_output(con));
   return NameStep::Done;
 }
 

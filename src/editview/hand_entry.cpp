@@ -4,6 +4,7 @@
 #include "descriptions/entry.h"
 #include "editview/comment_lines.h"
 #include "editview/entry_editor.h"
+#include "platform/ascii.h"
 #include "screen/reply.h"
 
 namespace editview {
@@ -65,7 +66,7 @@ session::Step hand_entry(session::State& st) {
     if (description == screen::kF2Text || description == screen::kF3Text) continue;
     bool cut = false;
     std::string line =
-        new_entry_line(descriptions::upper_typed(name), st.tags.padding, description, &cut);
+        new_entry_line(platform::upper_ascii(name), st.tags.padding, description, &cut);
     if (cut) truncation_notice(st, line);
     return accept_new_line(st, line);
   }

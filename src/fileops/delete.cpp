@@ -2,6 +2,7 @@
 #include "fileops/delete.h"
 
 #include "config/area_list.h"
+#include "dos/interpreter.h"
 #include "fileops/entry_operations.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
@@ -40,7 +41,8 @@ session::Step delete_entry(session::State& st) {
 
   st.trap = session::Trap::Delete;
   int removed = delete_entry_and_file(area, st.cfg.base_path, st.lines, n,
-                                      EntryChoice{delete_file, delete_line}, screen::shown_on(con));
+                                      EntryChoice{delete_file, delete_line},
+                                      dos::runner_with_output(screen::shown_output(con)));
   if (removed > 1)
     con.notice_screen(std::to_string(removed) + " lines were removed: the entry and the " +
                       std::to_string(removed - 1) + (removed == 2 ? " line" : " lines") +

@@ -14,6 +14,7 @@
 #include "editview/hand_entry.h"
 #include "fileops/long_name_text.h"
 #include "fileops/merge_rules.h"
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
@@ -36,7 +37,7 @@ std::string name_part(std::string_view s, std::size_t most) {
   for (unsigned char c : s) {
     if (out.size() == most) break;
     if (!kept_in_name(c)) continue;
-    out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    out += platform::upper_ascii(static_cast<char>(c));
   }
   return out;
 }
@@ -44,9 +45,7 @@ std::string name_part(std::string_view s, std::size_t most) {
 bool ends_with_any_case(std::string_view s, std::string_view end) {
   if (s.size() < end.size()) return false;
   for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = s[s.size() - end.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != end[i]) return false;
+    if (platform::lower_ascii(s[s.size() - end.size() + i]) != end[i]) return false;
   }
   return true;
 }
@@ -57,13 +56,6 @@ bool is_device_name(const std::string& base) {
   if (devices.count(base)) return true;
   return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
          base[3] >= '1' && base[3] <= '9';
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
 }
 
 bool starts_with(std::string_view s, std::string_view start) {
@@ -84,7 +76,7 @@ class NamesInUse {
     }
     std::sort(entries_.begin(), entries_.end());
     for (const HostFile& f : files) {
-      hosts_.insert(upper(f.name));
+      hosts_.insert(platform::upper_ascii(f.name));
       listed_.insert(listed_name(platform::short_name(f.name)));
     }
   }

@@ -2,6 +2,7 @@
 #include "fileops/merge.h"
 
 #include "descriptions/descriptions_file.h"
+#include "dos/interpreter.h"
 #include "editview/placement.h"
 #include "fileops/dos_renames.h"
 #include "fileops/dos_renames_screen.h"
@@ -70,7 +71,8 @@ session::Step merge_capture(session::State& st) {
   st.trap = session::Trap::DirectoryCapture;
   std::vector<std::string> too_new;
   if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board);
-  descriptions::LineStore names = capture_listing_names(board, screen::shown_on(st.con));
+  descriptions::LineStore names =
+      capture_listing_names(board, dos::runner_with_output(screen::shown_output(st.con)));
   hold_back_too_new(names.lines, too_new);
   st.trap = session::Trap::Ignore;
   rewrite_listing(board, names.lines);
@@ -90,7 +92,7 @@ session::Step merge_read(session::State& st) {
   con.present();
   st.work_line_ends = gather_lines_to_merge(board, st.work, &st.work_identity);
   con.line_end();
-  delete_listing(board, screen::shown_on(con));
+  delete_listing(board, dos::runner_with_output(screen::shown_output(con)));
   return session::Step::MergeAndWrite;
 }
 

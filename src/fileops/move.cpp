@@ -5,6 +5,7 @@
 #include "config/area_list.h"
 #include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
+#include "dos/interpreter.h"
 #include "platform/dos_path.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
@@ -118,8 +119,9 @@ session::Step move_questions(session::State& st) {
   }
 
   con.set_colours(10, con.palette().background);
-  FileMove moved = move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name,
-                                   move.delete_file, move.file_was_there, screen::shown_on(con));
+  FileMove moved =
+      move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name, move.delete_file,
+                      move.file_was_there, dos::runner_with_output(screen::shown_output(con)));
   if (moved == FileMove::CopyIncomplete) {
     con.text_colour();
     con.line_end();

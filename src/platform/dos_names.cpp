@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/ascii.h"
 #include "platform/sha256.h"
 
 namespace platform {
@@ -25,13 +26,6 @@ bool allowed_in_dos_name(unsigned char c) {
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 // Characters kept in an alias: the allowed ones; spaces and dots are dropped,
 // anything else becomes an underscore.
 std::string alias_part(std::string_view s) {
@@ -40,7 +34,7 @@ std::string alias_part(std::string_view s) {
     if (c == ' ' || c == '.') continue;
     out += allowed_in_dos_name(c) ? static_cast<char>(c) : '_';
   }
-  return upper(out);
+  return upper_ascii(out);
 }
 
 // An alias without its hash digits: its first character and its extension.
@@ -111,7 +105,7 @@ std::optional<DosName> short_form(std::string_view host_name) {
     if (!allowed_in_dos_name(c)) return std::nullopt;
   for (unsigned char c : ext)
     if (!allowed_in_dos_name(c)) return std::nullopt;
-  return DosName{upper(base), upper(ext)};
+  return DosName{upper_ascii(base), upper_ascii(ext)};
 }
 
 DosName short_name(std::string_view host_name) {
@@ -146,7 +140,7 @@ DosName parse_typed_name(std::string_view typed) {
     base = typed.substr(0, dot);
     ext = typed.substr(dot + 1);
   }
-  return DosName{upper(base.substr(0, 8)), upper(ext.substr(0, 3))};
+  return DosName{upper_ascii(base.substr(0, 8)), upper_ascii(ext.substr(0, 3))};
 }
 
 namespace {

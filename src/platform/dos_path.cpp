@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 
@@ -20,10 +21,6 @@ namespace {
 DriveMap& current_map() {
   static DriveMap map = DriveMap::from_environment();
   return map;
-}
-
-char upper_letter(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 bool exists(const std::string& path) {
@@ -104,7 +101,7 @@ Resolution resolve_path(std::string_view dos_path, bool strict) {
   std::string base;
   std::string_view rest = dos_path;
   if (rest.size() >= 2 && rest[1] == ':') {
-    char letter = upper_letter(rest[0]);
+    char letter = upper_ascii(rest[0]);
     std::string root = (letter >= 'A' && letter <= 'Z') ? current_map().root(letter) : "";
     if (root.empty()) throw DosError(code::kFileNotFound, "no drive " + std::string(1, rest[0]));
     if (!is_directory(root))
@@ -155,7 +152,7 @@ DriveMap DriveMap::parse(std::string_view mapping) {
     mapping = semi == std::string_view::npos ? std::string_view() : mapping.substr(semi + 1);
     auto eq = item.find('=');
     if (eq != 1 || item.size() < 3) continue;
-    char letter = upper_letter(item[0]);
+    char letter = upper_ascii(item[0]);
     if (letter < 'A' || letter > 'Z') continue;
     map.roots_[letter] = std::string(item.substr(2));
   }
@@ -168,7 +165,7 @@ DriveMap DriveMap::from_environment() {
 }
 
 std::string DriveMap::root(char letter) const {
-  letter = upper_letter(letter);
+  letter = upper_ascii(letter);
   if (auto it = roots_.find(letter); it != roots_.end()) return it->second;
   if (letter == 'C') return "/";
   return {};

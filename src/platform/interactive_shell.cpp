@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/program.h"
 
 namespace platform {
@@ -102,7 +103,7 @@ std::vector<std::string> exit_spellings() {
   for (unsigned mask = 1; mask < 16; ++mask) {
     std::string word = lower;
     for (unsigned i = 0; i < 4; ++i)
-      if (mask & (1u << i)) word[i] = static_cast<char>(word[i] - 'a' + 'A');
+      if (mask & (1u << i)) word[i] = upper_ascii(word[i]);
     words.push_back(word);
   }
   return words;

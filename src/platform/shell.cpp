@@ -3,17 +3,17 @@
 
 #include <strings.h>
 
-#include <cstdlib>
+#include <optional>
 
+#include "platform/comspec.h"
 #include "platform/interactive_shell.h"
 #include "platform/program.h"
 
 namespace platform {
 
 int run_shell_command(const std::string& line) {
-  if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
-    return run_inheriting_terminal({comspec, "/C", line});
-  }
+  if (const std::optional<std::string> interpreter = comspec())
+    return run_inheriting_terminal({*interpreter, "/C", line});
   std::string word = line;
   while (!word.empty() && word.back() == ' ') word.pop_back();
   std::size_t start = word.find_first_not_of(' ');

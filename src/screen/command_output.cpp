@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/command_output.h"
 
-#include "dos/interpreter.h"
-
 namespace screen {
 
 void print_command_output(Console& con, std::string_view output) {
@@ -20,14 +18,11 @@ void print_command_output(Console& con, std::string_view output) {
   }
 }
 
-bool run_command(Console& con, std::string_view line) {
-  bool ok = dos::run_command(line, [&](std::string_view out) { print_command_output(con, out); });
-  con.present();
-  return ok;
-}
-
-dos::CommandRunner shown_on(Console& con) {
-  return [&con](std::string_view line) { return run_command(con, line); };
+std::function<void(std::string_view)> shown_output(Console& con) {
+  return [&con](std::string_view output) {
+    print_command_output(con, output);
+    con.present();
+  };
 }
 
 }  // namespace screen

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Giving a command line to the command interpreter with its output shown on
-// the screen, as the manager does for DIR, DEL, COPY, RENAME and MD.
+// The output of a command line shown on the screen, as the manager shows its
+// DIR, DEL, COPY, RENAME and MD. Running the line is the interpreter's
+// (dos/interpreter.h); the screen only prints what it is given.
 
+#include <functional>
 #include <string_view>
 
-#include "dos/interpreter.h"
 #include "screen/console.h"
 
 namespace screen {
@@ -14,10 +15,8 @@ namespace screen {
 // goes back to column 1, every other byte is shown as its glyph.
 void print_command_output(Console& con, std::string_view output);
 
-// Runs the line and shows what it prints; true when it succeeded.
-bool run_command(Console& con, std::string_view line);
-
-// A runner for operations whose commands are shown on the screen.
-dos::CommandRunner shown_on(Console& con);
+// A sink for a command's output that prints each piece as it comes and shows
+// the screen at once, so that a slow command's output is seen while it runs.
+std::function<void(std::string_view)> shown_output(Console& con);
 
 }  // namespace screen

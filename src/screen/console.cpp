@@ -3,8 +3,9 @@
 
 #include <vector>
 
-#include "screen/banner.h"
+#include "platform/text_number.h"
 #include "screen/reply.h"
+#include "version.h"
 
 namespace screen {
 
@@ -135,14 +136,14 @@ std::string Console::read_field() {
 void Console::screen_reset() {
   banner_colour();
   screen_.clear();
-  print(kBannerLine);
+  print(qor::kBannerLine);
   line_end();
   text_colour();
 }
 
 void Console::plain_screen_reset() {
   screen_.clear();
-  print(kBannerLine);
+  print(qor::kBannerLine);
   line_end();
   text_colour();
 }
@@ -150,7 +151,7 @@ void Console::plain_screen_reset() {
 void Console::status_header(std::string_view label, std::string_view name, std::string_view hint) {
   highlight_colour();
   long long length = static_cast<long long>(label.size() + name.size() + hint.size());
-  long long column = whole_number((80.0 - static_cast<double>(length)) / 2.0);
+  long long column = platform::whole_number((80.0 - static_cast<double>(length)) / 2.0);
   if (column < 1) column = 1;
   line_end();
   tab(static_cast<int>(column));

@@ -18,14 +18,8 @@ inline constexpr std::string_view kF3Text = "***";
 // the text up to the next one; otherwise the text up to the first comma.
 std::string field_reply(std::string_view typed);
 
-// The number at the start of the reply after leading spaces, tabs and line
-// feeds (sign, digits, fraction, exponent); 0 when there is none.
-double numeric_value(std::string_view reply);
-
-// Nearest whole number, an exact half going to the even neighbour.
-long long whole_number(double value);
-
-// Numeric value of a reply, taken to a whole number.
+// The number a reply begins with, taken to a whole number (the rule of
+// platform/text_number.h); 0 when it begins with none.
 long long whole_number_reply(std::string_view reply);
 
 // "Y" or "y" exactly (delete, move).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/board_fields.h"
 
+#include "platform/ascii.h"
+
 namespace setup {
 
 const std::vector<BoardField> kBoardWorkingFields = {
@@ -22,18 +24,8 @@ const std::vector<BoardField> kBoardWorkingFields = {
      nullptr, nullptr, &config::BoardSettings::new_files_days},
 };
 
-namespace {
-
-std::string upper(std::string value) {
-  for (char& c : value)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return value;
-}
-
-}  // namespace
-
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {
-  if (field.layout) return upper(std::string(config::diz_layout_word(settings.*field.layout)));
+  if (field.layout) return platform::upper_ascii(config::diz_layout_word(settings.*field.layout));
   if (field.days) return std::to_string(settings.*field.days);
   return settings.*field.flag ? "Y" : "N";
 }
@@ -48,7 +40,7 @@ std::optional<std::string> store_board_value(config::BoardSettings& settings,
     settings.*field.days = *days;
     return std::nullopt;
   }
-  const std::string value = upper(typed);
+  const std::string value = platform::upper_ascii(typed);
   if (field.layout) {
     if (value == "J" || value == "JOINED") {
       settings.*field.layout = config::DizLayout::Joined;

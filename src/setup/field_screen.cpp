@@ -10,6 +10,7 @@
 
 #include "config/area_list.h"
 #include "config/configuration.h"
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "screen/reply.h"
@@ -202,7 +203,7 @@ char edit_fields(Session& s, platform::Record& record, const FieldScreen& screen
     std::string reply = con.read_field();
     if (reply == screen::kF1Text) return 0;
     if (reply.size() == 1) {
-      char key = static_cast<char>(std::toupper(static_cast<unsigned char>(reply[0])));
+      char key = platform::upper_ascii(reply[0]);
       for (const ExtraChoice& e : screen.extras)
         if (e.key == key) return key;
     }

@@ -3,6 +3,7 @@
 
 #include "config/configuration.h"
 #include "config/configuration_writer.h"
+#include "platform/ascii.h"
 
 namespace setup {
 
@@ -62,12 +63,6 @@ std::string trimmed_right(std::string s) {
   return s;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 std::string too_long(const Field& f) {
   return std::string(f.label) + " can hold at most " + std::to_string(f.width) + " characters.";
 }
@@ -94,7 +89,7 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
   std::string value = typed;
   switch (field.kind) {
     case FieldKind::Flag: {
-      value = upper(value);
+      value = platform::upper_ascii(value);
       if (value.size() != 1 ||
           std::string_view(field.choices).find(value[0]) == std::string_view::npos)
         return std::string(field.label) + " must be one of: " + field.choices + ".";
@@ -144,7 +139,7 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
         value += '\\';
       break;
     case FieldKind::ListFileName:
-      value = upper(value);
+      value = platform::upper_ascii(value);
       for (unsigned char c : value)
         if (!config::allowed_in_list_file_name(c))
           return "A list file name may hold letters, digits and . : \\ ! # $ % & ' ( ) - @ ^ _ ` { "

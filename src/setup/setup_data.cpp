@@ -14,11 +14,12 @@
 #include "config/configuration_writer.h"
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
+#include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
-#include "screen/banner.h"
+#include "version.h"
 
 namespace setup {
 
@@ -57,9 +58,7 @@ bool assigned(const platform::Record& r) {
 // One key for every spelling of a descriptions file: its directory as the
 // host knows it when it exists, and the name in capitals.
 std::string descriptions_file_key(const std::string& dos_directory, const std::string& name) {
-  std::string upper_name = name;
-  for (char& c : upper_name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string upper_name = platform::upper_ascii(name);
   try {
     std::string host = platform::resolve(dos_directory);
     struct stat st;
@@ -67,10 +66,7 @@ std::string descriptions_file_key(const std::string& dos_directory, const std::s
       return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + "/" + upper_name;
   } catch (const platform::DosError&) {
   }
-  std::string key = dos_directory + upper_name;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return key;
+  return platform::upper_ascii(dos_directory + upper_name);
 }
 
 }  // namespace
@@ -177,7 +173,7 @@ SetupData load_setup(const std::string& directory) {
 void save_setup(const std::string& directory, const SetupData& data) {
   std::array<platform::Record, 3> head = data.head;
   head[0][0] = 'Y';
-  config::put_text(head[0], 5, 80, std::string(screen::kBannerLine));
+  config::put_text(head[0], 5, 80, std::string(qor::kBannerLine));
   config::put_integer(head[2], 92, static_cast<int>(data.areas.size()));
   {
     platform::SafeFileWriter dat(platform::host_path_in(directory, "QORMGR.DAT"));

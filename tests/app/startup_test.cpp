@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
-#include "screen/banner.h"
 
 namespace {
 

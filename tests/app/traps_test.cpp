@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
-#include "screen/banner.h"
+#include "version.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TEST(FatalReport, SetupProgramMissingFromTheMainMenuShowsTheReportWithCode53) {
   two_area_board().write(h.board / "QORMGR.DAT");
   EXPECT_EQ(h.run(), 53);
   const screen::Screen& s = h.terminal.last();
-  EXPECT_EQ(s.row_text(1), screen::kBannerLine);
+  EXPECT_EQ(s.row_text(1), qor::kBannerLine);
   EXPECT_EQ(s.row_trimmed(3),
             " *****   Press Function Key F1 to EXIT - Press ENTER for more Areas   *****");
   EXPECT_EQ(s.row_trimmed(4), "");

@@ -4,7 +4,6 @@
 #include "app/command_line.h"
 #include "cli/interpreter_command_line.h"
 #include "cli/options.h"
-#include "screen/banner.h"
 #include "setup/command_line.h"
 #include "version.h"
 
@@ -113,7 +112,7 @@ TEST(CommandLineTexts, NameTheProgramAndTheProjectVersion) {
 // --version, the banner and the package (the install test compares the
 // package's version with --version) show the same version.
 TEST(CommandLineTexts, TheBannerAndVersionShowOneVersion) {
-  std::string banner(screen::kBannerLine);
+  std::string banner(qor::kBannerLine);
   EXPECT_EQ(banner.size(), 80u);
   EXPECT_EQ(banner.rfind("  QOR File Area Manager 1.0  -  ", 0), 0u) << banner;
   EXPECT_EQ(qor::kVersion, "1.0");

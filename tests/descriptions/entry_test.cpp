@@ -65,7 +65,7 @@ TEST(SplittingEntries, NameFieldAndDescriptionText) {
   }
 }
 
-TEST(TypedNames, TheDotCheckThePlainNameTestAndUpperCasing) {
+TEST(TypedNames, TheDotCheckAndThePlainNameTest) {
   for (const char* ok : {"README.", "A.B", ".ZIP", "ABCDEFGH.ZIP", "X.Y.Z"})
     EXPECT_TRUE(typed_name_ok(ok)) << ok;
   for (const char* bad : {"README", "ABCDEFGHI.ZIP", ""}) EXPECT_FALSE(typed_name_ok(bad)) << bad;
@@ -78,9 +78,6 @@ TEST(TypedNames, TheDotCheckThePlainNameTestAndUpperCasing) {
   for (const std::string& bad : std::vector<std::string>{
            "A.ZIP\tB.ZIP", "A\rB", "A\nB", std::string("A\0B", 3), "\x1F", "\x01.ZIP"})
     EXPECT_FALSE(plain_file_name(bad)) << bad;
-
-  EXPECT_EQ(upper_typed("readme.txt"), "README.TXT");
-  EXPECT_EQ(upper_typed("a1-{z}\xE1\x84"), "A1-{Z}\xE1\x84");
 }
 
 }  // namespace

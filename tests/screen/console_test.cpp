@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/banner.h"
 #include "screen/scripted_terminal.h"
+#include "version.h"
 
 namespace screen {
 namespace {
@@ -19,7 +19,7 @@ TEST_F(ConsoleTest, ScreenResetShowsTheBannerOnRow1AndLeavesRow2Blank) {
   con.palette() = Palette{true, 10, 1, 14, 15};
   con.text_colour();
   con.screen_reset();
-  EXPECT_EQ(s().row_text(1), kBannerLine);
+  EXPECT_EQ(s().row_text(1), qor::kBannerLine);
   EXPECT_EQ(s().row_trimmed(2), "");
   EXPECT_EQ(s().row(), 3);
   EXPECT_EQ(s().column(), 1);
@@ -191,6 +191,20 @@ TEST(CommandOutput, LinesOfCommandOutputFollowThePrintingRules) {
   EXPECT_EQ(con.screen().row_trimmed(2), "File not found");
   EXPECT_EQ(con.screen().row_trimmed(3), "next");
   EXPECT_EQ(con.screen().row_trimmed(4), "O\aer");  // a lone CR goes back to column 1
+}
+
+// A slow command's output is seen while it runs: each piece is shown as it
+// comes, not only at the next prompt.
+TEST(CommandOutput, EachPieceIsShownAsItComes) {
+  ScriptedTerminal terminal;
+  Console con(terminal);
+  const auto sink = shown_output(con);
+  sink("        1 file(s) copied");
+  ASSERT_EQ(terminal.shown().size(), 1u);
+  EXPECT_EQ(terminal.last().row_trimmed(1), "        1 file(s) copied");
+  sink("\r\nFile not found\r\n");
+  ASSERT_EQ(terminal.shown().size(), 2u);
+  EXPECT_EQ(terminal.last().row_trimmed(2), "File not found");
 }
 
 }  // namespace

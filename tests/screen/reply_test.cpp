@@ -28,27 +28,6 @@ TEST(FieldReply, DropsLeadingBlanksAndStopsAtCommaOrClosingQuote) {
   for (const auto& c : cases) EXPECT_EQ(field_reply(c.typed), c.field) << c.typed;
 }
 
-TEST(NumericValue, TakesTheNumberAtTheStart) {
-  const struct {
-    const char* reply;
-    double value;
-  } cases[] = {
-      {"12abc", 12}, {" 3.6", 3.6}, {"abc", 0},     {"", 0},       {"2*", 2},    {"-4", -4},
-      {"+5", 5},     {".5", 0.5},   {"1e2", 100},   {"1e", 1},     {"\t 7", 7},  {"- 3", 0},
-      {"*", 0},      {"**", 0},     {"2.5.1", 2.5}, {"1E+1x", 10}, {"00009", 9},
-  };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(numeric_value(c.reply), c.value) << c.reply;
-}
-
-TEST(WholeNumber, ExactHalvesGoToTheEvenNeighbour) {
-  const struct {
-    double value;
-    long long whole;
-  } cases[] = {{2.5, 2},  {3.5, 4},   {8.5, 8},   {9.5, 10},  {0.6, 1},   {0.5, 0},   {3.6, 4},
-               {2.49, 2}, {-2.5, -2}, {-3.5, -4}, {-0.6, -1}, {24.5, 24}, {17.5, 18}, {5.5, 6}};
-  for (const auto& c : cases) EXPECT_EQ(whole_number(c.value), c.whole) << c.value;
-}
-
 TEST(Yes, DeleteAndMoveWantExactlyYRecoveryTheFirstCharacter) {
   EXPECT_TRUE(is_exact_yes("Y"));
   EXPECT_TRUE(is_exact_yes("y"));

@@ -3,14 +3,14 @@
 
 #include <stdexcept>
 
-#include "screen/banner.h"
 #include "support/temp_dir.h"
+#include "version.h"
 
 namespace testing_support {
 
 ConfigBytes::ConfigBytes() : records_(3, std::string(128, ' ')) {
   byte(1, 1, 'Y');
-  text(1, 5, std::string(screen::kBannerLine));
+  text(1, 5, std::string(qor::kBannerLine));
   integer(3, 33, 10).integer(3, 37, 0).integer(3, 41, 14).integer(3, 45, 15);
   integer(3, 25, 0).integer(3, 29, 0).integer(3, 53, 1).integer(3, 92, 0);
 }

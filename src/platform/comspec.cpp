@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/comspec.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::optional<std::string> comspec() {
+  const char* value = std::getenv("COMSPEC");
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace platform
