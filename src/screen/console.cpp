@@ -71,11 +71,14 @@ class EchoedReply {
       case KeyKind::Enter:
         return true;
       case KeyKind::F1:
-        return append(kF1Text), true;
+        append(kF1Text);
+        return true;
       case KeyKind::F2:
-        return append(kF2Text), true;
+        append(kF2Text);
+        return true;
       case KeyKind::F3:
-        return append(kF3Text), true;
+        append(kF3Text);
+        return true;
     }
     return false;
   }
