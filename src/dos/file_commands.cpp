@@ -35,6 +35,111 @@ int copy_bytes(int in, int out) {
   }
 }
 
+struct CopySource {
+  std::string host;
+  struct stat st;
+};
+
+// The source must be one regular file, named without wildcards. Returns the
+// message when it is not, empty when it is.
+std::string find_source(const std::string& dos, CopySource& source) {
+  FileArg src = file_argument(dos);
+  if (!src.message.empty() || has_wildcard(dos) || ::stat(src.host.c_str(), &source.st) != 0 ||
+      !S_ISREG(source.st.st_mode))
+    return src.message.empty() || src.message == "Path not found" ? "File not found" : src.message;
+  source.host = src.host;
+  return {};
+}
+
+// The host file the copy is to be: the current directory when none is given,
+// and in a directory the source's own name. Returns the message when there is
+// none that may be written, empty when there is.
+std::string find_destination(const std::string& dos, const CopySource& source,
+                             std::string& dst_host) {
+  if (dos.empty()) {
+    dst_host = ".";
+  } else {
+    Resolved r = resolve_or_message(dos);
+    // A destination that names no one host file is never written.
+    if (!r.message.empty()) return r.unreachable ? "File creation error" : r.message;
+    dst_host = r.host;
+  }
+  if (is_directory(dst_host)) {
+    std::string name = source.host.substr(source.host.find_last_of('/') + 1);
+    dst_host = (dst_host == "." ? "" : dst_host + "/") + name;
+  } else if (platform::is_hidden(dst_host.substr(dst_host.find_last_of('/') + 1))) {
+    return "File creation error";
+  }
+  struct stat dstst;
+  if (::stat(dst_host.c_str(), &dstst) == 0 && dstst.st_dev == source.st.st_dev &&
+      dstst.st_ino == source.st.st_ino)
+    return "File cannot be copied onto itself";
+  return {};
+}
+
+// Gives the written copy a new file's permissions and the source's times,
+// makes it last and closes it. Returns the first failure: `failure` itself
+// when it is not 0, or the errno of a step here.
+int finish_copy(int fd, const struct stat& source, int failure) {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  struct timespec times[2] = {source.st_atim, source.st_mtim};
+  if (failure == 0 && ::futimens(fd, times) != 0) failure = errno;
+  // The copy must last before a move deletes the original.
+  if (failure == 0) failure = platform::sync_file(fd);
+  int closed = platform::close_file(fd);
+  return failure != 0 ? failure : closed;
+}
+
+// The copy is made beside the destination and renamed over it when complete,
+// so a failure part-way leaves neither a partial file nor a damaged old one.
+// Returns the message when it fails, empty when it is made.
+std::string make_copy(const CopySource& source, const std::string& dst_host) {
+  int in;
+  try {
+    in = platform::open_regular(source.host, O_RDONLY);
+  } catch (const platform::DosError&) {
+    return "File not found";
+  }
+  platform::TempFile temp;
+  try {
+    platform::remove_leftover_temps(dst_host);
+    temp = platform::create_temp_for(dst_host);
+  } catch (const platform::DosError& e) {
+    ::close(in);
+    bool missing =
+        e.code() == platform::code::kPathNotFound || e.code() == platform::code::kFileNotFound;
+    return missing ? "File creation error" : fault_message(e.code());
+  }
+  int failure = copy_bytes(in, temp.fd);
+  ::close(in);
+  failure = finish_copy(temp.fd, source.st, failure);
+  if (failure == 0 && ::rename(temp.path.c_str(), dst_host.c_str()) != 0) failure = errno;
+  if (failure != 0) {
+    ::unlink(temp.path.c_str());
+    return fault_message(platform::code_for_errno(failure, dst_host));
+  }
+  try {
+    platform::sync_directory_of(dst_host);
+  } catch (const platform::DosError& e) {
+    return fault_message(e.code());
+  }
+  return {};
+}
+
+// COPY of one file; the message when it is not copied, empty when it is.
+std::string copy_file(const std::vector<std::string>& args) {
+  CopySource source;
+  if (std::string refusal = find_source(args[0], source); !refusal.empty()) return refusal;
+  std::string dst_host;
+  if (std::string refusal =
+          find_destination(args.size() >= 2 ? args[1] : std::string(), source, dst_host);
+      !refusal.empty())
+    return refusal;
+  return make_copy(source, dst_host);
+}
+
 }  // namespace
 
 bool del_command(const std::vector<std::string>& args, const OutputSink& err) {
@@ -72,99 +177,17 @@ bool del_command(const std::vector<std::string>& args, const OutputSink& err) {
 
 bool copy_command(const std::vector<std::string>& args, const OutputSink& out,
                   const OutputSink& err) {
-  const std::string none = "        0 File(s) copied" + std::string(kCrLf);
-  if (args.size() < 1) {
+  if (args.empty()) {
     err("Required parameter missing" + std::string(kCrLf));
     return false;
   }
-  FileArg src = file_argument(args[0]);
-  struct stat sst;
-  if (!src.message.empty() || has_wildcard(args[0]) || ::stat(src.host.c_str(), &sst) != 0 ||
-      !S_ISREG(sst.st_mode)) {
-    err((src.message.empty() || src.message == "Path not found" ? "File not found" : src.message) +
-        std::string(kCrLf));
-    out(none);
+  const std::string refusal = copy_file(args);
+  if (!refusal.empty()) {
+    err(message_line(refusal));
+    out(message_line("        0 File(s) copied"));
     return false;
   }
-  std::string dst_dos = args.size() >= 2 ? args[1] : std::string();
-  std::string dst_host;
-  if (dst_dos.empty()) {
-    dst_host = ".";
-  } else {
-    Resolved r = resolve_or_message(dst_dos);
-    if (!r.message.empty()) {
-      // A destination that names no one host file is never written.
-      err((r.unreachable ? "File creation error" : r.message) + std::string(kCrLf));
-      out(none);
-      return false;
-    }
-    dst_host = r.host;
-  }
-  if (is_directory(dst_host)) {
-    std::string name = src.host.substr(src.host.find_last_of('/') + 1);
-    dst_host = (dst_host == "." ? "" : dst_host + "/") + name;
-  } else if (platform::is_hidden(dst_host.substr(dst_host.find_last_of('/') + 1))) {
-    err("File creation error" + std::string(kCrLf));
-    out(none);
-    return false;
-  }
-  struct stat dstst;
-  if (::stat(dst_host.c_str(), &dstst) == 0 && dstst.st_dev == sst.st_dev &&
-      dstst.st_ino == sst.st_ino) {
-    err("File cannot be copied onto itself" + std::string(kCrLf));
-    out(none);
-    return false;
-  }
-  // The copy is made beside the destination and renamed over it when complete,
-  // so a failure part-way leaves neither a partial file nor a damaged old one.
-  int in;
-  try {
-    in = platform::open_regular(src.host, O_RDONLY);
-  } catch (const platform::DosError&) {
-    err(message_line("File not found"));
-    out(none);
-    return false;
-  }
-  platform::TempFile temp;
-  try {
-    platform::remove_leftover_temps(dst_host);
-    temp = platform::create_temp_for(dst_host);
-  } catch (const platform::DosError& e) {
-    ::close(in);
-    bool missing =
-        e.code() == platform::code::kPathNotFound || e.code() == platform::code::kFileNotFound;
-    err(message_line(missing ? "File creation error" : fault_message(e.code())));
-    out(none);
-    return false;
-  }
-  int failure = copy_bytes(in, temp.fd);
-  ::close(in);
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(temp.fd, 0666 & ~mask);
-  struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-  if (failure == 0 && ::futimens(temp.fd, times) != 0) failure = errno;
-  // The copy must last before a move deletes the original.
-  if (failure == 0) failure = platform::sync_file(temp.fd);
-  int closed = platform::close_file(temp.fd);
-  if (failure == 0) failure = closed;
-  if (failure == 0 && ::rename(temp.path.c_str(), dst_host.c_str()) != 0) failure = errno;
-  if (failure == 0) {
-    try {
-      platform::sync_directory_of(dst_host);
-    } catch (const platform::DosError& e) {
-      err(message_line(fault_message(e.code())));
-      out(none);
-      return false;
-    }
-  }
-  if (failure != 0) {
-    ::unlink(temp.path.c_str());
-    err(message_line(fault_message(platform::code_for_errno(failure, dst_host))));
-    out(none);
-    return false;
-  }
-  out("        1 File(s) copied" + std::string(kCrLf));
+  out(message_line("        1 File(s) copied"));
   return true;
 }
 

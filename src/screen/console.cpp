@@ -48,6 +48,72 @@ BarLayout layout_of(Bar bar) {
   return {1, false};
 }
 
+// A reply as it is typed, each character echoed at the cursor; an erased
+// character's cell is blanked where the screen has scrolled it to.
+class EchoedReply {
+ public:
+  explicit EchoedReply(Screen& screen) : screen_(screen) {}
+
+  const std::string& typed() const { return typed_; }
+
+  // Takes one key; true when the key ends the reply.
+  bool take(const Key& key) {
+    switch (key.kind) {
+      case KeyKind::Character:
+        append(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
+        return false;
+      case KeyKind::Backspace:
+      case KeyKind::Left:
+        if (!typed_.empty()) erase_last();
+        return false;
+      case KeyKind::Escape:
+        while (!typed_.empty()) erase_last();
+        return false;
+      case KeyKind::Enter:
+        return true;
+      case KeyKind::F1:
+        append(kF1Text);
+        return true;
+      case KeyKind::F2:
+        append(kF2Text);
+        return true;
+      case KeyKind::F3:
+        append(kF3Text);
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Echo {
+    int row, column;
+    long scrolls;
+  };
+
+  void append(std::string_view text) {
+    for (char c : text) {
+      if (typed_.size() >= kMaxReply) break;
+      typed_ += c;
+      echoes_.push_back({screen_.row(), screen_.column(), screen_.scrolls()});
+      screen_.put(static_cast<std::uint8_t>(c));
+    }
+  }
+
+  void erase_last() {
+    Echo e = echoes_.back();
+    echoes_.pop_back();
+    typed_.pop_back();
+    long row = e.row - (screen_.scrolls() - e.scrolls);
+    if (row < 1) row = 1;
+    screen_.locate(static_cast<int>(row), e.column);
+    screen_.set_cell(static_cast<int>(row), e.column, Cell{' ', screen_.attribute()});
+  }
+
+  Screen& screen_;
+  std::string typed_;
+  std::vector<Echo> echoes_;
+};
+
 }  // namespace
 
 void Console::set_colours(int foreground, int background) {
@@ -63,70 +129,18 @@ void Console::banner_colour() {
 }
 
 std::string Console::read_typed(KeyKind* ended_by) {
-  struct Echo {
-    int row, column;
-    long scrolls;
-  };
-  std::string typed;
-  std::vector<Echo> echoes;
-  auto echo = [&](char c) {
-    echoes.push_back({screen_.row(), screen_.column(), screen_.scrolls()});
-    screen_.put(static_cast<std::uint8_t>(c));
-  };
-  auto erase_last = [&] {
-    Echo e = echoes.back();
-    echoes.pop_back();
-    typed.pop_back();
-    long row = e.row - (screen_.scrolls() - e.scrolls);
-    if (row < 1) row = 1;
-    screen_.locate(static_cast<int>(row), e.column);
-    screen_.set_cell(static_cast<int>(row), e.column, Cell{' ', screen_.attribute()});
-  };
-  auto append = [&](std::string_view text) {
-    for (char c : text) {
-      if (typed.size() >= kMaxReply) break;
-      typed += c;
-      echo(c);
-    }
-  };
-
+  EchoedReply reply(screen_);
   terminal_->at_prompt(screen_, palette_.colour_mode);
   for (;;) {
-    Key key = terminal_->read_key();
-    bool done = false;
-    switch (key.kind) {
-      case KeyKind::Character:
-        if (typed.size() < kMaxReply)
-          append(std::string_view(reinterpret_cast<const char*>(&key.byte), 1));
-        break;
-      case KeyKind::Backspace:
-      case KeyKind::Left:
-        if (!typed.empty()) erase_last();
-        break;
-      case KeyKind::Escape:
-        while (!typed.empty()) erase_last();
-        break;
-      case KeyKind::Enter:
-        done = true;
-        break;
-      case KeyKind::F1:
-        append(kF1Text), done = true;
-        break;
-      case KeyKind::F2:
-        append(kF2Text), done = true;
-        break;
-      case KeyKind::F3:
-        append(kF3Text), done = true;
-        break;
-    }
-    if (done) {
+    const Key key = terminal_->read_key();
+    if (reply.take(key)) {
       if (ended_by) *ended_by = key.kind;
       break;
     }
     terminal_->show(screen_, palette_.colour_mode);
   }
   screen_.line_end();
-  return typed;
+  return reply.typed();
 }
 
 std::string Console::read_field() {

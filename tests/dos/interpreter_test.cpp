@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -316,19 +317,53 @@ TEST_F(InterpreterTest, CopyCopiesBytesAndTimeAndReplacesAnExistingFile) {
   EXPECT_EQ(read_file(dir / "BBS/OTHER/BIG.BIN").size(), 1234567u);
 }
 
+std::vector<std::string> names_under(const std::filesystem::path& top) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(top))
+    names.push_back(e.path().lexically_relative(top).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every refused copy gives its one message, counts no file copied, and leaves
+// the tree as it was: no partial copy, no temporary file, no directory made.
 TEST_F(InterpreterTest, CopyFailures) {
-  Outcome missing = dos("COPY " + files + "NOSUCH.ZIP C:\\BBS\\");
-  EXPECT_FALSE(missing.ok);
-  EXPECT_EQ(missing.err, "File not found\r\n");
-  EXPECT_EQ(missing.out, "        0 File(s) copied\r\n");
-  Outcome itself = dos("COPY " + files + "FOO.ZIP " + files + "foo.zip");
-  EXPECT_FALSE(itself.ok);
-  EXPECT_EQ(itself.err, "File cannot be copied onto itself\r\n");
-  EXPECT_EQ(read_file(dir / "BBS/FILES/FOO.ZIP"), "foo-zip");
-  Outcome nodir = dos("COPY " + files + "FOO.ZIP C:\\BBS\\NONE\\FOO.ZIP");
-  EXPECT_FALSE(nodir.ok);
-  EXPECT_EQ(nodir.err, "File creation error\r\n");
-  EXPECT_FALSE(exists(dir / "BBS/NONE"));
+  make_dir(dir / "BBS/OTHER");
+  const struct {
+    std::string line;
+    const char* err;
+    const char* out;
+  } cases[] = {
+      {"COPY " + files + "NOSUCH.ZIP C:\\BBS\\", "File not found\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.* C:\\BBS\\OTHER\\", "File not found\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "LETTERS C:\\BBS\\OTHER\\", "File not found\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY C:\\BBS\\NONE\\FOO.ZIP C:\\BBS\\OTHER\\", "File not found\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.ZIP " + files + "foo.zip", "File cannot be copied onto itself\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.ZIP " + files, "File cannot be copied onto itself\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.ZIP C:\\BBS\\NONE\\FOO.ZIP", "File creation error\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.ZIP C:\\BBS\\OTHER\\.hidden", "File creation error\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY " + files + "FOO.ZIP Q:\\FOO.ZIP", "Invalid drive specification\r\n",
+       "        0 File(s) copied\r\n"},
+      {"COPY", "Required parameter missing\r\n", ""},
+  };
+  const std::vector<std::string> before = names_under(dir.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Outcome r = dos(c.line);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(names_under(dir.path()), before);
+    EXPECT_EQ(read_file(dir / "BBS/FILES/FOO.ZIP"), "foo-zip");
+  }
 }
 
 TEST_F(InterpreterTest, RenameNeverReplacesAnExistingFile) {

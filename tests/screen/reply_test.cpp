@@ -99,6 +99,21 @@ TEST(ReadingReplies, BackspaceAcrossARowBoundaryErasesOnThePreviousRow) {
   EXPECT_EQ(con.screen().row_trimmed(2), "");
 }
 
+// A reply that wraps off the last row scrolls the screen; what is erased
+// after that is erased where the scroll has moved it.
+TEST(ReadingReplies, BackspaceAfterTheReplyScrolledErasesWhereTheCharacterNowStands) {
+  ScriptedTerminal terminal(std::string("xy{BS}{BS}z\n"));
+  Console con(terminal);
+  con.locate(24, 1);
+  con.print(std::string(79, '.'));
+  std::string reply = con.read_typed();
+  EXPECT_EQ(reply, "z");
+  // The scroll of the wrap and the one of the line end leave the row two up.
+  EXPECT_EQ(con.screen().row_trimmed(22), std::string(79, '.') + "z");
+  EXPECT_EQ(con.screen().row_trimmed(23), "");
+  EXPECT_EQ(con.screen().row_trimmed(24), "");
+}
+
 TEST(ReadingReplies, EchoUsesTheColoursInForceAndThePromptIsCaptured) {
   ScriptedTerminal terminal("ab\n");
   Console con(terminal);
