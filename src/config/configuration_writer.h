@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Writing QORMGR.DAT, as the setup program does: every field space-filled in
-// its record, numbers as 4-byte integers, least significant byte first.
+// Writing QORMGR.DAT, for the setup program and the demo board: the records
+// the settings give, and the one way the file is written.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "config/area_list.h"
 #include "config/configuration.h"
+#include "config/configuration_schema.h"
 #include "platform/record_file.h"
 
 namespace config {
@@ -19,21 +21,38 @@ struct AreaRecord {
   std::string list_directory;
   std::string list_file_name;
   std::string name;
-  char all_files = 'N';
+  bool in_all_files_list = false;
   char placement = 'A';
   bool unassigned = false;
 };
 
-void put_text(platform::Record& record, int first_byte, int width, const std::string& text);
+// QORMGR.DAT as it is stored: records 1 to 3, the area records in record
+// order, and whatever bytes follow the last area record.
+struct ConfigurationRecords {
+  std::array<platform::Record, 3> head{};
+  std::vector<platform::Record> areas;
+  std::string tail;
 
-platform::Record program_settings_record(const Configuration& c);
-platform::Record operator_record(const Configuration& c);
-// Changes only the fields the manager reads; other bytes of `existing` stay.
-platform::Record working_settings_record(const Configuration& c, platform::Record existing);
+  platform::Record& record(DatRecord r) { return head.at(static_cast<std::size_t>(r) - 1); }
+  const platform::Record& record(DatRecord r) const {
+    return head.at(static_cast<std::size_t>(r) - 1);
+  }
+};
+
+// The settings a new board starts with.
+Configuration standard_configuration();
+
+// The records of these values, on records filled with spaces (at most
+// kMaxAreas area records). The banner copy is left to the write.
+ConfigurationRecords configuration_records(const Configuration& c,
+                                           const std::vector<AreaRecord>& areas);
 platform::Record area_record(const AreaRecord& a);
 
-// Writes records 1 to 3 + the number of areas; the area record count is theirs.
-void write_configuration(const std::string& host_path, Configuration c,
+// Writes the file safely (complete or not at all), with the program's banner
+// as the banner copy and the number of area records as their count; every
+// other byte as the records hold it.
+void write_configuration(const std::string& host_path, ConfigurationRecords records);
+void write_configuration(const std::string& host_path, const Configuration& c,
                          const std::vector<AreaRecord>& areas);
 
 }  // namespace config

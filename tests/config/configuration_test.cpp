@@ -54,7 +54,7 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   b.text(3, 57, "D:\\BOARD\\");
   LoadResult r = load(b, dir);
   const Configuration& c = r.configuration;
-  EXPECT_EQ(c.area_order, 'N');
+  EXPECT_EQ(c.area_order, AreaOrder::RecordOrder);
   EXPECT_EQ(c.comment_display, 'D');
   EXPECT_EQ(c.aligned_descriptions, 'Y');
   EXPECT_EQ(c.all_files_list, "C:\\BBS\\ALLFILES.TXT");
@@ -66,7 +66,7 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   EXPECT_EQ(c.uploads_area, 2);
   EXPECT_EQ(c.text_colour, 11);
   EXPECT_EQ(c.background_colour, 1);
-  EXPECT_EQ(c.startup_area_mode, 1);
+  EXPECT_EQ(c.startup_area, StartupArea::LastActive);
   EXPECT_EQ(c.base_path, "D:\\BOARD\\");
 }
 
@@ -222,7 +222,7 @@ TEST(AreaList, SortEqualsThePassByPassExchangeOnRandomNames) {
       areas[i].files_directory = std::to_string(i);  // tells equal names apart
       given.push_back(name);
     }
-    compact_and_order(areas, count, 'S');
+    compact_and_order(areas, count, AreaOrder::EveryAreaByName);
     std::vector<std::string> expected = pass_by_pass(given);
     ASSERT_EQ(names(areas), expected);
     // Equal names keep their record order.
@@ -265,8 +265,8 @@ TEST(WriteBack, EachSaveChangesOnlyItsFourBytes) {
 TEST(Writer, WhatTheSetupWritesTheManagerReadsBack) {
   TempDir dir;
   Configuration c;
-  c.setup_done = 'Y';
-  c.area_order = 'N';
+  c.setup_done = true;
+  c.area_order = AreaOrder::RecordOrder;
   c.board_name = "Board";
   c.sysop_name = "Sysop";
   c.menu_file_name = "FILES.BBS";
@@ -274,7 +274,7 @@ TEST(Writer, WhatTheSetupWritesTheManagerReadsBack) {
   c.base_path = "C:\\";
   write_configuration(
       dir / "QORMGR.DAT", c,
-      {{"A\\", "B\\", "FILES.BBS", "One", 'Y', 'E'}, {"", "", "", "", 'N', 'A', true}});
+      {{"A\\", "B\\", "FILES.BBS", "One", true, 'E'}, {"", "", "", "", false, 'A', true}});
   LoadResult r = load_configuration(dir / "QORMGR.DAT");
   ASSERT_FALSE(r.setup_needed);
   EXPECT_EQ(r.configuration.board_name, "Board");
