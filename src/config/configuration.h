@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QORMGR.DAT: the manager's settings and its table of file areas, in records
-// of 128 bytes. The manager reads it once at start-up and writes back only the
-// last active area, the uploads area and blank area records.
+// of 128 bytes laid out as configuration_schema.h names them. The manager
+// reads it once at start-up and writes back only the last active area, the
+// uploads area and blank area records; the whole file is written by
+// configuration_writer.h.
 
 #include <string>
 #include <string_view>

@@ -93,6 +93,29 @@ TEST(LoadConfiguration, NamesFillingTheirFieldsAreTakenWhole) {
   EXPECT_EQ(r.areas[1].name, std::string(44, 'N'));
 }
 
+// Only "Y" puts an area into the all-files list, and only mode 1 starts in the
+// area that was active last.
+TEST(LoadConfiguration, FlagBytesAndModesTakeTheirOneMeaningOnly) {
+  const struct {
+    char all_files;
+    int startup_mode;
+    bool in_list;
+    StartupArea startup;
+  } cases[] = {
+      {'Y', 1, true, StartupArea::LastActive},  {'N', 2, false, StartupArea::Uploads},
+      {'y', 0, false, StartupArea::Uploads},    {' ', -1, false, StartupArea::Uploads},
+      {'\0', 257, false, StartupArea::Uploads},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ConfigBytes b;
+    b.integer(3, 53, c.startup_mode).area("C:\\A\\", "C:\\A\\", "FILES.BBS", "A", c.all_files);
+    LoadResult r = load(b, dir);
+    EXPECT_EQ(r.areas[1].in_all_files_list, c.in_list) << int(c.all_files);
+    EXPECT_EQ(r.configuration.startup_area, c.startup) << c.startup_mode;
+  }
+}
+
 TEST(AreaFields, EachFieldByItsOwnRule) {
   EXPECT_EQ(area_name_field(padded("Games", 44)), "Games ");
   EXPECT_EQ(area_name_field(padded("Big  Games", 44)), "Big ");
@@ -291,6 +314,21 @@ TEST(FullPath, TheBasePathGoesInFrontOfADirectoryWithoutDrive) {
   EXPECT_EQ(full_path("\\BBS\\GAMES\\", "D:"), "D:\\BBS\\GAMES\\");
   EXPECT_EQ(full_path("GAMES\\", "C:\\BBS\\"), "C:\\BBS\\GAMES\\");
   EXPECT_EQ(full_path("", "C:\\BBS\\"), "C:\\BBS\\");
+}
+
+TEST(TrapLines, WrittenLinesReadBackAsTheyWere) {
+  TempDir dir;
+  write_file(dir / "QORMGR.TRP",
+             "T1\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\nT8\r\nT9\r\nT10\r\nT11\r\n");
+  TrapLines traps;
+  traps.fill(std::string(kNotUsed));
+  traps[0] = "Area ";  // a trailing space is part of the prefix
+  traps[1] = "";
+  write_trap_lines(dir / "QORMGR.TRP", traps);
+  std::string expected = "Area \r\n\r\n";
+  for (int i = 0; i < 8; ++i) expected += std::string(kNotUsed) + "\r\n";
+  EXPECT_EQ(read_file(dir / "QORMGR.TRP"), expected);
+  EXPECT_EQ(read_trap_lines(dir / "QORMGR.TRP"), traps);
 }
 
 TEST(TrapLines, MissingShortAndLongFiles) {
