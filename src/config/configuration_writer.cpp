@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/text_file.h"
-#include "screen/banner.h"
-
 namespace config {
 
 namespace {
@@ -81,20 +78,6 @@ platform::Record area_record(const AreaRecord& a) {
   put_byte(r, dat::kAllFilesFlag, yes_no(a.in_all_files_list));
   put_byte(r, dat::kPlacement, a.placement);
   return r;
-}
-
-void write_configuration(const std::string& host_path, ConfigurationRecords records) {
-  put_text(records.record(DatRecord::ProgramSettings), dat::kBannerCopy, screen::kBannerLine);
-  put_integer(records.record(DatRecord::WorkingSettings), dat::kAreaRecordCount,
-              static_cast<int>(records.areas.size()));
-  platform::SafeFileWriter file(host_path);
-  auto write_record = [&](const platform::Record& r) {
-    file.write(std::string_view(reinterpret_cast<const char*>(r.data()), r.size()));
-  };
-  for (const platform::Record& r : records.head) write_record(r);
-  for (const platform::Record& r : records.areas) write_record(r);
-  file.write(records.tail);
-  file.commit();
 }
 
 void write_configuration(const std::string& host_path, const Configuration& c,

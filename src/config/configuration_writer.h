@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Writing QORMGR.DAT, for the setup program and the demo board: the records
-// the settings give, and the one way the file is written.
+// QORMGR.DAT made from settings: a new board's, the demo board's, and the
+// records that a setting or an area gives.
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "config/area_list.h"
 #include "config/configuration.h"
-#include "config/configuration_schema.h"
+#include "config/configuration_records.h"
 #include "platform/record_file.h"
 
 namespace config {
@@ -26,19 +25,6 @@ struct AreaRecord {
   bool unassigned = false;
 };
 
-// QORMGR.DAT as it is stored: records 1 to 3, the area records in record
-// order, and whatever bytes follow the last area record.
-struct ConfigurationRecords {
-  std::array<platform::Record, 3> head{};
-  std::vector<platform::Record> areas;
-  std::string tail;
-
-  platform::Record& record(DatRecord r) { return head.at(static_cast<std::size_t>(r) - 1); }
-  const platform::Record& record(DatRecord r) const {
-    return head.at(static_cast<std::size_t>(r) - 1);
-  }
-};
-
 // The settings a new board starts with.
 Configuration standard_configuration();
 
@@ -48,10 +34,7 @@ ConfigurationRecords configuration_records(const Configuration& c,
                                            const std::vector<AreaRecord>& areas);
 platform::Record area_record(const AreaRecord& a);
 
-// Writes the file safely (complete or not at all), with the program's banner
-// as the banner copy and the number of area records as their count; every
-// other byte as the records hold it.
-void write_configuration(const std::string& host_path, ConfigurationRecords records);
+// Writes the file of these values (see write_configuration of the records).
 void write_configuration(const std::string& host_path, const Configuration& c,
                          const std::vector<AreaRecord>& areas);
 

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_data.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
 
 #include "config/area_list.h"
@@ -18,7 +15,6 @@
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
-#include "screen/banner.h"
 
 namespace setup {
 
@@ -115,31 +111,10 @@ platform::Record unassigned_area_record() {
 
 SetupData load_setup(const std::string& directory) {
   SetupData data;
-  std::string bytes = platform::read_whole_file(
-      platform::host_path_in(directory, std::string(config::kConfigurationFile)));
-  data.is_new = bytes.empty();
-  if (data.is_new) {
+  data.records = config::read_configuration_records(
+      platform::host_path_in(directory, std::string(config::kConfigurationFile)), data.is_new);
+  if (data.is_new)
     data.records = config::configuration_records(config::standard_configuration(), {});
-  } else {
-    auto record_at = [&](std::size_t n) {  // a record past the end reads as zero bytes
-      platform::Record r{};
-      std::size_t from = (n - 1) * platform::kRecordSize;
-      for (std::size_t i = 0; i < r.size() && from + i < bytes.size(); ++i)
-        r[i] = static_cast<std::uint8_t>(bytes[from + i]);
-      return r;
-    };
-    constexpr std::size_t kFirstArea = static_cast<std::size_t>(config::DatRecord::Area);
-    for (std::size_t n = 1; n < kFirstArea; ++n) data.records.head[n - 1] = record_at(n);
-    std::size_t whole_records = bytes.size() / platform::kRecordSize;
-    int stored = whole_records >= kFirstArea ? static_cast<int>(whole_records - kFirstArea + 1) : 0;
-    int count = std::clamp(
-        config::integer_at(data.record(config::DatRecord::WorkingSettings), dat::kAreaRecordCount),
-        0, std::min(stored, config::kMaxAreas));
-    for (int k = 0; k < count; ++k)
-      data.records.areas.push_back(record_at(kFirstArea + static_cast<std::size_t>(k)));
-    std::size_t used = (kFirstArea - 1 + static_cast<std::size_t>(count)) * platform::kRecordSize;
-    if (bytes.size() > used) data.records.tail = bytes.substr(used);
-  }
 
   std::string tag_file = platform::host_path_in(directory, std::string(descriptions::kTagFile));
   if (platform::file_exists(tag_file)) {
