@@ -2,7 +2,6 @@
 #include "setup/fields.h"
 
 #include "config/configuration.h"
-#include "config/configuration_writer.h"
 
 namespace setup {
 

@@ -158,11 +158,7 @@ void save_setup(const std::string& directory, const SetupData& data) {
 
   std::string board_file =
       platform::host_path_in(directory, std::string(config::kBoardSettingsFile));
-  if (platform::file_exists(board_file) ||
-      data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions ||
-      data.board.diz_layout != config::BoardSettings{}.diz_layout ||
-      data.board.give_dos_names != config::BoardSettings{}.give_dos_names ||
-      data.board.new_files_days != config::BoardSettings{}.new_files_days)
+  if (platform::file_exists(board_file) || !config::at_defaults(data.board))
     config::save_board_settings(board_file, data.board);
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "config/board_settings.h"
-#include "config/configuration_writer.h"
+#include "config/configuration_records.h"
 #include "platform/record_file.h"
 #include "setup/fields.h"
 
