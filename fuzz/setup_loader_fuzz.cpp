@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   setup::SetupData loaded = setup::load_setup(board);
   setup::save_setup(board, loaded);
   setup::SetupData again = setup::load_setup(board);
-  if (again.areas != loaded.areas || again.tail != loaded.tail || again.is_new) std::abort();
+  if (again.records.areas != loaded.records.areas || again.records.tail != loaded.records.tail ||
+      again.is_new)
+    std::abort();
   return 0;
 }

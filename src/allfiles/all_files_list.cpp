@@ -44,7 +44,7 @@ std::string list_title(const std::string& board_name) {
 std::vector<int> included_areas(const config::AreaList& areas) {
   std::vector<int> included;
   for (int i = 1; i <= areas.count(); ++i)
-    if (areas[i].all_files == 'Y') included.push_back(i);
+    if (areas[i].in_all_files_list) included.push_back(i);
   return included;
 }
 

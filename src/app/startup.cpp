@@ -66,7 +66,8 @@ Step start_up(State& st) {
   palette.highlight = st.cfg.highlight_colour;
   palette.emphasis = st.cfg.emphasis_colour;
 
-  st.active_area = st.cfg.startup_area_mode == 1 ? st.cfg.last_active_area : st.cfg.uploads_area;
+  st.active_area = st.cfg.startup_area == config::StartupArea::LastActive ? st.cfg.last_active_area
+                                                                          : st.cfg.uploads_area;
   areas::settle_empty_area_list(st.areas, st.active_area);
 
   remove_leftovers(st);

@@ -18,10 +18,28 @@ std::string descriptions_file_path(const Area& area, const std::string& base_pat
   return full_path(area.list_directory, base_path) + area.list_file_name;
 }
 
-void compact_and_order(AreaList& areas, int record_count, char area_order) {
+AreaOrder area_order_of(char flag) {
+  if (flag == 'Y') return AreaOrder::AssignedByName;
+  if (flag == 'N') return AreaOrder::RecordOrder;
+  return AreaOrder::EveryAreaByName;
+}
+
+char area_order_flag(AreaOrder order) {
+  switch (order) {
+    case AreaOrder::AssignedByName:
+      return 'Y';
+    case AreaOrder::RecordOrder:
+      return 'N';
+    case AreaOrder::EveryAreaByName:
+      break;
+  }
+  return 'S';
+}
+
+void compact_and_order(AreaList& areas, int record_count, AreaOrder order) {
   int kept = 0;
   for (int place = 1; place <= record_count; ++place) {
-    if (area_order == 'Y' && !areas[place].files_directory.empty() &&
+    if (order == AreaOrder::AssignedByName && !areas[place].files_directory.empty() &&
         areas[place].files_directory[0] == '*')
       continue;
     ++kept;
@@ -29,7 +47,7 @@ void compact_and_order(AreaList& areas, int record_count, char area_order) {
   }
   for (int place = kept + 1; place <= record_count; ++place) areas[place] = Area{};
   areas.set_count(kept);
-  if (area_order == 'N' || kept < 2) return;
+  if (order == AreaOrder::RecordOrder || kept < 2) return;
   std::vector<Area> sorted;
   sorted.reserve(static_cast<std::size_t>(kept));
   for (int place = 1; place <= kept; ++place) sorted.push_back(std::move(areas[place]));

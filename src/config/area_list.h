@@ -13,7 +13,7 @@ struct Area {
   std::string list_directory;
   std::string list_file_name;
   std::string name;
-  char all_files = ' ';
+  bool in_all_files_list = false;  // all-files flag "Y"
   char placement = ' ';
 };
 
@@ -41,9 +41,15 @@ std::string full_path(const std::string& directory, const std::string& base_path
 std::string files_directory_path(const Area& area, const std::string& base_path);
 std::string descriptions_file_path(const Area& area, const std::string& base_path);
 
-// The area list in the configured order: with flag "Y" unassigned areas are
-// left out; unless the flag is "N" the areas are sorted by name, byte by byte,
-// equal names keeping their order.
-void compact_and_order(AreaList& areas, int record_count, char area_order);
+// The area order flag: "Y" leaves unassigned areas out and sorts the rest by
+// name, "N" keeps every area in record order, any other byte keeps every area
+// and sorts them by name.
+enum class AreaOrder { AssignedByName, RecordOrder, EveryAreaByName };
+AreaOrder area_order_of(char flag);
+char area_order_flag(AreaOrder order);  // "S" stands for every other byte
+
+// The area list in the configured order; names sort byte by byte, equal
+// names keeping their order.
+void compact_and_order(AreaList& areas, int record_count, AreaOrder order);
 
 }  // namespace config

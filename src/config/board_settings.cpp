@@ -155,6 +155,10 @@ std::vector<std::string> board_settings_lines(const BoardSettings& settings) {
   return out;
 }
 
+bool at_defaults(const BoardSettings& settings) {
+  return setting_values(settings) == setting_values(BoardSettings{});
+}
+
 void save_board_settings(const std::string& host_path, const BoardSettings& settings) {
   platform::SafeFileWriter writer(host_path);
   for (const std::string& line : board_settings_lines(settings)) writer.write_line(line);

@@ -54,4 +54,7 @@ std::vector<std::string> board_settings_lines(const BoardSettings& settings);
 // Writes the file safely (complete or not at all), CR LF line ends.
 void save_board_settings(const std::string& host_path, const BoardSettings& settings);
 
+// Whether every setting is at its default: a board without the file needs none.
+bool at_defaults(const BoardSettings& settings);
+
 }  // namespace config

@@ -9,11 +9,6 @@
 
 namespace config {
 
-std::string_view field(const platform::Record& record, int first_byte, int last_byte) {
-  return std::string_view(reinterpret_cast<const char*>(record.data()) + first_byte - 1,
-                          static_cast<std::size_t>(last_byte - first_byte + 1));
-}
-
 std::string text_before_double_space(std::string_view f) {
   return std::string(f.substr(0, f.find("  ")));
 }
@@ -47,18 +42,23 @@ std::string list_file_name_field(std::string_view f) {
   return std::string(f.substr(0, n));
 }
 
-int integer_at(const platform::Record& record, int first_byte) {
-  const std::uint8_t* p = record.data() + first_byte - 1;
-  std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                    (static_cast<std::uint32_t>(p[2]) << 16) |
-                    (static_cast<std::uint32_t>(p[3]) << 24);
-  return static_cast<int>(v);
+StartupArea startup_area_of(int mode) {
+  return mode == 1 ? StartupArea::LastActive : StartupArea::Uploads;
 }
 
-void put_integer(platform::Record& record, int first_byte, int value) {
-  std::uint32_t v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i)
-    record[static_cast<std::size_t>(first_byte - 1 + i)] = static_cast<std::uint8_t>(v >> (8 * i));
+int startup_area_mode(StartupArea area) {
+  return area == StartupArea::LastActive ? 1 : 2;
+}
+
+Area area_from_record(const platform::Record& r) {
+  Area a;
+  a.files_directory = directory_field(field_bytes(r, dat::kFilesDirectory));
+  a.list_directory = directory_field(field_bytes(r, dat::kListDirectory));
+  a.list_file_name = list_file_name_field(field_bytes(r, dat::kListFileName));
+  a.name = area_name_field(field_bytes(r, dat::kAreaName));
+  a.in_all_files_list = byte_at(r, dat::kAllFilesFlag) == 'Y';
+  a.placement = byte_at(r, dat::kPlacement);
+  return a;
 }
 
 namespace {
@@ -66,19 +66,8 @@ namespace {
 platform::Record unassigned_record() {
   platform::Record r;
   r.fill(' ');
-  std::copy(kUnassigned.begin(), kUnassigned.end(), r.begin());
+  put_text(r, dat::kWholeArea, kUnassigned);
   return r;
-}
-
-Area area_from_record(const platform::Record& r) {
-  Area a;
-  a.files_directory = directory_field(field(r, 1, 35));
-  a.list_directory = directory_field(field(r, 36, 70));
-  a.list_file_name = list_file_name_field(field(r, 71, 82));
-  a.name = area_name_field(field(r, 83, 126));
-  a.all_files = static_cast<char>(r[126]);
-  a.placement = static_cast<char>(r[127]);
-  return a;
 }
 
 Area unassigned_area() {
@@ -88,11 +77,12 @@ Area unassigned_area() {
   return a;
 }
 
-void save_area_number(const std::string& host_path, int first_byte, int area) {
+void save_area_number(const std::string& host_path, const DatField& field, int area) {
+  constexpr int kRecord = static_cast<int>(DatRecord::WorkingSettings);
   platform::RecordFile file(host_path);
-  platform::Record r = file.read(3);
-  put_integer(r, first_byte, area);
-  file.write(3, r);
+  platform::Record r = file.read(kRecord);
+  put_integer(r, field, area);
+  file.write(kRecord, r);
   file.close();
 }
 
@@ -105,53 +95,54 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
     return result;
   }
   platform::RecordFile file(host_path);
-  platform::Record r1 = file.read(1);
-  char flag = static_cast<char>(r1[0]);
-  if (flag == ' ' || flag == 'N' || field(r1, 5, 84) != qor::kBannerLine) {
+  platform::Record r1 = file.read(static_cast<int>(DatRecord::ProgramSettings));
+  char flag = byte_at(r1, dat::kSetupDone);
+  if (flag == ' ' || flag == 'N' || field_bytes(r1, dat::kBannerCopy) != qor::kBannerLine) {
     result.setup_needed = true;
     return result;
   }
   Configuration& c = result.configuration;
-  c.setup_done = flag;
-  c.area_order = static_cast<char>(r1[1]);
-  c.comment_display = static_cast<char>(r1[2]);
-  c.aligned_descriptions = static_cast<char>(r1[3]);
-  std::string list = std::string(field(r1, 85, 112));
+  c.setup_done = true;
+  c.area_order = area_order_of(byte_at(r1, dat::kAreaOrder));
+  c.comment_display = byte_at(r1, dat::kCommentDisplay);
+  c.aligned_descriptions = byte_at(r1, dat::kAlignedDescriptions);
+  std::string list = std::string(field_bytes(r1, dat::kAllFilesList));
   while (!list.empty() && list.back() == ' ') list.pop_back();
   c.all_files_list = list;
-  c.shell_command = std::string(field(r1, 113, 127));
+  c.shell_command = std::string(field_bytes(r1, dat::kShellCommand));
 
-  platform::Record r2 = file.read(2);
-  c.board_name = text_before_double_space(field(r2, 1, 80));
-  c.sysop_name = text_before_double_space(field(r2, 81, 127));
+  platform::Record r2 = file.read(static_cast<int>(DatRecord::Operator));
+  c.board_name = text_before_double_space(field_bytes(r2, dat::kBoardName));
+  c.sysop_name = text_before_double_space(field_bytes(r2, dat::kSysopName));
 
-  platform::Record r3 = file.read(3);
-  c.menu_file_name = std::string(field(r3, 9, 20));
-  c.last_active_area = integer_at(r3, 25);
-  c.uploads_area = integer_at(r3, 29);
-  c.text_colour = integer_at(r3, 33);
-  c.background_colour = integer_at(r3, 37);
-  c.highlight_colour = integer_at(r3, 41);
-  c.emphasis_colour = integer_at(r3, 45);
-  c.startup_area_mode = integer_at(r3, 53);
+  platform::Record r3 = file.read(static_cast<int>(DatRecord::WorkingSettings));
+  c.menu_file_name = std::string(field_bytes(r3, dat::kMenuFileName));
+  c.last_active_area = integer_at(r3, dat::kLastActiveArea);
+  c.uploads_area = integer_at(r3, dat::kUploadsArea);
+  c.text_colour = integer_at(r3, dat::kTextColour);
+  c.background_colour = integer_at(r3, dat::kBackgroundColour);
+  c.highlight_colour = integer_at(r3, dat::kHighlightColour);
+  c.emphasis_colour = integer_at(r3, dat::kEmphasisColour);
+  c.startup_area = startup_area_of(integer_at(r3, dat::kStartupAreaMode));
   // A "/" written by another program is a DOS separator here: in a command
   // line the interpreter would take it for a switch.
-  c.base_path = with_backslashes(text_before_double_space(field(r3, 57, 91)));
+  c.base_path = with_backslashes(text_before_double_space(field_bytes(r3, dat::kBasePath)));
   // The area list has 300 places; a larger count uses the first 300 records.
-  c.area_record_count = std::clamp(integer_at(r3, 92), 0, kMaxAreas);
+  c.area_record_count = std::clamp(integer_at(r3, dat::kAreaRecordCount), 0, kMaxAreas);
 
   int records_in_file = file.record_count();
   for (int k = 1; k <= c.area_record_count; ++k) {
-    int number = 3 + k;
+    int number = static_cast<int>(DatRecord::Area) - 1 + k;
     if (number > records_in_file) {
       // A record past the end of the file describes no area.
       result.areas[k] = unassigned_area();
       continue;
     }
     platform::Record r = file.read(number);
-    if (r[0] == '*') {
+    char first = byte_at(r, dat::kFilesDirectory);
+    if (first == '*') {
       result.areas[k] = unassigned_area();
-    } else if (r[0] == ' ') {
+    } else if (first == ' ') {
       result.areas[k] = unassigned_area();
       if (mode == LoadMode::Manager) file.write(number, unassigned_record());
     } else {
@@ -164,10 +155,10 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
 }
 
 void save_last_active_area(const std::string& host_path, int area) {
-  save_area_number(host_path, 25, area);
+  save_area_number(host_path, dat::kLastActiveArea, area);
 }
 void save_uploads_area(const std::string& host_path, int area) {
-  save_area_number(host_path, 29, area);
+  save_area_number(host_path, dat::kUploadsArea, area);
 }
 
 std::string configuration_path() {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QORMGR.DAT: the manager's settings and its table of file areas, in records
-// of 128 bytes. The manager reads it once at start-up and writes back only the
-// last active area, the uploads area and blank area records.
+// of 128 bytes laid out as configuration_schema.h names them. The manager
+// reads it once at start-up and writes back only the last active area, the
+// uploads area and blank area records; the whole file is written by
+// configuration_writer.h.
 
 #include <string>
 #include <string_view>
 
 #include "config/area_list.h"
+#include "config/configuration_schema.h"
 #include "platform/record_file.h"
 
 namespace config {
@@ -16,10 +19,16 @@ inline constexpr std::string_view kConfigurationFile = "QORMGR.DAT";
 inline constexpr std::string_view kUnassigned = "* Not Assigned *";
 inline constexpr int kMaxAreas = 300;
 
+// The start-up area mode: 1 starts in the area that was active last, any
+// other number in the uploads area.
+enum class StartupArea { LastActive, Uploads };
+StartupArea startup_area_of(int mode);
+int startup_area_mode(StartupArea area);  // 1 or 2
+
 struct Configuration {
   // Record 1.
-  char setup_done = ' ';
-  char area_order = 'N';
+  bool setup_done = false;  // a space or "N" in the file: not done
+  AreaOrder area_order = AreaOrder::RecordOrder;
   char comment_display = 'F';
   char aligned_descriptions = 'N';
   std::string all_files_list;  // without the spaces that fill the field
@@ -35,7 +44,7 @@ struct Configuration {
   int background_colour = 0;
   int highlight_colour = 14;
   int emphasis_colour = 15;
-  int startup_area_mode = 0;
+  StartupArea startup_area = StartupArea::Uploads;
   std::string base_path;
   int area_record_count = 0;
 };
@@ -46,7 +55,7 @@ struct LoadResult {
   AreaList areas;
 };
 
-// Record fields, as the manager reads them.
+// Text fields, as the manager reads them.
 std::string text_before_double_space(std::string_view field);
 std::string area_name_field(std::string_view field);
 // Every "/" of a path becomes "\".
@@ -55,9 +64,10 @@ std::string with_backslashes(std::string path);
 std::string directory_field(std::string_view field);
 std::string list_file_name_field(std::string_view field);
 bool allowed_in_list_file_name(unsigned char c);
-int integer_at(const platform::Record& record, int first_byte);
-void put_integer(platform::Record& record, int first_byte, int value);
-std::string_view field(const platform::Record& record, int first_byte, int last_byte);
+
+// The six fields of an area record as the manager reads them (byte 1 is
+// neither "*" nor a space).
+Area area_from_record(const platform::Record& record);
 
 enum class LoadMode {
   Manager,   // blank area records are rewritten as unassigned at once
@@ -68,7 +78,7 @@ enum class LoadMode {
 // else was loaded.
 LoadResult load_configuration(const std::string& host_path, LoadMode mode = LoadMode::Manager);
 
-// Only bytes 25 to 28 (last active area) or 29 to 32 (uploads area) of record 3 change.
+// Only the field of the last active area or of the uploads area changes.
 void save_last_active_area(const std::string& host_path, int area);
 void save_uploads_area(const std::string& host_path, int area);
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Writing QORMGR.DAT, as the setup program does: every field space-filled in
-// its record, numbers as 4-byte integers, least significant byte first.
+// QORMGR.DAT made from settings: a new board's, the demo board's, and the
+// records that a setting or an area gives.
 
 #include <string>
 #include <vector>
 
 #include "config/area_list.h"
 #include "config/configuration.h"
+#include "config/configuration_records.h"
 #include "platform/record_file.h"
 
 namespace config {
@@ -19,21 +20,22 @@ struct AreaRecord {
   std::string list_directory;
   std::string list_file_name;
   std::string name;
-  char all_files = 'N';
+  bool in_all_files_list = false;
   char placement = 'A';
   bool unassigned = false;
 };
 
-void put_text(platform::Record& record, int first_byte, int width, const std::string& text);
+// The settings a new board starts with.
+Configuration standard_configuration();
 
-platform::Record program_settings_record(const Configuration& c);
-platform::Record operator_record(const Configuration& c);
-// Changes only the fields the manager reads; other bytes of `existing` stay.
-platform::Record working_settings_record(const Configuration& c, platform::Record existing);
+// The records of these values, on records filled with spaces (at most
+// kMaxAreas area records). The banner copy is left to the write.
+ConfigurationRecords configuration_records(const Configuration& c,
+                                           const std::vector<AreaRecord>& areas);
 platform::Record area_record(const AreaRecord& a);
 
-// Writes records 1 to 3 + the number of areas; the area record count is theirs.
-void write_configuration(const std::string& host_path, Configuration c,
+// Writes the file of these values (see write_configuration of the records).
+void write_configuration(const std::string& host_path, const Configuration& c,
                          const std::vector<AreaRecord>& areas);
 
 }  // namespace config

@@ -18,4 +18,10 @@ TrapLines read_trap_lines(const std::string& host_path, bool* cut) {
   return traps;
 }
 
+void write_trap_lines(const std::string& host_path, const TrapLines& traps) {
+  platform::SafeFileWriter file(host_path);
+  for (const std::string& line : traps) file.write_line(line);
+  file.commit();
+}
+
 }  // namespace config

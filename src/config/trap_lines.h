@@ -18,4 +18,8 @@ using TrapLines = std::array<std::string, 10>;
 // went on past them.
 TrapLines read_trap_lines(const std::string& host_path, bool* cut = nullptr);
 
+// Writes the ten lines as they are; safely (complete or not at all), CR LF
+// line ends.
+void write_trap_lines(const std::string& host_path, const TrapLines& traps);
+
 }  // namespace config

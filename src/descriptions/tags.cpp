@@ -33,4 +33,12 @@ TagList load_tags(const std::string& host_path, bool* cut) {
   return tags;
 }
 
+void save_tags(const std::string& host_path, const TagList& tags) {
+  platform::SafeFileWriter file(host_path);
+  for (const std::string& slot : tags.slots) file.write_line(slot);
+  file.write_line(std::to_string(tags.spacing));
+  file.write_line(std::to_string(tags.padding));
+  file.commit();
+}
+
 }  // namespace descriptions

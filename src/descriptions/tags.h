@@ -22,4 +22,8 @@ struct TagList {
 // it went on past them.
 TagList load_tags(const std::string& host_path, bool* cut = nullptr);
 
+// Writes the ten slots as they are, then the two numbers; safely (complete or
+// not at all), CR LF line ends.
+void save_tags(const std::string& host_path, const TagList& tags);
+
 }  // namespace descriptions

@@ -17,7 +17,7 @@ constexpr int kNameWidth = 33;
 constexpr int kDirectoryColumn = 42;
 
 bool marked_unassigned(const platform::Record& area) {
-  return area[0] == '*';
+  return config::byte_at(area, config::dat::kFilesDirectory) == '*';
 }
 
 std::string area_name(const platform::Record& area) {
@@ -27,7 +27,7 @@ std::string area_name(const platform::Record& area) {
 }
 
 int page_count(const Session& s) {
-  int n = static_cast<int>(s.data.areas.size());
+  int n = static_cast<int>(s.data.records.areas.size());
   return std::max(1, (n + kAreasPerPage - 1) / kAreasPerPage);
 }
 
@@ -43,9 +43,9 @@ void draw_list(Session& s, int page) {
   con.tab(kDirectoryColumn);
   con.print_line("Files Directory");
   int first = page * kAreasPerPage;
-  int last = std::min(first + kAreasPerPage, static_cast<int>(s.data.areas.size()));
+  int last = std::min(first + kAreasPerPage, static_cast<int>(s.data.records.areas.size()));
   for (int k = first; k < last; ++k) {
-    const platform::Record& area = s.data.areas[static_cast<std::size_t>(k)];
+    const platform::Record& area = s.data.records.areas[static_cast<std::size_t>(k)];
     std::string number = std::to_string(k + 1);
     con.text_colour();
     con.tab(5 - static_cast<int>(number.size()));
@@ -57,7 +57,7 @@ void draw_list(Session& s, int page) {
     con.tab(kDirectoryColumn);
     con.print_line(marked_unassigned(area) ? "" : shown_value(area, kAreaFields[0]));
   }
-  if (s.data.areas.empty()) {
+  if (s.data.records.areas.empty()) {
     con.tab(kNameColumn);
     con.print_line("No file areas yet.");
   }
@@ -95,13 +95,13 @@ bool edit_unassigned_area(Session& s, std::size_t index) {
     std::string reply = con.read_field();
     if (reply == screen::kF1Text) return true;
     if (reply == "A" || reply == "a") {
-      s.data.areas[index] = new_area_record();
+      s.data.records.areas[index] = new_area_record();
       s.changed = true;
       return true;
     }
     if ((reply == "R" || reply == "r") &&
         confirm(con, "Remove area " + std::to_string(index + 1))) {
-      s.data.areas.erase(s.data.areas.begin() + static_cast<std::ptrdiff_t>(index));
+      s.data.records.areas.erase(s.data.records.areas.begin() + static_cast<std::ptrdiff_t>(index));
       s.changed = true;
       return false;
     }
@@ -111,26 +111,26 @@ bool edit_unassigned_area(Session& s, std::size_t index) {
 void edit_area(Session& s, std::size_t index) {
   screen::Console& con = s.con;
   for (;;) {
-    if (marked_unassigned(s.data.areas[index])) {
+    if (marked_unassigned(s.data.records.areas[index])) {
       if (!edit_unassigned_area(s, index)) return;
-      if (marked_unassigned(s.data.areas[index])) return;
+      if (marked_unassigned(s.data.records.areas[index])) return;
     }
     std::string title = "FILE AREA " + std::to_string(index + 1);
     FieldScreen screen{title,
                        &kAreaFields,
                        {{'U', "Mark this area unassigned"},
                         {'R', "Remove this area (the areas after it move up)"}}};
-    char choice = edit_fields(s, s.data.areas[index], screen);
+    char choice = edit_fields(s, s.data.records.areas[index], screen);
     if (choice == 0) return;
     con.line_end();
     if (choice == 'U' && confirm(con, "Mark area " + std::to_string(index + 1) + " unassigned")) {
-      s.data.areas[index] = unassigned_area_record();
+      s.data.records.areas[index] = unassigned_area_record();
       s.changed = true;
       return;
     }
     if (choice == 'R' && confirm(con, "Remove area " + std::to_string(index + 1) + ", " +
-                                          area_name(s.data.areas[index]))) {
-      s.data.areas.erase(s.data.areas.begin() + static_cast<std::ptrdiff_t>(index));
+                                          area_name(s.data.records.areas[index]))) {
+      s.data.records.areas.erase(s.data.records.areas.begin() + static_cast<std::ptrdiff_t>(index));
       s.changed = true;
       return;
     }
@@ -152,20 +152,20 @@ void edit_areas(Session& s) {
       continue;
     }
     if (reply == "A" || reply == "a") {
-      if (static_cast<int>(s.data.areas.size()) >= config::kMaxAreas) {
+      if (static_cast<int>(s.data.records.areas.size()) >= config::kMaxAreas) {
         con.line_end();
         show_message(con, "The manager holds at most 300 file areas.");
         continue;
       }
-      s.data.areas.push_back(new_area_record());
+      s.data.records.areas.push_back(new_area_record());
       s.changed = true;
-      std::size_t index = s.data.areas.size() - 1;
+      std::size_t index = s.data.records.areas.size() - 1;
       page = static_cast<int>(index) / kAreasPerPage;
       edit_area(s, index);
       continue;
     }
     long long n = screen::whole_number_reply(reply);
-    if (n >= 1 && n <= static_cast<long long>(s.data.areas.size())) {
+    if (n >= 1 && n <= static_cast<long long>(s.data.records.areas.size())) {
       page = static_cast<int>(n - 1) / kAreasPerPage;
       edit_area(s, static_cast<std::size_t>(n - 1));
     }

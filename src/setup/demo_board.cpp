@@ -10,6 +10,8 @@
 
 #include "config/board_settings.h"
 #include "config/configuration_writer.h"
+#include "config/trap_lines.h"
+#include "descriptions/tags.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -56,7 +58,7 @@ const char* const kArchiveDescription =
 
 std::vector<DemoArea> demo_areas() {
   return {
-      {{"AREAS\\GAMES\\", "AREAS\\GAMES\\", "FILES.BBS", "Games", 'Y', 'A'},
+      {{"AREAS\\GAMES\\", "AREAS\\GAMES\\", "FILES.BBS", "Games", true, 'A'},
        "AREAS/GAMES",
        {entry("ADVENT.ZIP", "Colossal Cave, the first adventure game"),
         entry("DOOM1.ZIP", "Shareware episode of the classic 3-D shooter, needs a 386"),
@@ -68,7 +70,7 @@ std::vector<DemoArea> demo_areas() {
         {"ZORK1.ZIP", 1530},
         {"CHESS.EXE", 910},
         {"NEWGAME.ZIP", 77}}},
-      {{"AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utilities", 'Y', 'E'},
+      {{"AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utilities", true, 'E'},
        "AREAS/UTILS",
        {"--- Archivers", entry("PKZ204G.EXE", "PKZIP 2.04g, the archiver of every board"),
         entry("ARJ241.EXE", "ARJ 2.41 archiver"), "--- Viewers and shells",
@@ -76,25 +78,25 @@ std::vector<DemoArea> demo_areas() {
         continued("Views files of any size, with search"),
         entry("4DOS.ZIP", "Command interpreter replacement")},
        {{"PKZ204G.EXE", 202574}, {"ARJ241.EXE", 3100}, {"LIST90.ZIP", 4021}, {"4DOS.ZIP", 1200}}},
-      {{"AREAS\\TEXTS\\", "AREAS\\TEXTS\\", "FILES.BBS", "Text Files and Documents", 'N', 'B'},
+      {{"AREAS\\TEXTS\\", "AREAS\\TEXTS\\", "FILES.BBS", "Text Files and Documents", false, 'B'},
        "AREAS/TEXTS",
        {entry("FAQ.TXT", "Frequently asked questions about this board"),
         continued("Calls, ratios, uploads and the file areas"), entry("README.", "Read this first"),
         entry("RULES.TXT", "Board rules"), entry("HISTORY.TXT", "How the board began")},
        {{"FAQ.TXT", 5100}, {"README", 300}, {"RULES.TXT", 450}, {"HISTORY.TXT", 900}}},
-      {{"", "", "", "", 'N', 'A', true}, "", {}, {}},
-      {{"AREAS\\UPLOADS\\", "AREAS\\UPLOADS\\", "FILES.BBS", "Uploads", 'Y', ' '},
+      {{"", "", "", "", false, 'A', true}, "", {}, {}},
+      {{"AREAS\\UPLOADS\\", "AREAS\\UPLOADS\\", "FILES.BBS", "Uploads", true, ' '},
        "AREAS/UPLOADS",
        {entry("FRESH.ZIP", "Uploaded yesterday, checked for viruses"),
         continued("and passed on to the areas tonight"),
         entry("BBSLIST.TXT", "Other boards of the area and their numbers")},
        {{"FRESH.ZIP", 1000}, {"BBSLIST.TXT", 2200}, {"UNKNOWN.ZIP", 500}}},
-      {{"AREAS\\PROG\\", "AREAS\\PROG\\", "FILES.BBS", "Programming", 'Y', 'A'},
+      {{"AREAS\\PROG\\", "AREAS\\PROG\\", "FILES.BBS", "Programming", true, 'A'},
        "AREAS/PROG",
        {entry("NASM.ZIP", "The netwide assembler"), entry("QB45.ZIP", "QuickBASIC 4.5 examples"),
         entry("TC201.ZIP", "Turbo C 2.01")},
        {{"NASM.ZIP", 4500}, {"QB45.ZIP", 3000}, {"TC201.ZIP", 9000}}},
-      {{"AREAS\\AMIGA\\", "AREAS\\AMIGA\\", "FILES.BBS", "Amiga Archive", 'N', 'E'},
+      {{"AREAS\\AMIGA\\", "AREAS\\AMIGA\\", "FILES.BBS", "Amiga Archive", false, 'E'},
        "AREAS/AMIGA",
        {entry("DPAINT.LHA", "Deluxe Paint demo"), entry("LHA.RUN", "Archiver for the Amiga")},
        {{"DPAINT.LHA", 7000}, {"LHA.RUN", 1100}}},
@@ -102,7 +104,8 @@ std::vector<DemoArea> demo_areas() {
 }
 
 bool has_configuration(const std::string& directory) {
-  return platform::file_exists(platform::host_path_in(directory, "QORMGR.DAT"));
+  return platform::file_exists(
+      platform::host_path_in(directory, std::string(config::kConfigurationFile)));
 }
 
 void make_directory(const std::string& path) {
@@ -152,33 +155,27 @@ bool create_demo_board(const std::string& directory, std::string& message) {
     config::save_board_settings(board + std::string(config::kBoardSettingsFile), settings);
     // Tag spacing 1; name padding 3, which puts the description of a typed or
     // merged name of nine characters (DOOM1.ZIP, STARS.ZIP) in column 14 too.
-    platform::write_lines(board + "QORMGR.TAG",
-                          {"---", "==", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                           "*** NOT USED ***", "*** NOT USED ***", "1", "3"});
-    platform::write_lines(board + "QORMGR.TRP",
-                          {"FILES.BAK", "DESCRIPT.ION", "*** NOT USED ***", "*** NOT USED ***",
-                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
-                           "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***"});
-    config::Configuration c;
-    c.setup_done = 'Y';
-    c.area_order = 'Y';
-    c.comment_display = 'F';
-    c.aligned_descriptions = 'Y';
-    c.all_files_list = "ALLFILES.TXT";
-    c.shell_command = "COMMAND";
+    descriptions::TagList tags;
+    tags.slots.fill(std::string(config::kNotUsed));
+    tags.slots[0] = "---";
+    tags.slots[1] = "==";
+    tags.spacing = 1;
+    tags.padding = 3;
+    descriptions::save_tags(board + std::string(descriptions::kTagFile), tags);
+    config::TrapLines traps;
+    traps.fill(std::string(config::kNotUsed));
+    traps[0] = "FILES.BAK";
+    traps[1] = "DESCRIPT.ION";
+    config::write_trap_lines(board + std::string(config::kTrapFile), traps);
+    config::Configuration c = config::standard_configuration();
+    c.setup_done = true;
     c.board_name = "The QOR Demo Board";
     c.sysop_name = "Demo Sysop";
-    c.menu_file_name = "FILES.BBS";
     c.last_active_area = 2;
     c.uploads_area = 5;
     c.text_colour = 11;
     c.background_colour = 1;
-    c.highlight_colour = 14;
-    c.emphasis_colour = 15;
-    c.startup_area_mode = 1;
-    c.base_path = "";
-    config::write_configuration(board + "QORMGR.DAT", c, records);
+    config::write_configuration(board + std::string(config::kConfigurationFile), c, records);
   } catch (const platform::DosError& e) {
     message = std::string("cannot create the demo board: ") + e.what();
     return false;

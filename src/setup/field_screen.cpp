@@ -32,14 +32,19 @@ std::string trimmed(const std::string& s) {
 }
 
 void draw_colour_sample(screen::Console& con, const platform::Record& working) {
-  int background = config::integer_at(working, 37);
+  int background = config::integer_at(working, config::dat::kBackgroundColour);
   con.tab(kLabelColumn);
   con.print("Sample:  ");
-  const int firsts[] = {33, 41, 45};
-  const char* names[] = {"Text", "Highlight", "Emphasis"};
-  for (int i = 0; i < 3; ++i) {
-    con.set_colours(config::integer_at(working, firsts[i]), background);
-    con.print(names[i]);
+  struct Sample {
+    const config::DatField& colour;
+    const char* name;
+  };
+  const Sample samples[] = {{config::dat::kTextColour, "Text"},
+                            {config::dat::kHighlightColour, "Highlight"},
+                            {config::dat::kEmphasisColour, "Emphasis"}};
+  for (const Sample& sample : samples) {
+    con.set_colours(config::integer_at(working, sample.colour), background);
+    con.print(sample.name);
     con.text_colour();
     con.print("   ");
   }
@@ -91,7 +96,7 @@ void draw(Session& s, const platform::Record& record, const FieldScreen& screen)
   }
   if (screen.colour_sample) {
     con.line_end();
-    draw_colour_sample(con, s.data.record(3));
+    draw_colour_sample(con, s.data.record(config::DatRecord::WorkingSettings));
   }
   con.line_end();
   con.highlight_colour();

@@ -9,51 +9,55 @@ namespace setup {
 
 const std::vector<Field> kProgramFields = {
     {"Area order",
-     "Y: assigned areas only, by name;  N: every area in record order;  S: every area, by name", 2,
-     1, FieldKind::Flag, "YNS"},
-    {"Comment lines shown from", "F: the file-name column;  D: the description column", 3, 1,
-     FieldKind::Flag, "FD"},
+     "Y: assigned areas only, by name;  N: every area in record order;  S: every area, by name",
+     config::dat::kAreaOrder, FieldKind::Flag, "YNS"},
+    {"Comment lines shown from", "F: the file-name column;  D: the description column",
+     config::dat::kCommentDisplay, FieldKind::Flag, "FD"},
     {"Aligned descriptions",
-     "Y: the whole run of spaces after a name separates it from its description", 4, 1,
-     FieldKind::Flag, "YN"},
-    {"All-files list file", "the file (with its path) that option 6 writes", 85, 28,
-     FieldKind::Path},
-    {"Shell command", "the command line option 9 runs (COMMAND starts a shell)", 113, 15,
-     FieldKind::Text},
+     "Y: the whole run of spaces after a name separates it from its description",
+     config::dat::kAlignedDescriptions, FieldKind::Flag, "YN"},
+    {"All-files list file", "the file (with its path) that option 6 writes",
+     config::dat::kAllFilesList, FieldKind::Path},
+    {"Shell command", "the command line option 9 runs (COMMAND starts a shell)",
+     config::dat::kShellCommand, FieldKind::Text},
 };
 
 const std::vector<Field> kOperatorFields = {
-    {"BBS name", "shown under the main menu and in the all-files list", 1, 80, FieldKind::Name},
-    {"Sysop name", "shown as Operated By on the main menu", 81, 47, FieldKind::Name},
+    {"BBS name", "shown under the main menu and in the all-files list", config::dat::kBoardName,
+     FieldKind::Name},
+    {"Sysop name", "shown as Operated By on the main menu", config::dat::kSysopName,
+     FieldKind::Name},
 };
 
 const std::vector<Field> kWorkingFields = {
-    {"Menu file name", "shown after option 4 of the main menu", 9, 12, FieldKind::Text},
-    {"Text colour", "ordinary text: 0 to 15, 16 to 31 blinking", 33, 4, FieldKind::Foreground},
-    {"Background colour", "under all text: 0 to 15 (8 to 15 show as 0 to 7)", 37, 4,
-     FieldKind::Background},
-    {"Highlight colour", "titles, prompts and replies: 0 to 15, 16 to 31 blinking", 41, 4,
+    {"Menu file name", "shown after option 4 of the main menu", config::dat::kMenuFileName,
+     FieldKind::Text},
+    {"Text colour", "ordinary text: 0 to 15, 16 to 31 blinking", config::dat::kTextColour,
      FieldKind::Foreground},
-    {"Emphasis colour", "names and values: 0 to 15, 16 to 31 blinking", 45, 4,
-     FieldKind::Foreground},
-    {"Start in", "1: the area that was active last;  2: the uploads area", 53, 4, FieldKind::Choice,
-     "12"},
-    {"Base path", "put in front of every area directory that has no drive", 57, 35,
+    {"Background colour", "under all text: 0 to 15 (8 to 15 show as 0 to 7)",
+     config::dat::kBackgroundColour, FieldKind::Background},
+    {"Highlight colour", "titles, prompts and replies: 0 to 15, 16 to 31 blinking",
+     config::dat::kHighlightColour, FieldKind::Foreground},
+    {"Emphasis colour", "names and values: 0 to 15, 16 to 31 blinking",
+     config::dat::kEmphasisColour, FieldKind::Foreground},
+    {"Start in", "1: the area that was active last;  2: the uploads area",
+     config::dat::kStartupAreaMode, FieldKind::Choice, "12"},
+    {"Base path", "put in front of every area directory that has no drive", config::dat::kBasePath,
      FieldKind::BasePath},
 };
 
 const std::vector<Field> kAreaFields = {
-    {"Files directory", "the directory of the area's downloadable files", 1, 35,
-     FieldKind::Directory},
+    {"Files directory", "the directory of the area's downloadable files",
+     config::dat::kFilesDirectory, FieldKind::Directory},
     {"List directory",
-     "the directory of the area's descriptions file; left empty, the files directory", 36, 35,
-     FieldKind::Directory, "", "(empty: the files directory)"},
-    {"List file name", "the descriptions file, for instance FILES.BBS", 71, 12,
+     "the directory of the area's descriptions file; left empty, the files directory",
+     config::dat::kListDirectory, FieldKind::Directory, "", "(empty: the files directory)"},
+    {"List file name", "the descriptions file, for instance FILES.BBS", config::dat::kListFileName,
      FieldKind::ListFileName},
-    {"Area name", "the name the screens show", 83, 44, FieldKind::Name},
-    {"In the all-files list", "Y or N", 127, 1, FieldKind::Flag, "YN"},
+    {"Area name", "the name the screens show", config::dat::kAreaName, FieldKind::Name},
+    {"In the all-files list", "Y or N", config::dat::kAllFilesFlag, FieldKind::Flag, "YN"},
     {"New-file placement", "A: alphabetical;  E: at the end;  B: by hand (moves);  T: at the top",
-     128, 1, FieldKind::Flag, "AEBT"},
+     config::dat::kPlacement, FieldKind::Flag, "AEBT"},
 };
 
 namespace {
@@ -64,24 +68,18 @@ std::string trimmed_right(std::string s) {
 }
 
 std::string too_long(const Field& f) {
-  return std::string(f.label) + " can hold at most " + std::to_string(f.width) + " characters.";
+  return std::string(f.label) + " can hold at most " + std::to_string(f.stored.width) +
+         " characters.";
 }
 
 }  // namespace
 
 std::string shown_value(const platform::Record& record, const Field& field) {
-  std::string_view raw =
-      config::field(record, field.first_byte, field.first_byte + field.width - 1);
-  switch (field.kind) {
-    case FieldKind::Foreground:
-    case FieldKind::Background:
-    case FieldKind::Choice:
-      return std::to_string(config::integer_at(record, field.first_byte));
-    case FieldKind::Name:
-      return trimmed_right(config::text_before_double_space(raw));
-    default:
-      return trimmed_right(std::string(raw));
-  }
+  if (field.stored.kind == config::StoredAs::Integer)
+    return std::to_string(config::integer_at(record, field.stored));
+  std::string_view raw = config::field_bytes(record, field.stored);
+  if (field.kind == FieldKind::Name) return trimmed_right(config::text_before_double_space(raw));
+  return trimmed_right(std::string(raw));
 }
 
 std::optional<std::string> store_value(platform::Record& record, const Field& field,
@@ -93,7 +91,7 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
       if (value.size() != 1 ||
           std::string_view(field.choices).find(value[0]) == std::string_view::npos)
         return std::string(field.label) + " must be one of: " + field.choices + ".";
-      record[static_cast<std::size_t>(field.first_byte - 1)] = static_cast<std::uint8_t>(value[0]);
+      config::put_byte(record, field.stored, value[0]);
       return std::nullopt;
     }
     case FieldKind::Foreground:
@@ -111,7 +109,7 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
           (value.size() != 1 ||
            std::string_view(field.choices).find(value[0]) == std::string_view::npos))
         return std::string(field.label) + " must be one of: " + field.choices + ".";
-      config::put_integer(record, field.first_byte, static_cast<int>(n));
+      config::put_integer(record, field.stored, static_cast<int>(n));
       return std::nullopt;
     }
     case FieldKind::Name:
@@ -146,8 +144,8 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
                  "} ~ only.";
       break;
   }
-  if (static_cast<int>(value.size()) > field.width) return too_long(field);
-  config::put_text(record, field.first_byte, field.width, value);
+  if (static_cast<int>(value.size()) > field.stored.width) return too_long(field);
+  config::put_text(record, field.stored, value);
   return std::nullopt;
 }
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings the setup program edits, field by field: where each lies in
-// its QORMGR.DAT record, and the checks that keep it readable by the manager.
+// The settings the setup program edits, field by field: the QORMGR.DAT field
+// each one is, and the checks that keep it readable by the manager.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "config/configuration_schema.h"
 #include "platform/record_file.h"
 
 namespace setup {
@@ -27,8 +28,7 @@ enum class FieldKind {
 struct Field {
   const char* label;
   const char* help;
-  int first_byte;
-  int width;
+  config::DatField stored;
   FieldKind kind;
   const char* choices = "";
   const char* when_empty = nullptr;  // what the screen shows for an empty value

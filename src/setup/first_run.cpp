@@ -51,7 +51,7 @@ void ask_first_names(Session& s) {
       if (typed == screen::kF1Text) return;
       std::string name = without_outer_spaces(typed);
       if (name.empty()) break;
-      if (auto refusal = store_value(s.data.record(2), q.field, name)) {
+      if (auto refusal = store_value(s.data.record(config::DatRecord::Operator), q.field, name)) {
         show_message(con, *refusal);
         draw_introduction(con);
         continue;

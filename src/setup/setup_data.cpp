@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/setup_data.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
 
 #include "config/area_list.h"
@@ -26,25 +23,22 @@ namespace setup {
 namespace {
 
 using config::kNotUsed;
-
-platform::Record blank_record() {
-  platform::Record r;
-  r.fill(' ');
-  return r;
-}
+namespace dat = config::dat;
 
 }  // namespace
 
 std::string base_path(const SetupData& data) {
-  return config::text_before_double_space(config::field(data.head[2], 57, 91));
+  return config::text_before_double_space(
+      config::field_bytes(data.records.record(config::DatRecord::WorkingSettings), dat::kBasePath));
 }
 
 int area_without_directory(const SetupData& data) {
-  for (std::size_t k = 0; k < data.areas.size(); ++k) {
-    const platform::Record& r = data.areas[k];
+  for (std::size_t k = 0; k < data.records.areas.size(); ++k) {
+    const platform::Record& r = data.records.areas[k];
     bool holds_settings =
         std::any_of(r.begin(), r.end(), [](std::uint8_t b) { return b != ' ' && b != 0; });
-    if (r[0] == ' ' && holds_settings) return static_cast<int>(k + 1);
+    if (config::byte_at(r, dat::kFilesDirectory) == ' ' && holds_settings)
+      return static_cast<int>(k + 1);
   }
   return 0;
 }
@@ -52,7 +46,8 @@ int area_without_directory(const SetupData& data) {
 namespace {
 
 bool assigned(const platform::Record& r) {
-  return r[0] != '*' && r[0] != ' ' && r[0] != 0;
+  char first = config::byte_at(r, dat::kFilesDirectory);
+  return first != '*' && first != ' ' && first != 0;
 }
 
 // One key for every spelling of a descriptions file: its directory as the
@@ -72,22 +67,25 @@ std::string descriptions_file_key(const std::string& dos_directory, const std::s
 }  // namespace
 
 void fill_empty_list_directories(SetupData& data) {
-  for (platform::Record& r : data.areas) {
-    if (!assigned(r) || !config::text_before_double_space(config::field(r, 36, 70)).empty())
+  for (platform::Record& r : data.records.areas) {
+    if (!assigned(r) ||
+        !config::text_before_double_space(config::field_bytes(r, dat::kListDirectory)).empty())
       continue;
-    std::string files = config::text_before_double_space(config::field(r, 1, 35));
-    config::put_text(r, 36, 35, files);
+    std::string files =
+        config::text_before_double_space(config::field_bytes(r, dat::kFilesDirectory));
+    config::put_text(r, dat::kListDirectory, files);
   }
 }
 
 SharedDescriptionsFile shared_descriptions_file(const SetupData& data) {
   std::map<std::string, int> seen;
   const std::string base = config::with_backslashes(base_path(data));
-  for (std::size_t k = 0; k < data.areas.size(); ++k) {
-    const platform::Record& r = data.areas[k];
+  for (std::size_t k = 0; k < data.records.areas.size(); ++k) {
+    const platform::Record& r = data.records.areas[k];
     if (!assigned(r)) continue;
-    std::string dir = config::full_path(config::directory_field(config::field(r, 36, 70)), base);
-    std::string name = config::list_file_name_field(config::field(r, 71, 82));
+    const config::Area area = config::area_from_record(r);
+    std::string dir = config::full_path(area.list_directory, base);
+    const std::string& name = area.list_file_name;
     auto [at, added] = seen.emplace(descriptions_file_key(dir, name), static_cast<int>(k + 1));
     if (!added) return {at->second, static_cast<int>(k + 1), dir + name};
   }
@@ -95,62 +93,27 @@ SharedDescriptionsFile shared_descriptions_file(const SetupData& data) {
 }
 
 platform::Record new_area_record() {
-  platform::Record r = blank_record();
-  config::put_text(r, 71, 12, "FILES.BBS");
-  r[126] = 'Y';
-  r[127] = 'A';
-  return r;
+  config::AreaRecord a;
+  a.list_file_name = "FILES.BBS";
+  a.in_all_files_list = true;
+  a.placement = 'A';
+  return config::area_record(a);
 }
 
 platform::Record unassigned_area_record() {
-  platform::Record r = blank_record();
-  config::put_text(r, 1, 128, std::string(config::kUnassigned));
-  return r;
+  config::AreaRecord a;
+  a.unassigned = true;
+  return config::area_record(a);
 }
 
 SetupData load_setup(const std::string& directory) {
   SetupData data;
-  std::string bytes = platform::read_whole_file(platform::host_path_in(directory, "QORMGR.DAT"));
-  data.is_new = bytes.empty();
-  if (!data.is_new) {
-    auto record_at = [&](std::size_t n) {  // a record past the end reads as zero bytes
-      platform::Record r{};
-      std::size_t from = (n - 1) * platform::kRecordSize;
-      for (std::size_t i = 0; i < r.size() && from + i < bytes.size(); ++i)
-        r[i] = static_cast<std::uint8_t>(bytes[from + i]);
-      return r;
-    };
-    for (int n = 1; n <= 3; ++n) data.record(n) = record_at(static_cast<std::size_t>(n));
-    std::size_t whole_records = bytes.size() / platform::kRecordSize;
-    int stored = whole_records > 3 ? static_cast<int>(whole_records - 3) : 0;
-    int count =
-        std::clamp(config::integer_at(data.record(3), 92), 0, std::min(stored, config::kMaxAreas));
-    for (int k = 1; k <= count; ++k)
-      data.areas.push_back(record_at(static_cast<std::size_t>(3 + k)));
-    std::size_t used = (3 + static_cast<std::size_t>(count)) * platform::kRecordSize;
-    if (bytes.size() > used) data.tail = bytes.substr(used);
-  }
-  if (data.is_new) {
-    data.record(1) = blank_record();
-    data.record(2) = blank_record();
-    data.record(3) = blank_record();
-    platform::Record& r1 = data.record(1);
-    r1[1] = 'Y', r1[2] = 'F', r1[3] = 'Y';
-    config::put_text(r1, 85, 28, "ALLFILES.TXT");
-    config::put_text(r1, 113, 15, "COMMAND");
-    platform::Record& r3 = data.record(3);
-    config::put_text(r3, 9, 12, "FILES.BBS");
-    config::put_integer(r3, 25, 0);
-    config::put_integer(r3, 29, 0);
-    config::put_integer(r3, 33, 10);
-    config::put_integer(r3, 37, 0);
-    config::put_integer(r3, 41, 14);
-    config::put_integer(r3, 45, 15);
-    config::put_integer(r3, 53, 1);
-    config::put_text(r3, 57, 35, "");
-  }
+  data.records = config::read_configuration_records(
+      platform::host_path_in(directory, std::string(config::kConfigurationFile)), data.is_new);
+  if (data.is_new)
+    data.records = config::configuration_records(config::standard_configuration(), {});
 
-  std::string tag_file = platform::host_path_in(directory, "QORMGR.TAG");
+  std::string tag_file = platform::host_path_in(directory, std::string(descriptions::kTagFile));
   if (platform::file_exists(tag_file)) {
     descriptions::TagList tags = descriptions::load_tags(tag_file);
     data.tags = tags.slots;
@@ -160,7 +123,7 @@ SetupData load_setup(const std::string& directory) {
     data.tags.fill(std::string(kNotUsed));
     data.tag_spacing = 1;
   }
-  std::string trap_file = platform::host_path_in(directory, "QORMGR.TRP");
+  std::string trap_file = platform::host_path_in(directory, std::string(config::kTrapFile));
   if (platform::file_exists(trap_file))
     data.traps = config::read_trap_lines(trap_file);
   else
@@ -171,39 +134,28 @@ SetupData load_setup(const std::string& directory) {
 }
 
 void save_setup(const std::string& directory, const SetupData& data) {
-  std::array<platform::Record, 3> head = data.head;
-  head[0][0] = 'Y';
-  config::put_text(head[0], 5, 80, std::string(qor::kBannerLine));
-  config::put_integer(head[2], 92, static_cast<int>(data.areas.size()));
-  {
-    platform::SafeFileWriter dat(platform::host_path_in(directory, "QORMGR.DAT"));
-    auto write_record = [&](const platform::Record& r) {
-      dat.write(std::string(reinterpret_cast<const char*>(r.data()), r.size()));
-    };
-    for (const platform::Record& r : head) write_record(r);
-    for (const platform::Record& r : data.areas) write_record(r);
-    dat.write(data.tail);
-    dat.commit();
-  }
-  {
-    platform::SafeFileWriter tags(platform::host_path_in(directory, "QORMGR.TAG"));
-    for (const std::string& t : data.tags) tags.write_line(t.empty() ? std::string(kNotUsed) : t);
-    tags.write_line(std::to_string(data.tag_spacing));
-    tags.write_line(std::to_string(data.name_padding));
-    tags.commit();
-  }
-  {
-    platform::SafeFileWriter traps(platform::host_path_in(directory, "QORMGR.TRP"));
-    for (const std::string& t : data.traps) traps.write_line(t.empty() ? std::string(kNotUsed) : t);
-    traps.commit();
-  }
+  config::ConfigurationRecords records = data.records;
+  config::put_byte(records.record(config::DatRecord::ProgramSettings), dat::kSetupDone, 'Y');
+  config::write_configuration(
+      platform::host_path_in(directory, std::string(config::kConfigurationFile)), records);
+
+  descriptions::TagList tags;
+  for (std::size_t i = 0; i < tags.slots.size(); ++i)
+    tags.slots[i] = data.tags[i].empty() ? std::string(kNotUsed) : data.tags[i];
+  tags.spacing = data.tag_spacing;
+  tags.padding = data.name_padding;
+  descriptions::save_tags(platform::host_path_in(directory, std::string(descriptions::kTagFile)),
+                          tags);
+
+  config::TrapLines traps;
+  for (std::size_t i = 0; i < traps.size(); ++i)
+    traps[i] = data.traps[i].empty() ? std::string(kNotUsed) : data.traps[i];
+  config::write_trap_lines(platform::host_path_in(directory, std::string(config::kTrapFile)),
+                           traps);
+
   std::string board_file =
       platform::host_path_in(directory, std::string(config::kBoardSettingsFile));
-  if (platform::file_exists(board_file) ||
-      data.board.diz_descriptions != config::BoardSettings{}.diz_descriptions ||
-      data.board.diz_layout != config::BoardSettings{}.diz_layout ||
-      data.board.give_dos_names != config::BoardSettings{}.give_dos_names ||
-      data.board.new_files_days != config::BoardSettings{}.new_files_days)
+  if (platform::file_exists(board_file) || !config::at_defaults(data.board))
     config::save_board_settings(board_file, data.board);
 }
 

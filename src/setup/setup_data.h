@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the setup program edits: QORMGR.DAT as raw records (so every byte the
+// What the setup program edits: QORMGR.DAT as its records (so every byte the
 // manager does not read stays as it was, and an unchanged configuration is
 // saved byte for byte), and the tags and trap files.
 
@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "config/board_settings.h"
+#include "config/configuration_records.h"
 #include "platform/record_file.h"
 #include "setup/fields.h"
 
 namespace setup {
 
 struct SetupData {
-  std::array<platform::Record, 3> head{};  // records 1 to 3
-  std::vector<platform::Record> areas;     // records 4 on, in record order
-  std::string tail;                        // bytes after the last area record, kept
+  config::ConfigurationRecords records;
   std::array<std::string, 10> tags;
   int tag_spacing = 1;
   int name_padding = 0;
@@ -25,7 +24,7 @@ struct SetupData {
   config::BoardSettings board;  // the board settings file
   bool is_new = false;
 
-  platform::Record& record(int n) { return head[static_cast<std::size_t>(n - 1)]; }
+  platform::Record& record(config::DatRecord r) { return records.record(r); }
 };
 
 // Loads the board in `directory` (a missing or empty QORMGR.DAT gives the defaults).

@@ -22,11 +22,11 @@ constexpr int kMenuColumn = 18;
 void use_configured_colours(Session& s) {
   screen::Palette& palette = s.con.palette();
   palette.colour_mode = platform::decide_colour_mode(s.con.terminal().has_colours());
-  const platform::Record& working = s.data.record(3);
-  palette.text = config::integer_at(working, 33);
-  palette.background = config::integer_at(working, 37);
-  palette.highlight = config::integer_at(working, 41);
-  palette.emphasis = config::integer_at(working, 45);
+  const platform::Record& working = s.data.record(config::DatRecord::WorkingSettings);
+  palette.text = config::integer_at(working, config::dat::kTextColour);
+  palette.background = config::integer_at(working, config::dat::kBackgroundColour);
+  palette.highlight = config::integer_at(working, config::dat::kHighlightColour);
+  palette.emphasis = config::integer_at(working, config::dat::kEmphasisColour);
   // Text the sysop could not read (same colour as the background) gives way
   // to the standard colours, so that the setup itself stays usable.
   auto unreadable = [&](int foreground) { return (foreground & 15) == (palette.background & 7); };
@@ -42,7 +42,7 @@ void draw_menu(Session& s) {
       "1    PROGRAM Settings And Shell Command",
       "2    BBS Name And SYSOP Name",
       "3    COLOURS And Working Settings",
-      "4    FILE AREAS  (" + std::to_string(s.data.areas.size()) + " defined)",
+      "4    FILE AREAS  (" + std::to_string(s.data.records.areas.size()) + " defined)",
       "5    COMMENT-LINE Tags",
       "6    TRAP Lines For The Merge",
       "7    SAVE And EXIT",
@@ -168,14 +168,16 @@ int run_setup(Session& s) {
     long long selection = reply == screen::kF1Text ? 9 : screen::whole_number_reply(reply);
     switch (selection) {
       case 1:
-        edit_fields(s, s.data.record(1), {"PROGRAM SETTINGS", &kProgramFields, {}});
+        edit_fields(s, s.data.record(config::DatRecord::ProgramSettings),
+                    {"PROGRAM SETTINGS", &kProgramFields, {}});
         break;
       case 2:
-        edit_fields(s, s.data.record(2), {"BBS AND SYSOP NAMES", &kOperatorFields, {}});
+        edit_fields(s, s.data.record(config::DatRecord::Operator),
+                    {"BBS AND SYSOP NAMES", &kOperatorFields, {}});
         break;
       case 3:
         edit_fields(
-            s, s.data.record(3),
+            s, s.data.record(config::DatRecord::WorkingSettings),
             {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true, &kBoardWorkingFields});
         break;
       case 4:

@@ -54,7 +54,7 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   b.text(3, 57, "D:\\BOARD\\");
   LoadResult r = load(b, dir);
   const Configuration& c = r.configuration;
-  EXPECT_EQ(c.area_order, 'N');
+  EXPECT_EQ(c.area_order, AreaOrder::RecordOrder);
   EXPECT_EQ(c.comment_display, 'D');
   EXPECT_EQ(c.aligned_descriptions, 'Y');
   EXPECT_EQ(c.all_files_list, "C:\\BBS\\ALLFILES.TXT");
@@ -66,7 +66,7 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   EXPECT_EQ(c.uploads_area, 2);
   EXPECT_EQ(c.text_colour, 11);
   EXPECT_EQ(c.background_colour, 1);
-  EXPECT_EQ(c.startup_area_mode, 1);
+  EXPECT_EQ(c.startup_area, StartupArea::LastActive);
   EXPECT_EQ(c.base_path, "D:\\BOARD\\");
 }
 
@@ -91,6 +91,29 @@ TEST(LoadConfiguration, NamesFillingTheirFieldsAreTakenWhole) {
   EXPECT_EQ(r.configuration.board_name, std::string(80, 'B'));
   EXPECT_EQ(r.configuration.sysop_name, std::string(47, 'S'));
   EXPECT_EQ(r.areas[1].name, std::string(44, 'N'));
+}
+
+// Only "Y" puts an area into the all-files list, and only mode 1 starts in the
+// area that was active last.
+TEST(LoadConfiguration, FlagBytesAndModesTakeTheirOneMeaningOnly) {
+  const struct {
+    char all_files;
+    int startup_mode;
+    bool in_list;
+    StartupArea startup;
+  } cases[] = {
+      {'Y', 1, true, StartupArea::LastActive},  {'N', 2, false, StartupArea::Uploads},
+      {'y', 0, false, StartupArea::Uploads},    {' ', -1, false, StartupArea::Uploads},
+      {'\0', 257, false, StartupArea::Uploads},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ConfigBytes b;
+    b.integer(3, 53, c.startup_mode).area("C:\\A\\", "C:\\A\\", "FILES.BBS", "A", c.all_files);
+    LoadResult r = load(b, dir);
+    EXPECT_EQ(r.areas[1].in_all_files_list, c.in_list) << int(c.all_files);
+    EXPECT_EQ(r.configuration.startup_area, c.startup) << c.startup_mode;
+  }
 }
 
 TEST(AreaFields, EachFieldByItsOwnRule) {
@@ -222,7 +245,7 @@ TEST(AreaList, SortEqualsThePassByPassExchangeOnRandomNames) {
       areas[i].files_directory = std::to_string(i);  // tells equal names apart
       given.push_back(name);
     }
-    compact_and_order(areas, count, 'S');
+    compact_and_order(areas, count, AreaOrder::EveryAreaByName);
     std::vector<std::string> expected = pass_by_pass(given);
     ASSERT_EQ(names(areas), expected);
     // Equal names keep their record order.
@@ -265,8 +288,8 @@ TEST(WriteBack, EachSaveChangesOnlyItsFourBytes) {
 TEST(Writer, WhatTheSetupWritesTheManagerReadsBack) {
   TempDir dir;
   Configuration c;
-  c.setup_done = 'Y';
-  c.area_order = 'N';
+  c.setup_done = true;
+  c.area_order = AreaOrder::RecordOrder;
   c.board_name = "Board";
   c.sysop_name = "Sysop";
   c.menu_file_name = "FILES.BBS";
@@ -274,7 +297,7 @@ TEST(Writer, WhatTheSetupWritesTheManagerReadsBack) {
   c.base_path = "C:\\";
   write_configuration(
       dir / "QORMGR.DAT", c,
-      {{"A\\", "B\\", "FILES.BBS", "One", 'Y', 'E'}, {"", "", "", "", 'N', 'A', true}});
+      {{"A\\", "B\\", "FILES.BBS", "One", true, 'E'}, {"", "", "", "", false, 'A', true}});
   LoadResult r = load_configuration(dir / "QORMGR.DAT");
   ASSERT_FALSE(r.setup_needed);
   EXPECT_EQ(r.configuration.board_name, "Board");
@@ -291,6 +314,21 @@ TEST(FullPath, TheBasePathGoesInFrontOfADirectoryWithoutDrive) {
   EXPECT_EQ(full_path("\\BBS\\GAMES\\", "D:"), "D:\\BBS\\GAMES\\");
   EXPECT_EQ(full_path("GAMES\\", "C:\\BBS\\"), "C:\\BBS\\GAMES\\");
   EXPECT_EQ(full_path("", "C:\\BBS\\"), "C:\\BBS\\");
+}
+
+TEST(TrapLines, WrittenLinesReadBackAsTheyWere) {
+  TempDir dir;
+  write_file(dir / "QORMGR.TRP",
+             "T1\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\nT8\r\nT9\r\nT10\r\nT11\r\n");
+  TrapLines traps;
+  traps.fill(std::string(kNotUsed));
+  traps[0] = "Area ";  // a trailing space is part of the prefix
+  traps[1] = "";
+  write_trap_lines(dir / "QORMGR.TRP", traps);
+  std::string expected = "Area \r\n\r\n";
+  for (int i = 0; i < 8; ++i) expected += std::string(kNotUsed) + "\r\n";
+  EXPECT_EQ(read_file(dir / "QORMGR.TRP"), expected);
+  EXPECT_EQ(read_trap_lines(dir / "QORMGR.TRP"), traps);
 }
 
 TEST(TrapLines, MissingShortAndLongFiles) {

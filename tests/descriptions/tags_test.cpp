@@ -60,5 +60,22 @@ TEST(LoadTags, TagsAreTakenWholeWithTheirSpaces) {
   EXPECT_EQ(t.slots[1], "-- x  ");
 }
 
+TEST(SaveTags, WritesCrLfLinesThatReadBackAsTheyWere) {
+  TempDir dir;
+  write_file(dir / "QORMGR.TAG", "an old file that is replaced whole\r\n");
+  TagList tags;
+  for (std::size_t i = 0; i < tags.slots.size(); ++i) tags.slots[i] = "T" + std::to_string(i);
+  tags.slots[0] = " -- x  ";  // spaces are part of a tag
+  tags.spacing = -2;
+  tags.padding = 12;
+  save_tags(dir / "QORMGR.TAG", tags);
+  EXPECT_EQ(testing_support::read_file(dir / "QORMGR.TAG"),
+            " -- x  \r\nT1\r\nT2\r\nT3\r\nT4\r\nT5\r\nT6\r\nT7\r\nT8\r\nT9\r\n-2\r\n12\r\n");
+  TagList again = load_tags(dir / "QORMGR.TAG");
+  EXPECT_EQ(again.slots, tags.slots);
+  EXPECT_EQ(again.spacing, tags.spacing);
+  EXPECT_EQ(again.padding, tags.padding);
+}
+
 }  // namespace
 }  // namespace descriptions

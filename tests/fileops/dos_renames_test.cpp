@@ -110,7 +110,7 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
        {},
        {}},
   };
-  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A'};
+  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS", "Games", true, 'A'};
   config::TrapLines traps{"FILES.BAK"};
   descriptions::TagList tags;
   tags.slots = {"---"};

@@ -34,7 +34,7 @@ TEST(DemoBoard, IsAReadyBoardTheManagerLoads) {
   for (int i = 1; i <= r.areas.count(); ++i) {
     const config::Area& a = r.areas[i];
     placements.insert(a.placement);
-    in_all_files += a.all_files == 'Y';
+    in_all_files += a.in_all_files_list;
     EXPECT_NE(a.list_directory.substr(1, 1), ":") << "relative directories";
     auto lines = platform::read_lines(platform::resolve(
         config::full_path(a.list_directory, r.configuration.base_path) + a.list_file_name));

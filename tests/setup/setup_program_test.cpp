@@ -5,6 +5,7 @@
 #include <random>
 
 #include "config/configuration.h"
+#include "config/configuration_writer.h"
 #include "descriptions/tags.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -50,7 +51,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   config::LoadResult loaded = config::load_configuration(r.dir / "QORMGR.DAT");
   ASSERT_FALSE(loaded.setup_needed);
   const config::Configuration& c = loaded.configuration;
-  EXPECT_EQ(c.area_order, 'N');
+  EXPECT_EQ(c.area_order, config::AreaOrder::RecordOrder);
   EXPECT_EQ(c.comment_display, 'D');
   EXPECT_EQ(c.aligned_descriptions, 'N');
   EXPECT_EQ(c.all_files_list, "C:\\BBS\\ALL.TXT");
@@ -62,7 +63,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   EXPECT_EQ(c.background_colour, 1);
   EXPECT_EQ(c.highlight_colour, 11);
   EXPECT_EQ(c.emphasis_colour, 31);
-  EXPECT_EQ(c.startup_area_mode, 2);
+  EXPECT_EQ(c.startup_area, config::StartupArea::Uploads);
   EXPECT_EQ(c.base_path, "C:\\BBS\\");
   EXPECT_EQ(c.last_active_area, 0);
   EXPECT_EQ(c.uploads_area, 0);
@@ -72,7 +73,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   EXPECT_EQ(a.list_directory, "LISTS\\");
   EXPECT_EQ(a.list_file_name, "FILES.BBS");
   EXPECT_EQ(a.name, "Games ");
-  EXPECT_EQ(a.all_files, 'N');
+  EXPECT_FALSE(a.in_all_files_list);
   EXPECT_EQ(a.placement, 'E');
 
   EXPECT_EQ(read_file(r.dir / "QORMGR.TAG"),
@@ -94,9 +95,62 @@ TEST(SetupProgram, NewBoardStartsWithTheStandardSettings) {
       std::make_tuple(10, 0, 14, 15));
   EXPECT_EQ(c.menu_file_name, "FILES.BBS   ");
   EXPECT_EQ(c.shell_command, "COMMAND        ");
-  EXPECT_EQ(c.startup_area_mode, 1);
+  EXPECT_EQ(c.startup_area, config::StartupArea::LastActive);
   EXPECT_EQ(loaded.areas.count(), 0);
   EXPECT_EQ(read_file(r.dir / "QORMGR.DAT").size(), 3u * 128u);
+}
+
+// What the setup saves for the values typed on its screens is what the
+// manager's writer makes of the same values, byte for byte.
+TEST(SetupProgram, SavesWhatTheManagersWriterWritesForTheSameValues) {
+  config::Configuration standard = config::standard_configuration();
+  standard.setup_done = true;
+
+  config::Configuration typed = standard;
+  typed.area_order = config::AreaOrder::EveryAreaByName;
+  typed.comment_display = 'D';
+  typed.aligned_descriptions = 'N';
+  typed.all_files_list = "C:\\BBS\\ALL.TXT";
+  typed.shell_command = "COMMAND /C DIR";
+  typed.board_name = "Night Owl BBS";
+  typed.sysop_name = "Jane Doe";
+  typed.menu_file_name = "GAMES.LST";
+  typed.text_colour = 7;
+  typed.background_colour = 1;
+  typed.highlight_colour = 11;
+  typed.emphasis_colour = 31;
+  typed.startup_area = config::StartupArea::Uploads;
+  typed.base_path = "C:\\BBS\\";
+  config::AreaRecord unassigned;
+  unassigned.unassigned = true;
+
+  struct Case {
+    const char* keys;
+    config::Configuration values;
+    std::vector<config::AreaRecord> areas;
+  };
+  const Case cases[] = {
+      {"7\n", standard, {}},
+      {"1\n1\nS\n2\nD\n3\nN\n4\nC:\\BBS\\ALL.TXT\n5\nCOMMAND /C DIR\n{F1}"
+       "2\n1\nNight Owl BBS\n2\nJane Doe\n{F1}"
+       "3\n1\nGAMES.LST\n2\n7\n3\n1\n4\n11\n5\n31\n6\n2\n7\nC:\\BBS\nN\n{F1}"
+       "4\nA\n1\nGAMES\nN\n2\nLISTS/\nN\n3\nfiles.bbs\n4\nGames\n5\nn\n6\ne\n{F1}"
+       "A\nU\nY\n"
+       "A\n1\nUTILS\nN\n4\nUtilities\n6\nT\n{F1}{F1}"
+       "7\n",
+       typed,
+       {{"GAMES\\", "LISTS\\", "FILES.BBS", "Games", false, 'E'},
+        unassigned,
+        {"UTILS\\", "UTILS\\", "FILES.BBS", "Utilities", true, 'T'}}},
+  };
+  for (const Case& c : cases) {
+    SetupRun r(c.keys);
+    r.run();
+    ASSERT_EQ(r.status, 0) << c.keys;
+    TempDir written;
+    config::write_configuration(written / "QORMGR.DAT", c.values, c.areas);
+    EXPECT_EQ(read_file(r.dir / "QORMGR.DAT"), read_file(written / "QORMGR.DAT")) << c.keys;
+  }
 }
 
 TEST(SetupProgram, SavingAnUnchangedConfigurationKeepsEveryByte) {
