@@ -181,7 +181,7 @@ std::vector<std::string> split_lf(const std::string& bytes) {
 }
 
 TEST(LinuxBoard, EditingOneLineOfAnLfFileChangesOnlyThatLine) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("3\n2\n\nA new description\n\n{F1}{F1}");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
@@ -196,7 +196,7 @@ TEST(LinuxBoard, EditingOneLineOfAnLfFileChangesOnlyThatLine) {
 }
 
 TEST(LinuxBoard, AMergeOfAnLfFileSortsItsLinesAndJoinsNone) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("4\n");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
@@ -224,7 +224,7 @@ TEST(LinuxBoard, AMergeOfAnLfFileSortsItsLinesAndJoinsNone) {
 }
 
 TEST(LinuxBoard, TheAllFilesListOfAnLfFileEndsEveryLineWithCrLf) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("6\n");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
