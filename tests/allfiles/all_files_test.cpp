@@ -2,7 +2,6 @@
 #include "allfiles/all_files_list.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -236,17 +235,6 @@ TEST(AllFilesList, AListFileInAMissingDirectoryEndsWithCode76) {
             "Please record ERROR CODE  76  then MODEM or WRITE to Wendlow");
 }
 
-TEST(AllFilesList, AReadOnlyListFileHandsOverWithCode75AndStaysAsItWas) {
-  Harness h("6\n");
-  write_board(h, {{"G", "Games", 'Y', {"A.ZIP a"}}});
-  write_file(h.board / "ALLFILES.TXT", "old list\r\n");
-  ::chmod((h.board / "ALLFILES.TXT").c_str(), 0444);
-  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-  EXPECT_EQ(h.run(), 0);
-  EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
-  EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), "old list\r\n");
-}
-
 TEST(AllFilesList, LongAreasAreCopiedWhole) {
   std::vector<std::string> many;
   for (int i = 1; i <= 2000; ++i)
@@ -261,7 +249,7 @@ TEST(AllFilesList, LongAreasAreCopiedWhole) {
 
 TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP();
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("6\n");
   std::vector<AreaSpec> areas;
   std::vector<std::vector<std::string>> expected;

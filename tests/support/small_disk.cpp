@@ -70,6 +70,30 @@ int in_child(const std::function<bool()>& body, bool unprivileged) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string text_from_child(const std::function<std::string()>& body, bool unprivileged) {
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("no pipe for the child's text");
+  int status = in_child(
+      [&] {
+        ::close(ends[0]);
+        const std::string text = body();
+        for (std::size_t at = 0; at < text.size();) {
+          ssize_t n = ::write(ends[1], text.data() + at, text.size() - at);
+          if (n <= 0) return false;
+          at += static_cast<std::size_t>(n);
+        }
+        return true;
+      },
+      unprivileged);
+  ::close(ends[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;)
+    text.append(block, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  return status == 0 ? text : "(the child failed: " + std::to_string(status) + ")";
+}
+
 std::vector<NotAFile> not_a_file_kinds() {
   auto check = [](bool made, const std::string& p) {
     if (!made) throw std::runtime_error("cannot make " + p);
