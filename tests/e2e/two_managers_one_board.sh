@@ -23,15 +23,15 @@ wait_second() {
     sleep 0.1
   done
 }
-# edit_line KEYS-FUNCTION LINE TEXT: option 3, a new description for LINE,
-# accepted, and the browser shown again.
+# edit_line KEYS-FUNCTION WAIT-FUNCTION LINE TEXT: option 3, a new description
+# for LINE, accepted, and the browser shown again.
 edit_line() {
-  local send=$1
-  "$send" 3 Enter; sleep 0.3
-  "$send" "$2" Enter; sleep 0.3
-  "$send" Enter; sleep 0.3
-  "$send" "$3" Enter; sleep 0.3
-  "$send" Enter; sleep 0.3
+  local send=$1 await=$2
+  "$send" 3 Enter; "$await" "Enter LINE # of File Name & Description to EDIT"
+  "$send" "$3" Enter; "$await" "Enter NEW File NAME or press ENTER"
+  "$send" Enter; "$await" "Enter a new file description"
+  "$send" "$4" Enter; "$await" "The current placement of this entry is line #"
+  "$send" Enter
 }
 
 wait_second "Press ENTER to continue"
@@ -43,7 +43,7 @@ second_keys Enter
 wait_second "$MENU"
 
 # The second starts an edit of TETRIS.ZIP's line and stays in the browser.
-edit_line second_keys 4 "Edited in the second manager"
+edit_line second_keys wait_second 4 "Edited in the second manager"
 wait_second "Edited in the second manager"
 
 # The first hears of the second at its next main menu.
@@ -52,15 +52,15 @@ wait_for "Another QOR File Area Manager has been started on this board since thi
 keys Enter
 wait_for "$MENU"
 # The first edits DOOM1.ZIP's line and writes it back.
-edit_line keys 2 "Edited in the first manager"
+edit_line keys wait_for 2 "Edited in the first manager"
 wait_for "Edited in the first manager"
-keys '*' Enter; sleep 0.3
+keys '*' Enter; wait_for "JUMP to LINE #"
 keys '*' Enter
 wait_for "$MENU"
 grep -qF "Edited in the first manager" "$GAMES" || fail "the first manager's edit was not written"
 
 # The second's write-back would undo it: refused, and the file read again.
-second_keys '*' Enter; sleep 0.3
+second_keys '*' Enter; wait_second "JUMP to LINE #"
 second_keys '*' Enter
 wait_second "was changed by another program after it was read here, so it has NOT been"
 second_keys Enter
@@ -70,7 +70,7 @@ grep -qF "Edited in the first manager" "$GAMES" || fail "the first manager's edi
 # The second now works on the file as it is.
 second_keys 3 Enter
 wait_second "Edited in the first manager"
-second_keys '*' Enter; sleep 0.3
+second_keys '*' Enter; wait_second "JUMP to LINE #"
 second_keys '*' Enter
 wait_second "$MENU"
 
