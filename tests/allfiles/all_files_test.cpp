@@ -10,6 +10,7 @@
 #include "app/app_harness.h"
 #include "descriptions/entry.h"
 #include "platform/text_file.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using testing_support::exists;
 using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 descriptions::TagList dash_tags() {
@@ -171,8 +173,7 @@ TEST(AllFilesList, TheListByteForByte) {
         EXPECT_TRUE(exists(h.board / (a.dir + "/FILES.BBS"))) << c.what;
       }
     }
-    EXPECT_NE(h.last_prompt().row_trimmed(3).find("QOR File Area Manager"), std::string::npos)
-        << c.what;
+    EXPECT_NE(row_showing(h.last_prompt(), "*****   QOR File Area Manager   *****"), 0) << c.what;
   }
 }
 

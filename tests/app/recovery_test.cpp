@@ -5,12 +5,14 @@
 
 #include "app/app_harness.h"
 #include "platform/dos_path.h"
+#include "support/screen_rows.h"
 
 namespace {
 
 using testing_support::ConfigBytes;
 using testing_support::exists;
 using testing_support::Harness;
+using testing_support::line_showing;
 using testing_support::make_dir;
 using testing_support::read_file;
 using testing_support::write_file;
@@ -51,7 +53,8 @@ TEST(Recovery, ChoosingAnAreaWithAMissingListDirectoryAndCreatingIt) {
   EXPECT_EQ(read_file(h.board / "AREAS/MISSING/FILES.BBS"), "");
   EXPECT_EQ(h.state.active_area, 2);
   EXPECT_EQ(h.state.lines.count(), 0);
-  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Missing"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Missing"),
+            std::string::npos);
 }
 
 TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
@@ -62,7 +65,8 @@ TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
   ASSERT_EQ(h.state.lines.count(), 2);
   EXPECT_EQ(h.state.lines.at(1), "DOOM.ZIP Shooter");
   EXPECT_FALSE(exists(h.board / "AREAS/MISSING"));
-  EXPECT_NE(h.last_prompt().row_trimmed(15).find("is: Games"), std::string::npos);
+  EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find("is: Games"),
+            std::string::npos);
 }
 
 TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
@@ -71,7 +75,8 @@ TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
   h.run();
   expect_missing_directory_screen(h.prompt(0), "AREAS\\MISSING\\");
   EXPECT_EQ(h.state.active_area, 0);
-  EXPECT_NE(h.last_prompt().row_trimmed(15).find(" - Use Menu Option 1"), std::string::npos);
+  EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find(" - Use Menu Option 1"),
+            std::string::npos);
 }
 
 TEST(Recovery, ADirectoryWhoseParentIsMissingComesBackAfterEachYes) {
@@ -118,7 +123,8 @@ TEST(Recovery, GivingUpOnANotReadyDriveKeepsTheAreaButNotItsLines) {
   h.run();
   platform::set_drive_map(platform::DriveMap::from_environment());
   EXPECT_EQ(h.state.active_area, 4);
-  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Floppy"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Floppy"),
+            std::string::npos);
   // The lines in memory are Games', so option 3 must not edit them as the floppy's.
   EXPECT_EQ(h.prompt(4).row_trimmed(3), "You MUST select a File Area - Menu Option 1");
 }
@@ -150,7 +156,8 @@ TEST(ReadStep, AtStartUpNoNoticeIsShown) {
   b.write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
-  EXPECT_EQ(h.prompt(0).row_trimmed(20).find("Enter Selection"), 11u);
+  EXPECT_EQ(line_showing(h.prompt(0), "Enter Selection"),
+            std::string(11, ' ') + "Enter Selection or press Function Key F1 to EXIT.....");
 }
 
 TEST(ReadStep, TheBasePathGoesInFrontOfAListDirectoryWithoutDrive) {

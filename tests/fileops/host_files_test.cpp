@@ -12,6 +12,7 @@
 #include "config/configuration.h"
 #include "fileops/entry_operations.h"
 #include "platform/dos_path.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::names_in;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 // Area 1 "Games" and area 2 "Utils", each with its files directory and its
@@ -57,8 +59,7 @@ TEST(LinuxBoard, ANameFieldHoldingATabGivesNoCommand) {
     for (const char* f : {"A.ZIP", "B.ZIP", "A.ZIP\tB.ZIP"})
       write_file(h.board / (std::string("GAMES/") + f), f);
     h.run();
-    EXPECT_NE(h.prompt(c.keys[0] == '2' ? 2 : 3).row_text(3).find("the file A.ZIP\tB.ZIP"),
-              std::string::npos)
+    EXPECT_NE(row_showing(h.prompt(c.keys[0] == '2' ? 2 : 3), "the file A.ZIP\tB.ZIP"), 0)
         << c.what;
     for (const char* f : {"A.ZIP", "B.ZIP", "A.ZIP\tB.ZIP"})
       EXPECT_EQ(read_file(h.board / (std::string("GAMES/") + f)), f) << c.what;
