@@ -59,6 +59,9 @@ TEST(DosError, RealFaultsEndInTheCodeOfWhatHappened) {
        61},
       {"no file handle left",
        [&] {
+         // One fault first: a sanitizer checks an error's type the first
+         // time with a pipe of its own, which it cannot have below.
+         code_of([&] { read_regular_file(dir / "there/missing.txt"); });
          const rlimit none{0, 0};
          ::setrlimit(RLIMIT_NOFILE, &none);
          read_regular_file(dir / "file");
