@@ -16,12 +16,9 @@ tmux -L "$SOCKET" new-window -d -t e2e -n second -c "$WORK" "'$BIN/qormgr'; echo
 second() { tmux -L "$SOCKET" capture-pane -p -t e2e:second; }
 second_keys() { tmux -L "$SOCKET" send-keys -t e2e:second "$@"; }
 # wait_second TEXT: waits until the second manager's window shows TEXT.
+second_shows() { second | grep -qF -- "$1"; }
 wait_second() {
-  local deadline=$(( $(date +%s) + 10 ))
-  until second | grep -qF -- "$1"; do
-    [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "the second manager never showed: $1"; }
-    sleep 0.1
-  done
+  wait_until second_shows "$1" || { second >&2; fail "the second manager never showed: $1"; }
 }
 # edit_line KEYS-FUNCTION WAIT-FUNCTION LINE TEXT: option 3, a new description
 # for LINE, accepted, and the browser shown again.
@@ -74,22 +71,16 @@ second_keys '*' Enter; wait_second "JUMP to LINE #"
 second_keys '*' Enter
 wait_second "$MENU"
 
-deadline=$(( $(date +%s) + 10 ))
 second_keys F1
 keys F1
-until second | grep -qF "EXIT=0"; do
-  [ "$(date +%s)" -lt "$deadline" ] || { second >&2; fail "the second manager did not end"; }
-  sleep 0.1
-done
+wait_until second_shows "EXIT=0" || { second >&2; fail "the second manager did not end"; }
 tmux -L "$SOCKET" kill-window -t e2e:second
 wait_for "FIRST=0"
 
 tmux -L "$SOCKET" new-window -d -t e2e -n third -c "$WORK" "'$BIN/qormgr'; sleep 30"
 third() { tmux -L "$SOCKET" capture-pane -p -t e2e:third; }
-until third | grep -qF "$MENU"; do
-  [ "$(date +%s)" -lt "$deadline" ] || { third >&2; fail "the third manager showed no main menu"; }
-  sleep 0.1
-done
+third_shows() { third | grep -qF -- "$1"; }
+wait_until third_shows "$MENU" || { third >&2; fail "the third manager showed no main menu"; }
 ! third | grep -qF "open in another" || fail "a notice with no other manager running"
 ! third | grep -qF "cannot be locked" || fail "a lock notice on a board that can be locked"
 echo "two managers on one board: passed"
