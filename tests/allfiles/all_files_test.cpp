@@ -2,7 +2,6 @@
 #include "allfiles/all_files_list.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "app/app_harness.h"
 #include "descriptions/entry.h"
 #include "platform/text_file.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ using testing_support::exists;
 using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 descriptions::TagList dash_tags() {
@@ -172,8 +173,7 @@ TEST(AllFilesList, TheListByteForByte) {
         EXPECT_TRUE(exists(h.board / (a.dir + "/FILES.BBS"))) << c.what;
       }
     }
-    EXPECT_NE(h.last_prompt().row_trimmed(3).find("QOR File Area Manager"), std::string::npos)
-        << c.what;
+    EXPECT_NE(row_showing(h.last_prompt(), "*****   QOR File Area Manager   *****"), 0) << c.what;
   }
 }
 
@@ -237,18 +237,6 @@ TEST(AllFilesList, AListFileInAMissingDirectoryEndsWithCode76) {
             "Please record ERROR CODE  76  then MODEM or WRITE to Wendlow");
 }
 
-TEST(AllFilesList, AReadOnlyListFileHandsOverWithCode75AndStaysAsItWas) {
-  Harness h("6\n");
-  write_board(h, {{"G", "Games", 'Y', {"A.ZIP a"}}});
-  write_file(h.board / "ALLFILES.TXT", "old list\r\n");
-  ::chmod((h.board / "ALLFILES.TXT").c_str(), 0444);
-  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-  EXPECT_EQ(h.run(), 0);
-  EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
-  EXPECT_EQ(read_file(h.board / "ALLFILES.TXT"), "old list\r\n");
-  EXPECT_FALSE(h.state.all_files.has_value());
-}
-
 TEST(AllFilesList, LongAreasAreCopiedWhole) {
   std::vector<std::string> many;
   for (int i = 1; i <= 2000; ++i)
@@ -263,7 +251,7 @@ TEST(AllFilesList, LongAreasAreCopiedWhole) {
 
 TEST(AllFilesList, EveryLineOfTheRealDescriptionsFilesIsListed) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP();
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("6\n");
   std::vector<AreaSpec> areas;
   std::vector<std::vector<std::string>> expected;

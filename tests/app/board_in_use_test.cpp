@@ -11,6 +11,7 @@
 #include "app/app_harness.h"
 #include "editview/editview_board.h"
 #include "platform/board_lock.h"
+#include "support/screen_rows.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -19,7 +20,9 @@ using testing_support::crlf;
 using testing_support::EditBoard;
 using testing_support::exists;
 using testing_support::Harness;
+using testing_support::line_showing;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::two_area_board;
 using testing_support::write_file;
 
@@ -43,7 +46,9 @@ TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   EXPECT_EQ(notice.row_trimmed(5),
             "changes are not saved.  Finish in one of them before changing files.");
   EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
-  EXPECT_NE(h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is: Games"), std::string::npos);
+  EXPECT_NE(
+      line_showing(h.prompt(1), "The ACTIVE File Area is").find("The ACTIVE File Area is: Games"),
+      std::string::npos);
 }
 
 TEST(BoardInUse, TheFirstManagerHoldsTheBoardWithoutANotice) {
@@ -51,7 +56,7 @@ TEST(BoardInUse, TheFirstManagerHoldsTheBoardWithoutANotice) {
   two_area_board().write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
-  EXPECT_EQ(h.prompt(0).row_trimmed(3).find("another"), std::string::npos);
+  EXPECT_EQ(row_showing(h.prompt(0), "another"), 0);
   platform::BoardLock batch_run(h.board.path());
   EXPECT_EQ(batch_run.try_acquire(), platform::BoardLock::Result::HeldElsewhere);
 }
@@ -100,7 +105,9 @@ TEST(BoardInUse, ABoardThatCannotBeLockedIsToldBeforeTheMainMenu) {
     EXPECT_EQ(notice.row_trimmed(4), kNotLockedRow4) << c.what;
     EXPECT_EQ(notice.row_trimmed(6), c.row6) << c.what;
     EXPECT_EQ(notice.row_trimmed(7), c.row7) << c.what;
-    EXPECT_NE(h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is: Games"), std::string::npos)
+    EXPECT_NE(
+        line_showing(h.prompt(1), "The ACTIVE File Area is").find("The ACTIVE File Area is: Games"),
+        std::string::npos)
         << c.what;
     // The manager's own write of the last active area went to QORMGR.DAT, not
     // through the lock file.
@@ -124,7 +131,8 @@ TEST(BoardInUse, ABoardFolderTheSysopCannotWriteIsToldBeforeTheMainMenu) {
                h.prompt(0).row_trimmed(6) == "The lock file .QORMGR.LCK cannot be used:" &&
                h.prompt(0).row_trimmed(7) ==
                    "it cannot be created or opened (permission denied)." &&
-               h.prompt(1).row_trimmed(15).find("The ACTIVE File Area is") != std::string::npos;
+               line_showing(h.prompt(1), "The ACTIVE File Area is")
+                       .find("The ACTIVE File Area is") != std::string::npos;
       },
       true);
   ::chmod(h.board.path().c_str(), 0755);
@@ -145,9 +153,7 @@ TEST(BoardInUse, TheFirstManagerIsToldAtItsNextMainMenuThatASecondOneStarted) {
   h.run();
   ASSERT_EQ(h.prompt_count(), 4u);
   const std::string menu = "Enter Selection or press Function Key F1 to EXIT.....";
-  auto is_menu = [&](const screen::Screen& s) {
-    return s.row_trimmed(20).find(menu) != std::string::npos;
-  };
+  auto is_menu = [&](const screen::Screen& s) { return row_showing(s, menu) != 0; };
   EXPECT_TRUE(is_menu(h.prompt(0)));
   const screen::Screen& told = h.prompt(1);
   EXPECT_EQ(told.row_trimmed(3),
@@ -181,7 +187,7 @@ TEST(ChangedFiles, AWriteBackOverAFileAnotherProgramChangedIsRefusedAndTheFileRe
   EXPECT_EQ(notice.row_trimmed(5),
             "overwritten.  The changes made here are not saved; it is read again now.");
   EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
-  EXPECT_NE(h.prompt(8).row_trimmed(20).find("Enter Selection"), std::string::npos);
+  EXPECT_NE(row_showing(h.prompt(8), "Enter Selection"), 0);
   ASSERT_EQ(h.state.lines.count(), 3);
   EXPECT_EQ(h.state.lines.at(3), "NEW.ZIP Merged there");
   EXPECT_FALSE(h.state.lines.modified);
@@ -208,7 +214,7 @@ TEST(ChangedFiles, WritesOfAFileNobodyElseTouchedGoThroughOneAfterAnother) {
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
             crlf({"FOO.ZIP edited here", "BAR.ZIP edited again"}));
   for (const screen::Screen& s : h.terminal.prompts())
-    EXPECT_EQ(s.row_trimmed(4).find("was changed by another program"), std::string::npos);
+    EXPECT_EQ(row_showing(s, "was changed by another program"), 0);
 }
 
 // Games (alphabetical) with GAME.ZIP and OTHER.ZIP, Utils with TOOL.ZIP, its
@@ -285,7 +291,7 @@ TEST(ChangedFiles, AMergeOfOptionFourWritesNotOverAFileChangedWhileItWasShown) {
   bool changed = false;
   h.terminal.on_prompt([&](const screen::Screen& s, std::size_t) {
     // The refusal to sort comes between the merge's read and its write.
-    if (!changed && s.row_trimmed(8).find("A COMMENT LINE TAG") != std::string::npos) {
+    if (!changed && row_showing(s, "A COMMENT LINE TAG") != 0) {
       write_file(h.board / "GAMES/FILES.BBS", theirs);
       changed = true;
     }
@@ -295,9 +301,9 @@ TEST(ChangedFiles, AMergeOfOptionFourWritesNotOverAFileChangedWhileItWasShown) {
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
   bool told = false;
   for (const screen::Screen& s : h.terminal.prompts())
-    told = told || s.row_trimmed(4).find("was changed by another program") != std::string::npos;
+    told = told || row_showing(s, "was changed by another program") != 0;
   EXPECT_TRUE(told);
-  EXPECT_NE(h.last_prompt().row_trimmed(20).find("Enter Selection"), std::string::npos);
+  EXPECT_NE(row_showing(h.last_prompt(), "Enter Selection"), 0);
   EXPECT_EQ(h.state.lines.count(), 3);
   EXPECT_FALSE(exists(h.board / "GAMES/QORMGRTM.TMP"));
 }

@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Real disk faults during the merge, the descriptions write and the all-files
-// list: each ends in the report (or the hand-over for 75) with the code of its
-// errno, and leaves no half-written or temporary file behind.
+// list: each ends in the report with the code of its errno, and leaves no
+// half-written or temporary file behind.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "app/app_harness.h"
 #include "config/configuration.h"
@@ -22,15 +18,14 @@
 
 namespace {
 
+using testing_support::changes_between;
 using testing_support::ConfigBytes;
+using testing_support::contents_of;
 using testing_support::crlf;
 using testing_support::exists;
 using testing_support::Harness;
-using testing_support::in_child;
 using testing_support::make_dir;
 using testing_support::names_in;
-using testing_support::not_a_file_kinds;
-using testing_support::NotAFile;
 using testing_support::read_file;
 using testing_support::ScopedEnv;
 using testing_support::SmallDisk;
@@ -51,52 +46,63 @@ std::string report_row(int code) {
   return "Please record ERROR CODE  " + std::to_string(code) + "  then MODEM or WRITE to Wendlow";
 }
 
-TEST(DiskFaults, AListingCutOffByAFullDiskEndsInCode61AndMergesNothing) {
-  Harness h("4\n");
-  SmallDisk disk(h.board / "GAMES", 32);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
-  write_board(h);
-  write_file(h.board / "GAMES/FILES.BBS", crlf({"OLD.ZIP old"}));
-  for (int i = 0; i < 2000; ++i)
-    write_file(h.board / ("GAMES/F" + std::to_string(1000 + i) + ".ZIP"), "");
-  EXPECT_EQ(h.run(), 61);
-  EXPECT_EQ(h.terminal.last().row_trimmed(7), report_row(61));
-  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OLD.ZIP old"}));
-  std::vector<std::string> left = names_in(h.board / "GAMES");
-  EXPECT_EQ(left.size(), 2001u);
-  EXPECT_FALSE(std::binary_search(left.begin(), left.end(), "QORMGRTM.TMP"));
-}
-
-TEST(DiskFaults, AFullDiskUnderTheDescriptionsFileEndsInCode61AndKeepsTheOldFile) {
-  Harness h("4\n");
-  SmallDisk disk(h.board / "LIST", 16);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
-  write_board(h, "LIST\\");
-  make_dir(h.board / "GAMES");
-  for (int i = 0; i < 400; ++i)
-    write_file(h.board / ("GAMES/N" + std::to_string(1000 + i) + ".ZIP"), "");
-  write_file(h.board / "LIST/FILES.BBS", crlf({"OLD.ZIP old"}));
-  disk.fill("filler");
-  EXPECT_EQ(h.run(), 61);
-  EXPECT_EQ(h.terminal.last().row_trimmed(7), report_row(61));
-  EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"), crlf({"OLD.ZIP old"}));
-  EXPECT_EQ(names_in(h.board / "LIST"), (std::vector<std::string>{"FILES.BBS", "filler"}));
-}
-
-TEST(DiskFaults, AFullDiskUnderTheAllFilesListEndsInCode61AndKeepsTheOldList) {
-  Harness h("6\n");
-  SmallDisk disk(h.board / "OUT", 16);
-  if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
-  write_board(h, "GAMES\\", "OUT\\ALLFILES.TXT");
-  make_dir(h.board / "GAMES");
-  std::vector<std::string> entries;
-  for (int i = 0; i < 2000; ++i) entries.push_back("G" + std::to_string(i) + ".ZIP a game");
-  write_file(h.board / "GAMES/FILES.BBS", crlf(entries));
-  write_file(h.board / "OUT/ALLFILES.TXT", "old list\r\n");
-  EXPECT_EQ(h.run(), 61);
-  EXPECT_EQ(h.terminal.last().row_trimmed(7), report_row(61));
-  EXPECT_EQ(read_file(h.board / "OUT/ALLFILES.TXT"), "old list\r\n");
-  EXPECT_EQ(names_in(h.board / "OUT"), std::vector<std::string>{"ALLFILES.TXT"});
+// A small disk that fills up under one of the writes: the run ends in code 61
+// and the disk holds exactly what it held before, the old file whole and no
+// temporary file left.
+TEST(DiskFaults, AFullDiskEndsInCode61AndLeavesTheDiskAsItWas) {
+  const struct {
+    const char* what;
+    const char* keys;
+    const char* disk;  // the directory under the board that is the small disk
+    std::size_t kilobytes;
+    std::function<void(Harness&, const SmallDisk&)> arrange;
+    session::Step first = session::Step::StartUp;
+  } cases[] = {
+      {"a listing of many new files cut off: nothing is merged", "4\n", "GAMES", 32,
+       [](Harness& h, const SmallDisk&) {
+         write_board(h);
+         write_file(h.board / "GAMES/FILES.BBS", crlf({"OLD.ZIP old"}));
+         for (int i = 0; i < 2000; ++i)
+           write_file(h.board / ("GAMES/F" + std::to_string(1000 + i) + ".ZIP"), "");
+       }},
+      {"the descriptions file of a merge", "4\n", "LIST", 16,
+       [](Harness& h, const SmallDisk& disk) {
+         write_board(h, "LIST\\");
+         for (int i = 0; i < 400; ++i)
+           write_file(h.board / ("GAMES/N" + std::to_string(1000 + i) + ".ZIP"), "");
+         write_file(h.board / "LIST/FILES.BBS", crlf({"OLD.ZIP old"}));
+         disk.fill("filler");
+       }},
+      {"the descriptions file written back after editing", "", "GAMES", 64,
+       [](Harness& h, const SmallDisk&) {
+         write_board(h);
+         write_file(h.board / "GAMES/FILES.BBS", "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
+         h.load_configuration();
+         h.state.active_area = 1;
+         for (int i = 0; i < 2000; ++i)
+           h.state.lines.append("FILE" + std::to_string(i) + ".ZIP " + std::string(60, 'd'));
+         h.state.lines.modified = true;
+       },
+       session::Step::WriteBack},
+      {"the all-files list", "6\n", "OUT", 16,
+       [](Harness& h, const SmallDisk&) {
+         write_board(h, "GAMES\\", "OUT\\ALLFILES.TXT");
+         std::vector<std::string> entries;
+         for (int i = 0; i < 2000; ++i) entries.push_back("G" + std::to_string(i) + ".ZIP a game");
+         write_file(h.board / "GAMES/FILES.BBS", crlf(entries));
+         write_file(h.board / "OUT/ALLFILES.TXT", "old list\r\n");
+       }},
+  };
+  for (const auto& c : cases) {
+    Harness h(c.keys);
+    SmallDisk disk(h.board / c.disk, c.kilobytes);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why_not();
+    c.arrange(h, disk);
+    const auto before = contents_of(h.board / c.disk);
+    EXPECT_EQ(h.run(c.first), 61) << c.what;
+    EXPECT_EQ(h.terminal.last().row_trimmed(7), report_row(61)) << c.what;
+    EXPECT_EQ(changes_between(before, contents_of(h.board / c.disk)), "") << c.what;
+  }
 }
 
 // With the interpreter of the manager and with one of the sysop's own that
@@ -114,40 +120,6 @@ TEST(DiskFaults, AFilesDirectoryOnAReadOnlyDiskEndsInCode70) {
     ScopedEnv comspec("COMSPEC", own_interpreter ? (h.board / "comspec").c_str() : nullptr);
     EXPECT_EQ(h.run(), 70) << own_interpreter;
     EXPECT_EQ(h.terminal.last().row_trimmed(7), report_row(70));
-  }
-}
-
-TEST(DiskFaults, AFilesDirectoryWithoutWriteBitsHandsOverWithCode75) {
-  int status = in_child(
-      [] {
-        Harness h("4\n");
-        write_board(h);
-        write_file(h.board / "GAMES/FILES.BBS", crlf({"OLD.ZIP old"}));
-        write_file(h.board / "GAMES/NEW.ZIP", "new");
-        h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-        ::chmod((h.board / "GAMES").c_str(), 0555);
-        h.run();
-        return read_file(h.board / "marker") == "companion\n" &&
-               read_file(h.board / "GAMES/FILES.BBS") == crlf({"OLD.ZIP old"}) &&
-               !exists(h.board / "GAMES/QORMGRTM.TMP");
-      },
-      true);
-  EXPECT_EQ(status, 0);
-}
-
-TEST(NotAFile, AFifoADeviceOrADirectoryInPlaceOfFilesBbsHandsOverWith75AtOnce) {
-  const std::vector<NotAFile> kinds = not_a_file_kinds();
-  for (const auto& kind : kinds) {
-    Harness h("");
-    write_board(h);
-    kind.make(h.board / "GAMES/FILES.BBS");
-    h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-    ::alarm(10);  // a read that blocks would hang here
-    auto start = std::chrono::steady_clock::now();
-    h.run();
-    ::alarm(0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << kind.what;
-    EXPECT_EQ(read_file(h.board / "marker"), "companion\n") << kind.what;
   }
 }
 

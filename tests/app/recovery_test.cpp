@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "app/app_harness.h"
 #include "platform/dos_path.h"
+#include "support/screen_rows.h"
 
 namespace {
 
 using testing_support::ConfigBytes;
 using testing_support::exists;
 using testing_support::Harness;
+using testing_support::line_showing;
 using testing_support::make_dir;
 using testing_support::read_file;
 using testing_support::write_file;
@@ -54,7 +53,8 @@ TEST(Recovery, ChoosingAnAreaWithAMissingListDirectoryAndCreatingIt) {
   EXPECT_EQ(read_file(h.board / "AREAS/MISSING/FILES.BBS"), "");
   EXPECT_EQ(h.state.active_area, 2);
   EXPECT_EQ(h.state.lines.count(), 0);
-  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Missing"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Missing"),
+            std::string::npos);
 }
 
 TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
@@ -65,7 +65,8 @@ TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
   ASSERT_EQ(h.state.lines.count(), 2);
   EXPECT_EQ(h.state.lines.at(1), "DOOM.ZIP Shooter");
   EXPECT_FALSE(exists(h.board / "AREAS/MISSING"));
-  EXPECT_NE(h.last_prompt().row_trimmed(15).find("is: Games"), std::string::npos);
+  EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find("is: Games"),
+            std::string::npos);
 }
 
 TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
@@ -74,7 +75,8 @@ TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
   h.run();
   expect_missing_directory_screen(h.prompt(0), "AREAS\\MISSING\\");
   EXPECT_EQ(h.state.active_area, 0);
-  EXPECT_NE(h.last_prompt().row_trimmed(15).find(" - Use Menu Option 1"), std::string::npos);
+  EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find(" - Use Menu Option 1"),
+            std::string::npos);
 }
 
 TEST(Recovery, ADirectoryWhoseParentIsMissingComesBackAfterEachYes) {
@@ -121,64 +123,10 @@ TEST(Recovery, GivingUpOnANotReadyDriveKeepsTheAreaButNotItsLines) {
   h.run();
   platform::set_drive_map(platform::DriveMap::from_environment());
   EXPECT_EQ(h.state.active_area, 4);
-  EXPECT_NE(h.prompt(3).row_trimmed(15).find("is: Floppy"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Floppy"),
+            std::string::npos);
   // The lines in memory are Games', so option 3 must not edit them as the floppy's.
   EXPECT_EQ(h.prompt(4).row_trimmed(3), "You MUST select a File Area - Menu Option 1");
-}
-
-TEST(Recovery, AReadOnlyDescriptionsFileStartsTheCompanionProgram) {
-  Harness h;
-  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-  recovery_board(h).write(h.board / "QORMGR.DAT");
-  ::chmod((h.board / "GAMES/FILES.BBS").c_str(), 0444);
-  h.load_configuration();
-  h.state.active_area = 1;
-  h.state.lines.append("NEW.ZIP x");
-  h.state.lines.modified = true;
-  h.state.menu_selection = 3;
-  h.state.browser_purpose = session::BrowserPurpose::Edit;
-  EXPECT_EQ(h.run(session::Step::WriteBack), 0);
-  EXPECT_EQ(read_file(h.board / "marker"), "companion\n");
-  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
-}
-
-TEST(Recovery, AReadOnlyDescriptionsFileWithoutTheCompanionReportsCode75) {
-  Harness h;
-  recovery_board(h).write(h.board / "QORMGR.DAT");
-  ::chmod((h.board / "GAMES/FILES.BBS").c_str(), 0444);
-  h.load_configuration();
-  h.state.active_area = 1;
-  h.state.lines.append("NEW.ZIP x");
-  h.state.lines.modified = true;
-  EXPECT_EQ(h.run(session::Step::WriteBack), 75);
-  EXPECT_EQ(h.terminal.last().row_trimmed(7),
-            "Please record ERROR CODE  75  then MODEM or WRITE to Wendlow");
-}
-
-TEST(Recovery, ADiskFullWhileWritingReportsCode61AndKeepsTheOldFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
-  Harness h;
-  recovery_board(h).write(h.board / "QORMGR.DAT");
-  std::string small = h.board / "GAMES";
-  std::string old = read_file(small + "/FILES.BBS");
-  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount tmpfs here";
-  write_file(small + "/FILES.BBS", old);
-  h.load_configuration();
-  h.state.active_area = 1;
-  for (int i = 0; i < 2000; ++i)
-    h.state.lines.append("FILE" + std::to_string(i) + ".ZIP " + std::string(60, 'd'));
-  h.state.lines.modified = true;
-  int status = h.run(session::Step::WriteBack);
-  std::string after = read_file(small + "/FILES.BBS");
-  int entries = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(small)) ++entries;
-  ::umount(small.c_str());
-  EXPECT_EQ(status, 61);
-  EXPECT_EQ(h.terminal.last().row_trimmed(7),
-            "Please record ERROR CODE  61  then MODEM or WRITE to Wendlow");
-  EXPECT_EQ(after, old);
-  EXPECT_EQ(entries, 1) << "the temporary file is removed";
 }
 
 TEST(ReadStep, TheReadScreenAndTheNoticeForALongFileAfterOption1) {
@@ -208,7 +156,8 @@ TEST(ReadStep, AtStartUpNoNoticeIsShown) {
   b.write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
-  EXPECT_EQ(h.prompt(0).row_trimmed(20).find("Enter Selection"), 11u);
+  EXPECT_EQ(line_showing(h.prompt(0), "Enter Selection"),
+            std::string(11, ' ') + "Enter Selection or press Function Key F1 to EXIT.....");
 }
 
 TEST(ReadStep, TheBasePathGoesInFrontOfAListDirectoryWithoutDrive) {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
+#include "support/screen_rows.h"
+#include "version.h"
 
 namespace {
 
 using testing_support::ConfigBytes;
 using testing_support::Harness;
+using testing_support::line_showing;
 using testing_support::read_file;
 using testing_support::two_area_board;
 
@@ -58,7 +61,8 @@ TEST(StartUp, ColoursComeFromTheConfigurationAndTheStartUpArea) {
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
   const screen::Screen& menu = h.prompt(0);
-  EXPECT_NE(menu.row_trimmed(15).find("The ACTIVE File Area is: Utils"), std::string::npos);
+  EXPECT_NE(line_showing(menu, "The ACTIVE File Area is").find("The ACTIVE File Area is: Utils"),
+            std::string::npos);
   EXPECT_EQ(menu.cell(5, 22).attribute, screen::make_attribute(11, 1));
   EXPECT_EQ(h.state.cfg.text_colour, 11);
 }
@@ -68,7 +72,8 @@ TEST(StartUp, StartUpAreaModeOtherThan1UsesTheUploadsArea) {
   two_area_board().integer(3, 25, 2).integer(3, 29, 1).integer(3, 53, 0).write(h.board /
                                                                                "QORMGR.DAT");
   h.run();
-  EXPECT_NE(h.prompt(0).row_trimmed(15).find("is: Games"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(0), "The ACTIVE File Area is").find("is: Games"),
+            std::string::npos);
   EXPECT_EQ(h.state.active_area, 1);
 }
 
@@ -77,7 +82,8 @@ TEST(StartUp, AStoredAreaAboveTheAreaCountIsNoArea) {
   two_area_board().integer(3, 25, 7).write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_EQ(h.state.active_area, 0);
-  EXPECT_NE(h.prompt(0).row_trimmed(15).find(" - Use Menu Option 1"), std::string::npos);
+  EXPECT_NE(line_showing(h.prompt(0), "The ACTIVE File Area is").find(" - Use Menu Option 1"),
+            std::string::npos);
 }
 
 TEST(StartUp, TagsAndTrapFilesAreCreatedWhenMissing) {

@@ -30,25 +30,6 @@ TEST(FatalReport, SetupProgramMissingFromTheMainMenuShowsTheReportWithCode53) {
   EXPECT_TRUE(h.terminal.kept_screen());
 }
 
-TEST(FatalReport, Code75StartsTheCompanionProgramInsteadOfAReport) {
-  Harness h;
-  h.stand_in("QORMGRSU.SRC", "echo companion > marker");
-  h.state.trap = session::Trap::General;
-  session::Step next = app::traps::handle(h.state, platform::DosError(75, "read-only"));
-  EXPECT_EQ(next, session::Step::Quit);
-  EXPECT_EQ(testing_support::read_file(h.board / "marker"), "companion\n");
-  EXPECT_EQ(h.terminal.last().row_trimmed(5), "");  // no report
-}
-
-TEST(FatalReport, Code75WithoutTheCompanionProgramReportsCode75) {
-  Harness h;
-  h.state.trap = session::Trap::General;
-  app::traps::handle(h.state, platform::DosError(75, "read-only"));
-  EXPECT_EQ(h.terminal.last().row_trimmed(7),
-            "Please record ERROR CODE  75  then MODEM or WRITE to Wendlow");
-  EXPECT_EQ(h.state.exit_status, 75);
-}
-
 TEST(FatalReport, TheReportTrapBeginsWhereTheCursorStands) {
   Harness h;
   h.state.trap = session::Trap::Report;

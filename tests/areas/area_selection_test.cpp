@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/app_harness.h"
+#include "support/screen_rows.h"
 
 namespace {
 
 using testing_support::ConfigBytes;
 using testing_support::Harness;
+using testing_support::line_showing;
 using testing_support::read_file;
 
 // A board of n areas named "Area 1", "Area 2", ... in record order, each with its directory.
@@ -111,7 +113,8 @@ TEST(AreaSelection, RepliesThatChooseAndRepliesThatRedraw) {
     } else {
       EXPECT_EQ(h.state.active_area, c.chosen) << c.reply;
       // The chosen area's file was read and its number saved; the main menu follows.
-      EXPECT_NE(h.last_prompt().row_trimmed(15).find("Area " + std::to_string(c.chosen)),
+      EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is")
+                    .find("Area " + std::to_string(c.chosen)),
                 std::string::npos);
       EXPECT_EQ(read_file(h.board / "QORMGR.DAT")[2 * 128 + 24], static_cast<char>(c.chosen));
     }
@@ -164,7 +167,9 @@ TEST(UploadsArea, ChoosingSavesOnlyItsFourBytesAndTheHeaderNamesTheUploadsArea) 
   EXPECT_EQ(after.substr(2 * 128 + 28, 4), std::string("\x03\0\0\0", 4));
   EXPECT_EQ(h.state.uploads_area, 3);
   EXPECT_EQ(h.state.menu_selection, 0);
-  EXPECT_NE(h.last_prompt().row_trimmed(15).find("The ACTIVE File Area is:"), std::string::npos);
+  EXPECT_NE(
+      line_showing(h.last_prompt(), "The ACTIVE File Area is").find("The ACTIVE File Area is:"),
+      std::string::npos);
 }
 
 TEST(UploadsArea, WithNoAreasTheListIsEmptyAndF1Leaves) {

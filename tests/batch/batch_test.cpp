@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/app_harness.h"
 #include "batch/batch_board.h"
 #include "platform/board_lock.h"
@@ -19,6 +21,29 @@
 namespace {
 
 using namespace testing_support;
+
+// Whether a process other than this one has the file open.
+bool open_in_another_process(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::canonical(path, ec);
+  if (ec) return false;
+  const std::string self = std::to_string(::getpid());
+  for (const auto& process : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = process.path().filename().string();
+    if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    try {
+      std::error_code denied;
+      for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
+        std::error_code gone;
+        if (fs::read_symlink(fd.path(), gone) == target) return true;
+      }
+    } catch (const fs::filesystem_error&) {
+      // The process ended while its files were looked at.
+    }
+  }
+  return false;
+}
 
 const char* const kDirs[] = {"GAMES", "UTILS", "TEXTS", "MISC"};
 
@@ -358,8 +383,12 @@ TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
   // Let go while the run waits: it goes on.
   platform::BoardLock manager(board.path());
   ASSERT_EQ(manager.try_acquire(), platform::BoardLock::Result::Acquired);
+  // The manager lets go once the run has opened the lock file to take it.
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string lock_file = board / platform::kBoardLockFile;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!open_in_another_process(lock_file) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::yield();
     manager.release();
   });
   Ran r = run_qormgr(board.path(), {"merge", "Misc", "--wait", "20"});

@@ -19,6 +19,7 @@
 #include "batch/batch_board.h"
 #include "platform/board_lock.h"
 #include "platform/program.h"
+#include "support/screen_rows.h"
 #include "support/small_disk.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST(BatchLock, AManagerOnABoardWithoutALockLosesNothingToAMergeBesideIt) {
   EXPECT_EQ(h.prompt(8).row_trimmed(4),
             "was changed by another program after it was read here, so it has NOT been");
   EXPECT_EQ(read_file(h.board / "MISC/FILES.BBS"), merged);
-  EXPECT_NE(h.prompt(9).row_trimmed(20).find("Enter Selection"), std::string::npos);
+  EXPECT_NE(row_showing(h.prompt(9), "Enter Selection"), 0);
   EXPECT_NE(h.state.lines.at(1).find("A.ZIP"), std::string::npos);
 }
 

@@ -70,6 +70,8 @@ TEST(Utf8Text, NoLineOfCodePageArtIsText) {
 }
 
 TEST(Utf8Text, NoLineOfTheRealDescriptionsFilesIsText) {
+  if (!std::filesystem::exists(QOR_CORPUS_DIR "/files-bbs"))
+    GTEST_SKIP() << "needs ../shared/corpus";
   int files = 0;
   for (const auto& f : std::filesystem::directory_iterator(QOR_CORPUS_DIR "/files-bbs")) {
     ++files;
@@ -155,6 +157,8 @@ TEST(FilesDirectory, ListsWhatDirGivesAndFindsFilesAsDosPathsReachThem) {
 // UTF-8 text or too wide for the editor, and the CD-ROM files' header lines
 // above their first entry are orphans.
 TEST(CheckOnTheCorpus, OnlyTheHeaderBlocksAreFoundOfTheLineKinds) {
+  if (!std::filesystem::exists(QOR_CORPUS_DIR "/files-bbs"))
+    GTEST_SKIP() << "needs ../shared/corpus";
   std::vector<std::filesystem::path> files;
   for (const auto& f : std::filesystem::directory_iterator(QOR_CORPUS_DIR "/files-bbs"))
     files.push_back(f.path());

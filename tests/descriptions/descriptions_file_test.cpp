@@ -154,7 +154,7 @@ TEST(WritingDescriptions, CrLfAfterEveryLineAndAnEmptyListIsZeroBytes) {
 
 TEST(WritingDescriptions, RealDescriptionsFilesComeBackByteForByte) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     std::string original = read_file(entry.path().string());

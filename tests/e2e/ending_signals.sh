@@ -29,16 +29,17 @@ edit_description() {
 
 start_pane "'$BIN/qormgr'; $REPORT"
 wait_for "$MENU"
-keys -l "12"; keys -H 03; keys -H 1c; sleep 0.5
-screen_text | grep -qF "$MENU 12" || fail "Ctrl-C or Ctrl-\\ changed the main menu's reply"
-keys BSpace BSpace
+# The "3" typed after them shows that Ctrl-C and Ctrl-\ have been read.
+keys -l "12"; keys -H 03; keys -H 1c; keys -l "3"
+wait_until screen_shows "$MENU 123" || fail "Ctrl-C or Ctrl-\\ changed the main menu's reply"
+keys BSpace BSpace BSpace
 keys 3 Enter; wait_for "Enter LINE # of File Name & Description to EDIT"
 keys 2 Enter; wait_for "Enter NEW File NAME or press ENTER"
 keys Enter; wait_for "Enter a new file description"
-keys -l "ab"; keys -H 03; keys -H 1c; sleep 0.5
+keys -l "ab"; keys -H 03; keys -H 1c; keys -l "c"
+wait_until screen_has_row "abc" || fail "Ctrl-C or Ctrl-\\ changed the entry editor's reply"
 screen_text | grep -qF "EXIT=" && fail "Ctrl-C or Ctrl-\\ ended the manager"
-screen_text | grep -q "^ab$" || fail "Ctrl-C or Ctrl-\\ changed the entry editor's reply"
-keys BSpace BSpace F1; wait_for "Enter LINE # of File Name & Description to EDIT"
+keys BSpace BSpace BSpace F1; wait_for "Enter LINE # of File Name & Description to EDIT"
 keys F1; wait_for "JUMP to LINE #"; keys F1; wait_for "$MENU"
 keys F1; wait_for "EXIT=0"
 stop_pane
@@ -69,8 +70,7 @@ wait_for "$MENU"
 edit_description "Saved on a dropped line"
 pid=$(manager_pid)
 stop_pane
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the manager outlived its terminal"
+wait_until process_gone "$pid" || fail "the manager outlived its terminal"
 grep -qa "^DOOM1.ZIP *Saved on a dropped line" "$FILES" || fail "the dropped line lost the edit"
 
 # Nothing changed: the file stays as it is.

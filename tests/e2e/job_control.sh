@@ -36,7 +36,7 @@ all_in_state() {
 
 for parent in "sh -c \"'$BIN/qormgr'; echo 'child done'\"" "make -s run"; do
   start_pane "bash --norc --noprofile -i"
-  sleep 0.5
+  wait_foreground bash
   keys -l "PS1='shell> '"; keys Enter
   keys -l "$parent"; keys Enter
   wait_for "$MENU"
@@ -44,8 +44,7 @@ for parent in "sh -c \"'$BIN/qormgr'; echo 'child done'\"" "make -s run"; do
   keys -l "7"; keys C-z
   wait_for "Stopped"
   wait_for "shell>"
-  for _ in $(seq 20); do all_in_state T && break; sleep 0.1; done
-  all_in_state T || fail "$parent: not every process of the job stopped: $(ps -o pid,stat,comm -p "$(job_pids | tr ' ' ,)")"
+  wait_until all_in_state T || fail "$parent: not every process of the job stopped: $(ps -o pid,stat,comm -p "$(job_pids | tr ' ' ,)")"
   keys -l "jobs"; keys Enter
   wait_for "Stopped"
   keys -l "fg"; keys Enter

@@ -19,7 +19,7 @@ for case in "/bin/bash EXIT" "/bin/dash Exit" "/bin/bash eXiT"; do
   wait_for "$MENU"
   keys 9 Enter
   wait_for "Type EXIT to return to QOR File Area Manager"
-  sleep 0.5
+  wait_foreground "${shell##*/}"
   keys -l 'echo "rc=$OWN_RC"'; keys Enter
   wait_for "rc=read"
   keys -l "$word"; keys Enter

@@ -19,22 +19,26 @@ F1=("1b 4f 50" "1b 5b 31 31 7e" "1b 5b 5b 41" "1b 5b 31 50")
 F2=("1b 4f 51" "1b 5b 31 32 7e" "1b 5b 5b 42" "1b 5b 31 51")
 F3=("1b 4f 52" "1b 5b 31 33 7e" "1b 5b 5b 43" "1b 5b 31 52")
 raw() { keys -H $1; }
+reply_row() { screen_text | grep -F -- "$MENU" || true; }
+reply_reads() { [ "$(reply_row)" = "           $MENU${1:+ $1}" ]; }
+# reply_is TEXT WHY: waits until the reply reads TEXT, or fails saying WHY.
 reply_is() {
-  local row
-  row=$(screen_text | grep -F -- "$MENU" || true)
-  [ "$row" = "           $MENU $1" ] || [ "$row" = "           $MENU" -a -z "$1" ] ||
-    fail "$TERM_UNDER_TEST: the reply reads '${row#*EXIT..... }', not '$1' ($2)"
+  wait_until reply_reads "$1" ||
+    fail "$TERM_UNDER_TEST: the reply reads '$(reply_row | sed 's/.*EXIT.....//')', not '$1' ($2)"
 }
 
 wait_for "$MENU"
 keys -l "abcd"; wait_for "$MENU abcd"
-raw "1b 5b 44"; sleep 0.3; reply_is "abc" "Left as ESC [ D"
-raw "1b 4f 44"; sleep 0.3; reply_is "ab" "Left as ESC O D"
-raw "7f"; sleep 0.3; reply_is "a" "Backspace as DEL"
-raw "08"; sleep 0.3; reply_is "" "Backspace as ^H"
+raw "1b 5b 44"; reply_is "abc" "Left as ESC [ D"
+raw "1b 4f 44"; reply_is "ab" "Left as ESC O D"
+raw "7f"; reply_is "a" "Backspace as DEL"
+raw "08"; reply_is "" "Backspace as ^H"
 keys -l "xy"; wait_for "$MENU xy"
+# A "z" typed after each unknown sequence shows that the sequence has been
+# read and left the reply as it was; Backspace takes the "z" away again.
 for unknown in "1b 5b 39 39 7e" "1b 5b 31 3b 35 5a" "1b 4f 7a" "1b 5b 5b 5a"; do
-  raw "$unknown"; sleep 0.3; reply_is "xy" "the unknown sequence $unknown"
+  raw "$unknown"; keys -l "z"; reply_is "xyz" "the unknown sequence $unknown"
+  raw "08"; reply_is "xy" "Backspace after the unknown sequence $unknown"
 done
 raw "08"; raw "08"
 

@@ -31,8 +31,9 @@ for option in "2:Enter the LINE # of File to DELETE" "3:Enter LINE # of File Nam
   keys "${option%%:*}" Enter; whole "${option#*:}"
   keys F1; wait_for "JUMP to LINE #"; keys F1; whole "$MENU"
 done
-keys 4 Enter; sleep 0.5; whole "$MENU"
-grep -q "^NEWGAME.ZIP" "$WORK/AREAS/GAMES/FILES.BBS" || fail "option 4 merged nothing"
+keys 4 Enter
+wait_until grep -q "^NEWGAME.ZIP" "$WORK/AREAS/GAMES/FILES.BBS" || fail "option 4 merged nothing"
+keys_taken; whole "$MENU"
 keys 6 Enter; whole "$MENU"
 [ -f "$WORK/ALLFILES.TXT" ] || fail "option 6 wrote no list"
 keys 7 Enter; whole "Select UPLOADED FILES Area or press ENTER for more"
@@ -51,7 +52,7 @@ for way_out in F1 "1b 4f 50" "1b 5b 31 31 7e" "1b 5b 5b 41" "1b 5b 31 50" star c
   wait_for "needs a terminal of at least 80 x 24"
   wait_for "79 x 24."
   screen_text | awk 'length($0) > 79 { bad = 1 } END { exit bad }' || fail "the notice is too wide"
-  keys -l "12"; sleep 0.3
+  keys -l "12"; keys_taken
   screen_text | grep -qF "EXIT=" && fail "a typed key ended the program"
   case $way_out in
     F1) keys F1; wait_for "EXIT=0" ;;

@@ -50,21 +50,24 @@ done
 # and what is typed after it is typed text, even "O" and "[" at human speed;
 # with a longer ESCDELAY, a key whose pieces come that far apart is still one key.
 AREAS="Select ACTIVE File Area or press ENTER for more"
+# gap SECONDS: a pause in the typing. It waits for no state: how the keys on
+# either side of it are read is what these cases test.
+gap() { sleep "$1"; }
 type_slowly() {
   local text=$1 i
-  for ((i = 0; i < ${#text}; i++)); do keys -l "${text:i:1}"; sleep 0.05; done
+  for ((i = 0; i < ${#text}; i++)); do keys -l "${text:i:1}"; gap 0.05; done
 }
 start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
 wait_for "$MENU"
 keys -l "ab"; wait_for "$MENU ab"
-keys -H 1b; sleep 0.3
+keys -H 1b; gap 0.3
 screen_text | grep -qF "$MENU ab" && fail "Esc did not clear the reply at once"
 type_slowly "Old game"
 wait_for "$MENU Old game"
-keys -H 1b; sleep 0.3; type_slowly "[11~"
+keys -H 1b; gap 0.3; type_slowly "[11~"
 wait_for "$MENU [11~"
 # Tab is no key of a reply: it would put a control character into a file.
-keys -H 1b; sleep 0.3; keys -l "a"; keys Tab; keys -l "b"
+keys -H 1b; gap 0.3; keys -l "a"; keys Tab; keys -l "b"
 wait_for "$MENU ab"
 screen_text | grep -qF "$MENU ab" || fail "Tab changed the reply"
 keys BSpace BSpace
@@ -73,13 +76,15 @@ stop_pane
 start_pane "ESCDELAY=1000 '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
 wait_for "$MENU"
 keys -l "ab"; wait_for "$MENU ab"
-keys -H 1b; sleep 0.3
+keys -H 1b; gap 0.3
 screen_text | grep -qF "$MENU ab" || fail "ESCDELAY=1000: Esc did not wait"
-keys -H 4f 50
-wait_for "$MENU"; sleep 1.2
-screen_text | grep -qxF "           $MENU" || fail "ESCDELAY=1000: F1 in pieces was not one key"
+# F1 clears the reply; the "z" typed after it shows what the pieces made:
+# Esc, "O" and "P" apart would leave "OPz".
+keys -H 4f 50; keys -l "z"
+wait_until screen_has_row "           $MENU z" || fail "ESCDELAY=1000: F1 in pieces was not one key"
+keys BSpace
 keys 1 Enter; wait_for "$AREAS"
-keys -H 1b; sleep 0.4; keys -H 5b 31 31 7e
+keys -H 1b; gap 0.4; keys -H 5b 31 31 7e
 wait_for "$MENU"
 stop_pane
 
@@ -120,13 +125,14 @@ wait_for "60 x 20."
 tmux -L "$SOCKET" resize-window -t e2e -x 80 -y 24
 wait_for "$MENU 12"
 screen_text | grep -qF "EXIT=" && fail "a key acted while the terminal was too small"
-keys -H 0c; sleep 0.3
-screen_text | grep -qF "$MENU 12" || fail "Ctrl-L did not draw the screen again"
+# The "3" typed after Ctrl-L shows it has been read.
+keys -H 0c; keys -l "3"
+wait_until screen_shows "$MENU 123" || fail "Ctrl-L did not draw the screen again"
 stop_pane
 
 # Ctrl-Z stops the manager as the terminal's suspend key would; fg brings it back.
 start_pane "bash --norc --noprofile -i"
-sleep 0.5
+wait_foreground bash
 keys -l "PS1='shell> '"; keys Enter
 keys -l "'$BIN/qormgr'"; keys Enter
 wait_for "$MENU"

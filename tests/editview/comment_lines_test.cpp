@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editview/editview_board.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ using testing_support::Harness;
 using testing_support::line_numbers;
 using testing_support::numbered_lines;
 using testing_support::read_file;
+using testing_support::row_showing;
 
 std::vector<std::string> tags_with(std::vector<std::pair<int, std::string>> set,
                                    const char* spacing = "1", const char* padding = "3") {
@@ -130,7 +132,7 @@ TEST(AddCommentLine, TheOnlyLineGoesToTheBrowserAndTheFortyFirstToThePlacementSc
   empty.run();
   EXPECT_EQ(empty.state.lines.count(), 1);
   EXPECT_EQ(line_numbers(empty.last_prompt()), std::vector<int>{1});
-  EXPECT_NE(empty.last_prompt().row_trimmed(9).find("to EDIT"), std::string::npos);
+  EXPECT_NE(row_showing(empty.last_prompt(), "to EDIT"), 0);
 
   Harness forty("3\n{F3}1\nNew\n");
   EditBoard{numbered_lines(40)}.write(forty);

@@ -7,6 +7,7 @@
 #include "app/app_harness.h"
 #include "fileops/delete.h"
 #include "fileops/move.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ using testing_support::exists;
 using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 // Area 1 "Games" (GAMES\) and area 2 "Utils" (UTILS\) with placement `to`.
@@ -288,7 +290,7 @@ TEST(Move, F1AfterTheCheckLeavesTheEmptyFileAndChangesNothingElse) {
   EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "");
   EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"TOOL.ZIP A tool"}));
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
+  EXPECT_NE(row_showing(h.last_prompt(), "to MOVE"), 0);
 }
 
 TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
@@ -301,7 +303,7 @@ TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
             "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
   EXPECT_EQ(h.state.active_area, 1);
   EXPECT_FALSE(h.state.move.has_value());
-  EXPECT_NE(h.last_prompt().row_trimmed(10).find("to MOVE"), std::string::npos);
+  EXPECT_NE(row_showing(h.last_prompt(), "to MOVE"), 0);
 }
 
 TEST(Move, AFileOfThatNameInTheDestinationIsReplacedOnlyWithConsent) {

@@ -12,6 +12,7 @@
 #include "config/configuration.h"
 #include "fileops/entry_operations.h"
 #include "platform/dos_path.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using testing_support::Harness;
 using testing_support::make_dir;
 using testing_support::names_in;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 // Area 1 "Games" and area 2 "Utils", each with its files directory and its
@@ -57,8 +59,7 @@ TEST(LinuxBoard, ANameFieldHoldingATabGivesNoCommand) {
     for (const char* f : {"A.ZIP", "B.ZIP", "A.ZIP\tB.ZIP"})
       write_file(h.board / (std::string("GAMES/") + f), f);
     h.run();
-    EXPECT_NE(h.prompt(c.keys[0] == '2' ? 2 : 3).row_text(3).find("the file A.ZIP\tB.ZIP"),
-              std::string::npos)
+    EXPECT_NE(row_showing(h.prompt(c.keys[0] == '2' ? 2 : 3), "the file A.ZIP\tB.ZIP"), 0)
         << c.what;
     for (const char* f : {"A.ZIP", "B.ZIP", "A.ZIP\tB.ZIP"})
       EXPECT_EQ(read_file(h.board / (std::string("GAMES/") + f)), f) << c.what;
@@ -181,7 +182,7 @@ std::vector<std::string> split_lf(const std::string& bytes) {
 }
 
 TEST(LinuxBoard, EditingOneLineOfAnLfFileChangesOnlyThatLine) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("3\n2\n\nA new description\n\n{F1}{F1}");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
@@ -196,7 +197,7 @@ TEST(LinuxBoard, EditingOneLineOfAnLfFileChangesOnlyThatLine) {
 }
 
 TEST(LinuxBoard, AMergeOfAnLfFileSortsItsLinesAndJoinsNone) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("4\n");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");
@@ -224,7 +225,7 @@ TEST(LinuxBoard, AMergeOfAnLfFileSortsItsLinesAndJoinsNone) {
 }
 
 TEST(LinuxBoard, TheAllFilesListOfAnLfFileEndsEveryLineWithCrLf) {
-  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP();
+  if (!std::filesystem::exists(kCorpus / kLfFile)) GTEST_SKIP() << "needs ../shared/corpus";
   Harness h("6\n");
   make_dir(h.board / "GAMES");
   write_board(h, "GAMES\\", "GAMES\\", "GAMES\\", "GAMES\\");

@@ -71,7 +71,7 @@ std::vector<std::string> names_of_listing(const std::string& host) {
 
 TEST(Listing, RealListingsFromTheCorpus) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "dir-listings";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP();
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
   std::vector<std::string> futura =
       names_of_listing((corpus / "Futura-Club-Raima__DIR.TXT").string());
   ASSERT_FALSE(futura.empty());

@@ -247,7 +247,7 @@ TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
 // Every line of a real file that the rules do not remove is kept, in order.
 TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
   const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
-  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs the corpus in ../shared/corpus";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
   int checked = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus))
     for (char placement : {' ', 'A'}) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -28,10 +29,13 @@ TEST(BoardLock, OneHolderAtATimeAndTheNextOneGetsItWhenItIsLetGo) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(second.acquire(1));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  // The first lets go as the second sets out to wait for it.
+  std::atomic<bool> waiting{false};
   std::thread let_go([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (!waiting) std::this_thread::yield();
     first.release();
   });
+  waiting = true;
   EXPECT_TRUE(second.acquire(10));
   let_go.join();
   EXPECT_TRUE(second.held());
@@ -40,14 +44,15 @@ TEST(BoardLock, OneHolderAtATimeAndTheNextOneGetsItWhenItIsLetGo) {
 
 TEST(BoardLock, AnotherProcessHoldsTheBoardUntilItEnds) {
   TempDir board;
-  int ready[2];
+  int ready[2], end[2];
   ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(end), 0);
   pid_t child = ::fork();
   if (child == 0) {
     BoardLock lock(board.path());
     char c = lock.try_acquire() == Result::Acquired ? 'y' : 'n';
     (void)!::write(ready[1], &c, 1);
-    ::sleep(1);
+    (void)!::read(end[0], &c, 1);  // holds the board until told to end
     ::_exit(0);
   }
   char c = 0;
@@ -55,9 +60,10 @@ TEST(BoardLock, AnotherProcessHoldsTheBoardUntilItEnds) {
   ASSERT_EQ(c, 'y');
   BoardLock mine(board.path());
   EXPECT_EQ(mine.try_acquire(), Result::HeldElsewhere);
+  (void)!::write(end[1], "x", 1);
   EXPECT_TRUE(mine.acquire(10));
   ::waitpid(child, nullptr, 0);
-  ::close(ready[0]), ::close(ready[1]);
+  for (int fd : {ready[0], ready[1], end[0], end[1]}) ::close(fd);
 }
 
 TEST(BoardLock, ABoardFolderThatCannotHoldTheFileIsUnavailable) {

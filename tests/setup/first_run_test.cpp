@@ -3,9 +3,12 @@
 
 #include "config/configuration.h"
 #include "setup/setup_run.h"
+#include "support/screen_rows.h"
 
 namespace setup {
 namespace {
+
+using testing_support::row_showing;
 
 // On a board without a configuration the two names come first, then the
 // menu; what was answered is what is saved.
@@ -31,7 +34,7 @@ TEST(FirstRun, AsksForTheBoardsAndTheSysopsNamesBeforeTheMenu) {
     r.run();
     ASSERT_EQ(r.status, 0);
     const screen::Screen& first = r.terminal.prompts().front();
-    EXPECT_EQ(first.row_trimmed(3).find("A NEW BOARD") != std::string::npos, true);
+    EXPECT_NE(row_showing(first, "A NEW BOARD"), 0);
     EXPECT_TRUE(r.showed("Everything else can stay as it is"));
     EXPECT_EQ(r.showed("two spaces"), c.refused);
     config::LoadResult loaded = config::load_configuration(r.dir / "QORMGR.DAT");

@@ -52,13 +52,21 @@ bool SmallDisk::remount_read_only() const {
          ::mount("tmpfs", directory_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
+namespace {
+
+// In a child of root: the user "nobody", whom permission bits bind.
+void become_nobody() {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+}
+
+}  // namespace
+
 int in_child(const std::function<bool()>& body, bool unprivileged) {
   pid_t pid = ::fork();
   if (pid == 0) {
     int status = 2;
     try {
-      if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(3);
+      if (unprivileged) become_nobody();
       status = body() ? 0 : 1;
     } catch (...) {
       status = 2;
@@ -68,6 +76,43 @@ int in_child(const std::function<bool()>& body, bool unprivileged) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string text_from_child(const std::function<std::string()>& body, bool unprivileged) {
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("no pipe for the child's text");
+  // The text is read while the child writes it, so that a long one cannot
+  // fill the pipe and stop the child.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    int status = 2;
+    try {
+      if (unprivileged) become_nobody();
+      const std::string text = body();
+      status = 0;
+      for (std::size_t at = 0; at < text.size() && status == 0;) {
+        const ssize_t n = ::write(ends[1], text.data() + at, text.size() - at);
+        if (n <= 0)
+          status = 1;
+        else
+          at += static_cast<std::size_t>(n);
+      }
+    } catch (...) {
+      status = 2;
+    }
+    ::_exit(status);
+  }
+  ::close(ends[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t n; pid > 0 && (n = ::read(ends[0], block, sizeof block)) > 0;)
+    text.append(block, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return "(the child failed: -1)";
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return code == 0 ? text : "(the child failed: " + std::to_string(code) + ")";
 }
 
 std::vector<NotAFile> not_a_file_kinds() {

@@ -37,6 +37,10 @@ class SmallDisk {
 // body returned true, 1 when false, 2 when it threw. With `unprivileged`, a
 // child of root first becomes the user "nobody", so that permission bits bind it.
 int in_child(const std::function<bool()>& body, bool unprivileged = false);
+// The same for a body that tells what it saw: its text comes back to the
+// parent, so that the test compares it there and a failure shows it whole.
+// A body that threw or could not start gives "(the child failed: <status>)".
+std::string text_from_child(const std::function<std::string()>& body, bool unprivileged = false);
 
 // Things that can stand where a file is expected without being one: a FIFO,
 // a link to /dev/zero, a directory. `make` puts one at a path.

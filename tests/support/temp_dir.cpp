@@ -92,4 +92,30 @@ std::vector<std::string> names_in(const std::string& dir) {
   return names;
 }
 
+std::map<std::string, std::string> contents_of(const std::string& path) {
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path)))
+    return {{path, read_file(path)}};
+  std::map<std::string, std::string> contents;
+  for (const auto& e : std::filesystem::directory_iterator(path)) {
+    const bool file = e.is_regular_file() && !e.is_symlink();
+    contents[e.path().filename().string()] = file ? read_file(e.path().string()) : "(not a file)";
+  }
+  return contents;
+}
+
+std::string changes_between(const std::map<std::string, std::string>& before,
+                            const std::map<std::string, std::string>& after) {
+  std::string changes;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end())
+      changes += ", " + name + " left behind";
+    else if (old->second != bytes)
+      changes += ", " + name + " changed";
+  }
+  for (const auto& [name, bytes] : before)
+    if (!after.contains(name)) changes += ", " + name + " gone";
+  return changes;
+}
+
 }  // namespace testing_support

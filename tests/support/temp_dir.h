@@ -3,6 +3,7 @@
 // A temporary directory that the test works in; removed with everything in it
 // when the test ends, and the previous current directory restored.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,13 @@ void make_dir(const std::string& path);
 bool exists(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::string& dir);
+// The bytes of each entry of a directory by name ("(not a file)" for what is
+// not a regular file); of a regular file, its bytes under its path.
+std::map<std::string, std::string> contents_of(const std::string& path);
+// What differs between two such snapshots ("NAME left behind", "NAME changed",
+// "NAME gone", each after ", "); empty when nothing does.
+std::string changes_between(const std::map<std::string, std::string>& before,
+                            const std::map<std::string, std::string>& after);
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Rows of a captured screen found by what they show, for tests whose point is
+// a row's text and not the row it stands on.
+
+#include <string>
+#include <string_view>
+
+#include "screen/screen.h"
+
+namespace testing_support {
+
+// The number of the first row (1 to 25) that contains `text`, 0 when none does.
+int row_showing(const screen::Screen& s, std::string_view text);
+// That row without trailing spaces; "(no row shows <text>)" when none does, so
+// that a failed comparison names what was looked for.
+std::string line_showing(const screen::Screen& s, std::string_view text);
+
+}  // namespace testing_support
