@@ -49,81 +49,94 @@ bool count_area(const Board& board, int number, std::optional<std::time_t> since
   return any;
 }
 
+// The page into its file, each area read once: room is kept for the index,
+// as long as it can be, and the index takes it once the areas are counted.
+bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& run,
+                     const std::string& subtitle, std::optional<std::time_t> since,
+                     const Reporter& report) {
+  bool all_done = true;
+  // Opened first, so that a page that cannot be written is told before any
+  // area is read.
+  platform::SafeFileWriter writer(run.path);
+  const std::vector<int> included = allfiles::included_areas(board.areas);
+  std::vector<IndexedArea> longest, index;
+  for (int number : included) longest.push_back({number, board.areas[number].name, kMostFiles});
+  const std::size_t room = std::max(page.top(board.cfg.board_name, subtitle, longest).size(),
+                                    page.top(board.cfg.board_name, subtitle, {}).size());
+  writer.write(std::string(room, ' '));
+  AreaListing area;
+  std::string bytes;
+  for (int number : included) {
+    report.step("listing " + area_label(board.areas[number]));
+    if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
+    if (!since) list_area_blocks(board, number, since, nullptr, area);  // told above
+    bytes.clear();
+    page.append_section(index.back(), area.listed, bytes);
+    writer.write(bytes);
+  }
+  writer.write(page.bottom());
+  const std::string head = page.top(board.cfg.board_name, subtitle, index, room);
+  if (head.size() != room)
+    throw platform::DosError(platform::code::kOtherFailure,
+                             run.path + ": the index outgrew its room");
+  writer.overwrite_start(head);
+  writer.commit();
+  report.result(run.path + ": written");
+  return all_done;
+}
+
+// The page on standard output, in order: the areas are read once to count
+// them and again to list them, one area at a time, so that the page never
+// needs to be held whole. The board's lock keeps the descriptions files as
+// they are in between.
+bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
+                const std::string& subtitle, std::optional<std::time_t> since,
+                const Reporter& report) {
+  bool all_done = true;
+  std::vector<IndexedArea> index;
+  AreaListing area;
+  for (int number : allfiles::included_areas(board.areas)) {
+    report.step("counting " + area_label(board.areas[number]));
+    count_area(board, number, since, run, report, area, index, all_done);
+  }
+  report.out(page.top(board.cfg.board_name, subtitle, index));
+  std::string bytes;
+  for (const IndexedArea& indexed : index) {
+    report.step("listing " + area_label(board.areas[indexed.number]));
+    if (!read_area_blocks(board, indexed.number, report, area)) {
+      all_done = false;
+      continue;
+    }
+    list_area_blocks(board, indexed.number, since, nullptr, area);  // reported above
+    bytes.clear();
+    page.append_section(indexed, area.listed, bytes);
+    report.out(bytes);
+  }
+  report.out(page.bottom());
+  return all_done;
+}
+
 }  // namespace
 
 int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report) {
-  const std::string& name = run.path;
   const std::time_t now = std::time(nullptr);
   std::optional<std::time_t> since;
   if (run.days) since = start_of_day_before(now, *run.days);
   const std::string subtitle =
       since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
-  bool all_done = true;
   try {
     const HtmlPage page(screen::CodePage::from_environment());
-    const std::vector<int> included = allfiles::included_areas(board.areas);
-    std::vector<IndexedArea> index;
-    AreaListing area;
-    std::string bytes;
-    if (!run.dry_run) {
-      // Opened first, so that a page that cannot be written is told before
-      // any area is read. The index comes first and counts the files: room
-      // is kept for it, as long as it can be, and each area is read once,
-      // listed and written; the index then takes its room.
-      platform::SafeFileWriter writer(name);
-      std::vector<IndexedArea> longest;
-      for (int number : included) longest.push_back({number, board.areas[number].name, kMostFiles});
-      const std::size_t room = std::max(page.top(board.cfg.board_name, subtitle, longest).size(),
-                                        page.top(board.cfg.board_name, subtitle, {}).size());
-      writer.write(std::string(room, ' '));
-      for (int number : included) {
-        report.step("listing " + area_label(board.areas[number]));
-        if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
-        if (!since) list_area_blocks(board, number, since, nullptr, area);  // told above
-        bytes.clear();
-        page.append_section(index.back(), area.listed, bytes);
-        writer.write(bytes);
-      }
-      writer.write(page.bottom());
-      const std::string head = page.top(board.cfg.board_name, subtitle, index, room);
-      if (head.size() != room)
-        throw platform::DosError(platform::code::kOtherFailure,
-                                 name + ": the index outgrew its room");
-      writer.overwrite_start(head);
-      writer.commit();
-      report.result(name + ": written");
-      return all_done ? 0 : 1;
-    }
-    // On standard output the page goes out in order: the areas are read
-    // once to count them and again to list them, one area at a time, so
-    // that the page never needs to be held whole. The board's lock keeps
-    // the descriptions files as they are in between.
-    for (int number : included) {
-      report.step("counting " + area_label(board.areas[number]));
-      count_area(board, number, since, run, report, area, index, all_done);
-    }
-    report.out(page.top(board.cfg.board_name, subtitle, index));
-    for (const IndexedArea& indexed : index) {
-      report.step("listing " + area_label(board.areas[indexed.number]));
-      if (!read_area_blocks(board, indexed.number, report, area)) {
-        all_done = false;
-        continue;
-      }
-      list_area_blocks(board, indexed.number, since, nullptr, area);  // reported above
-      bytes.clear();
-      page.append_section(indexed, area.listed, bytes);
-      report.out(bytes);
-    }
-    report.out(page.bottom());
+    const bool all_done = run.dry_run ? print_page(board, page, run, subtitle, since, report)
+                                      : write_page_file(board, page, run, subtitle, since, report);
+    return all_done ? 0 : 1;
   } catch (const platform::DosError& e) {
-    report.problem(name + ": error " + std::to_string(e.code()) + " (" + e.what() +
+    report.problem(run.path + ": error " + std::to_string(e.code()) + " (" + e.what() +
                    "); the page was not written");
     return 1;
   } catch (const std::runtime_error& e) {  // a code page iconv does not know
     report.problem(std::string(e.what()) + "; the page was not written");
     return 1;
   }
-  return all_done ? 0 : 1;
 }
 
 }  // namespace batch
