@@ -64,7 +64,8 @@ Area& area_of(std::size_t n) {
 void BM_MergeWithDizDescriptions(benchmark::State& state) {
   Area& area = area_of(static_cast<std::size_t>(state.range(0)));
   platform::set_drive_map(platform::DriveMap::parse("C=" + area.root.string()));
-  config::Area a{"C:\\AREA\\", "C:\\AREA\\", "FILES.BBS", "Area", 'Y', 'A'};
+  config::Area a{"C:\\AREA\\", "C:\\AREA\\", "FILES.BBS",
+                 "Area",       'Y',          config::Placement::Alphabetical};
   config::TrapLines traps;
   traps.fill("*** NOT USED ***");
   descriptions::TagList tags;

@@ -75,7 +75,7 @@ fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string&
   fileops::MergedLines merged;
   if (platform::file_exists(descriptions_host))
     merged.line_ends = described.append_file(descriptions_host);
-  if (mb.area.placement == 'E') {
+  if (mb.area.placement == config::Placement::AtEnd) {
     merged.lines = std::move(described);
     merged.lines.append(std::move(names));
   } else {

@@ -77,7 +77,7 @@ Area area_from_record(const platform::Record& r) {
   a.list_file_name = list_file_name_field(field(r, 71, 82));
   a.name = area_name_field(field(r, 83, 126));
   a.all_files = static_cast<char>(r[126]);
-  a.placement = static_cast<char>(r[127]);
+  a.placement = placement_of(static_cast<char>(r[127]));
   return a;
 }
 

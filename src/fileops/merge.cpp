@@ -97,7 +97,7 @@ session::Step merge_read(session::State& st) {
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
   const MergeBoard board = merge_board(st);
-  con.print(board.area.placement == 'A'
+  con.print(board.area.placement == config::Placement::Alphabetical
                 ? "Merging all file names, alphabetizing by filename, and writing "
                 : "Merging all file names, and writing ");
   con.print(board.area.list_file_name);
@@ -164,7 +164,7 @@ session::Step single_entry_merge(session::State& st) {
   con.screen_reset();
   con.print_line("Merging the new file.");
   con.present();
-  if (destination.placement == 'A') {
+  if (destination.placement == config::Placement::Alphabetical) {
     con.line_end();
     con.print_line("Alphabetizing by filename.");
     if (placed.sort_refused) {
@@ -176,7 +176,7 @@ session::Step single_entry_merge(session::State& st) {
   merged.lines() = std::move(placed.lines);
   merged.line_ends = line_ends;
   merged.identity = read_from;
-  if (destination.placement == 'B') {
+  if (destination.placement == config::Placement::ByHand) {
     // The placement screen works on the line list: the destination's lines
     // borrow it, and the source's lines come back after.
     std::swap(st.lines, merged);

@@ -98,7 +98,7 @@ void remove_listing(const MergeBoard& board) noexcept {
 
 platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines,
                                          platform::FileIdentity* read_from) {
-  bool at_end = board.area.placement == 'E';
+  bool at_end = board.area.placement == config::Placement::AtEnd;
   // The names' text stays in the store: views of the captured names may
   // still point into it.
   if (at_end) lines.lines.clear();
@@ -130,13 +130,13 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   else
     clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {
-    order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
-                                            board.tags, options.archive_limits, options.diz_layout,
-                                            options.long_names);
+    order.descriptions =
+        describe_new_names(store, described, platform::resolve(files_path(board)), board.tags,
+                           options.archive_limits, options.diz_layout, options.long_names);
     ranks.clear();
   }
   if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
-  if (board.area.placement == 'A') {
+  if (board.area.placement == config::Placement::Alphabetical) {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
     } else {
@@ -163,10 +163,11 @@ MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& r
 }
 
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
-                                    const std::vector<std::string>& moved, char placement,
+                                    const std::vector<std::string>& moved,
+                                    config::Placement placement,
                                     const descriptions::TagList& tags) {
   SingleEntryLines result;
-  if (placement == 'E') {
+  if (placement == config::Placement::AtEnd) {
     result.moved_at = destination.size();
     destination.insert(destination.end(), moved.begin(), moved.end());
   } else {
@@ -181,7 +182,7 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
     destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(),
                        moved.end());
   }
-  if (placement == 'A') {
+  if (placement == config::Placement::Alphabetical) {
     const Lines views(destination.begin(), destination.end());
     if (holds_comment_line(views, tags, true))
       result.sort_refused = true;

@@ -99,8 +99,8 @@ struct SingleEntryLines {
   std::size_t moved_at = 0;  // where the moved entry's first line went, before any sort
 };
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
-                                    const std::vector<std::string>& moved, char placement,
-                                    const descriptions::TagList& tags);
+                                    const std::vector<std::string>& moved,
+                                    config::Placement placement, const descriptions::TagList& tags);
 
 // How a merged list differs from the file it came from.
 struct MergeCounts {

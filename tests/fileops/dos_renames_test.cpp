@@ -110,7 +110,8 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
        {},
        {}},
   };
-  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A'};
+  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS",
+                    "Games",   'Y',       config::Placement::Alphabetical};
   config::TrapLines traps{"FILES.BAK"};
   descriptions::TagList tags;
   tags.slots = {"---"};

@@ -170,7 +170,8 @@ TEST(SingleEntryMerge, PlacesTheMovedEntryWithItsLines) {
        0},
   };
   for (const auto& c : cases) {
-    SingleEntryLines placed = single_entry_lines(c.destination, c.moved, c.placement, tags);
+    SingleEntryLines placed =
+        single_entry_lines(c.destination, c.moved, config::placement_of(c.placement), tags);
     EXPECT_EQ(placed.lines, c.after) << c.what;
     EXPECT_EQ(placed.moved_at, c.moved_at) << c.what;
   }

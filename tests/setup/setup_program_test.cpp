@@ -73,7 +73,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   EXPECT_EQ(a.list_file_name, "FILES.BBS");
   EXPECT_EQ(a.name, "Games ");
   EXPECT_EQ(a.all_files, 'N');
-  EXPECT_EQ(a.placement, 'E');
+  EXPECT_EQ(a.placement, config::Placement::AtEnd);
 
   EXPECT_EQ(read_file(r.dir / "QORMGR.TAG"),
             crlf({"*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
