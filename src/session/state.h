@@ -24,6 +24,10 @@
 #include "screen/console.h"
 #include "session/step.h"
 
+namespace fileops {
+class MergeRun;
+}
+
 namespace session {
 
 // The error trap in force: exactly one at a time.
@@ -74,13 +78,10 @@ struct State {
   config::BoardSettings board;   // the board's settings beyond QORMGR.DAT
   descriptions::LineList lines;  // the active area's descriptions file
   int lines_area = 0;            // the area whose file the lines are (0: none)
-  descriptions::LineStore work;  // a merge's list while it is built
-  platform::LineEnds work_line_ends = platform::LineEnds::CrLf;  // of the merged file
-  platform::FileIdentity work_identity;       // the merged file as the merge read it
-  bool merge_in_lines = false;                // the built list was handed to `lines` to be written
-  std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
-  // The merge's renamed files: each new listed name and the long host name it replaced.
-  std::vector<std::pair<std::string, std::string>> merge_long_names;
+  // Option 4's merge while it runs, from its start to the main menu. A shared
+  // pointer binds its deleter where the run is made, so this header needs only
+  // the name of the type, which lives in a module above this one.
+  std::shared_ptr<fileops::MergeRun> merge;
   MoveInProgress move;
   int all_files_area = 0;  // the area the all-files list is reading
   std::unique_ptr<platform::SafeFileWriter> all_files_writer;

@@ -10,6 +10,7 @@
 #include "descriptions/tags.h"
 #include "fileops/entry_operations.h"
 #include "fileops/merge_operation.h"
+#include "fileops/run_merge.h"
 #include "platform/dos_path.h"
 
 namespace {
@@ -62,8 +63,7 @@ std::string through_the_operation(const Board& b, std::vector<std::string>& comm
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});
   };
-  fileops::MergedLines merged = fileops::merge_directory(board, run);
-  descriptions::write_descriptions(dir / "GAMES/FILES.BBS", merged.lines.lines, merged.line_ends);
+  testing_support::run_merge(board, run).write(board);
   EXPECT_FALSE(exists(dir / "GAMES/QORMGRTM.TMP"));
   return read_file(dir / "GAMES/FILES.BBS");
 }
