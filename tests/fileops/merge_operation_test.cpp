@@ -168,15 +168,14 @@ TEST(MergeRun, ARepeatAfterAFailedWriteOrdersTheHandedOverListAsItWas) {
   write_board(dir, {'A', {"C.ZIP", "A.ZIP", "FILES.BAK"}, {"B.ZIP b", "C.ZIP c"}});
   BoardMerge m(dir);
   fileops::MergeRun run = testing_support::run_merge(m.board, m.run);
-  const std::vector<std::string_view> captured = run.names();
+  const std::vector<std::string> captured(run.names().begin(), run.names().end());
   const std::vector<std::string> merged = run.hand_over();
   EXPECT_EQ(merged, (std::vector<std::string>{"A.ZIP", "B.ZIP b", "C.ZIP c"}));
   EXPECT_TRUE(run.handed_over());
   // After the hand-over the run holds the captured names alone.
   EXPECT_EQ(run.lines().strings(),
             (std::vector<std::string>{"A.ZIP", "C.ZIP", "FILES.BAK", "FILES.BBS"}));
-  EXPECT_EQ(std::vector<std::string>(run.names().begin(), run.names().end()),
-            std::vector<std::string>(captured.begin(), captured.end()));
+  EXPECT_EQ(std::vector<std::string>(run.names().begin(), run.names().end()), captured);
   run.take_back(merged);
   EXPECT_FALSE(run.handed_over());
   EXPECT_TRUE(run.clean_and_order(m.board, {}).sorted);
