@@ -18,6 +18,7 @@
 #include "config/trap_lines.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_operation.h"
+#include "fileops/merge_run.h"
 #include "platform/dos_path.h"
 #include "support/archive_maker.h"
 
@@ -64,7 +65,8 @@ Area& area_of(std::size_t n) {
 void BM_MergeWithDizDescriptions(benchmark::State& state) {
   Area& area = area_of(static_cast<std::size_t>(state.range(0)));
   platform::set_drive_map(platform::DriveMap::parse("C=" + area.root.string()));
-  config::Area a{"C:\\AREA\\", "C:\\AREA\\", "FILES.BBS", "Area", true, 'A'};
+  config::Area a{"C:\\AREA\\", "C:\\AREA\\", "FILES.BBS",
+                 "Area",       true,         config::Placement::Alphabetical};
   config::TrapLines traps;
   traps.fill("*** NOT USED ***");
   descriptions::TagList tags;
@@ -78,9 +80,13 @@ void BM_MergeWithDizDescriptions(benchmark::State& state) {
   fileops::MergeOptions options;
   options.diz_descriptions = state.range(1) != 0;
   for (auto _ : state) {
-    fileops::MergedLines merged = fileops::merge_directory(board, run, options);
-    if (merged.lines.lines.size() != area.files.size()) state.SkipWithError("names missing");
-    benchmark::DoNotOptimize(merged.lines.lines.data());
+    fileops::MergeRun merge;
+    merge.capture(board, run);
+    merge.gather(board);
+    merge.delete_listing(board, run);
+    merge.clean_and_order(board, options);
+    if (merge.lines().lines.size() != area.files.size()) state.SkipWithError("names missing");
+    benchmark::DoNotOptimize(merge.lines().lines.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

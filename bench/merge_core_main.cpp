@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   config::Area area;
   area.list_file_name = "FILES.BBS";
-  area.placement = 'A';
+  area.placement = config::Placement::Alphabetical;
   const std::string base;
   config::TrapLines traps;
   traps.fill("*** NOT USED ***");

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fileops::TextRanks ranks;
   fileops::remove_described(views, tags, &ranks);
   const std::vector<std::string> removed = strings(views);
-  if (removed != literal::plainly_removed(lines, tags)) std::abort();
+  if (removed != fileops::reference::plainly_removed(lines, tags)) std::abort();
   if (lines.size() <= 24) {
     std::vector<std::string> slow = lines;
     literal::remove_described(slow, tags);
@@ -69,12 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (ranks.size() != views.size()) std::abort();
   fileops::sort_by_name(views, &ranks);
-  if (strings(views) != literal::plainly_sorted(removed)) std::abort();
+  if (strings(views) != fileops::reference::plainly_sorted(removed)) std::abort();
 
   fileops::Lines all(lines.begin(), lines.end());
   fileops::sort_by_name(all);
   const std::vector<std::string> sorted = strings(all);
-  if (sorted != literal::plainly_sorted(lines)) std::abort();
+  if (sorted != fileops::reference::plainly_sorted(lines)) std::abort();
   if (lines.size() <= 24) {
     std::vector<std::string> slow = lines;
     literal::sort_by_name(slow);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* leading = nullptr;
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (!lines[i].empty()) {
-        if (literal::continues(lines[i])) leading = lines[i].data();
+        if (fileops::reference::continues(lines[i])) leading = lines[i].data();
         break;
       }
     config::TrapLines traps;

@@ -55,6 +55,7 @@ Step dispatch(Step step, State& st) {
       return write_back(st);
     case Step::MainMenu:
       st.starting_up = false;
+      st.merge.reset();  // a merge has ended, written or given up
       return main_menu(st);
     case Step::ChooseActiveArea:
       return choose_active_area(st);

@@ -55,7 +55,8 @@ std::vector<std::string> unlisted_names(const Board& board, const config::Area& 
       break;
     }
   config::Area unsorted = area;
-  unsorted.placement = ' ';  // the order does not matter here, and a sort would cost time
+  unsorted.placement =
+      config::Placement::First;  // the order does not matter here, and a sort would cost time
   fileops::MergeBoard mb{unsorted, board.cfg.base_path, board.traps, board.tags};
   fileops::clean_and_order(mb, lines);
   std::vector<std::string_view> before(described);

@@ -10,6 +10,7 @@
 #include "descriptions/descriptions_file.h"
 #include "fileops/dos_renames.h"
 #include "fileops/merge_operation.h"
+#include "fileops/merge_run.h"
 #include "platform/comspec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -35,12 +36,12 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string summary(const fileops::MergedLines& merged, const fileops::MergeCounts& counts,
+std::string summary(const fileops::MergeOrder& order, const fileops::MergeCounts& counts,
                     bool changed, bool dry_run) {
   std::string line = plural(counts.added, "name added", "names added") + ", " +
                      plural(counts.removed, "line removed", "lines removed");
-  if (merged.order.sorted) line += ", sorted";
-  if (merged.order.sort_refused) line += ", not sorted (it holds a comment line)";
+  if (order.sorted) line += ", sorted";
+  if (order.sort_refused) line += ", not sorted (it holds a comment line)";
   if (!changed)
     line += ", unchanged";
   else
@@ -48,68 +49,53 @@ std::string summary(const fileops::MergedLines& merged, const fileops::MergeCoun
   return line;
 }
 
-// A dry run's merge: the listing goes to the scratch directory, nothing in
-// the board is created or changed.
-fileops::MergedLines dry_merge(const fileops::MergeBoard& mb, const std::string& descriptions_host,
-                               fileops::MergeOptions how, const ScratchDir& scratch, Stage& stage,
-                               const RenameLines* renames) {
-  const std::string files = config::files_directory_path(mb.area, mb.base_path);
-  stage = Stage::Capture;
-  if (!directory_at(files)) throw platform::DosError(code::kPathNotFound, files);
-  std::string listing;
-  const bool own_interpreter = platform::comspec().has_value();
-  if (own_interpreter)
-    dos::run_command("DIR " + files + "*.*", [&](std::string_view s) { listing += s; });
-  else
-    dos::run_builtin_command(
-        "DIR " + files + "*.*", [&](std::string_view s) { listing += s; }, [](std::string_view) {});
-  write_bytes(scratch.file("listing"), listing);
-  descriptions::LineStore names = fileops::names_in_listing(scratch.file("listing"));
-  if (renames) plan_before_dry_merge(mb, *renames, names, !own_interpreter, how);
-  const std::vector<std::string_view> captured = names.lines;
-
-  stage = Stage::Gather;
-  std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
-  if (!directory_at(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
-  descriptions::LineStore described;
-  fileops::MergedLines merged;
-  if (platform::file_exists(descriptions_host))
-    merged.line_ends = described.append_file(descriptions_host);
-  if (mb.area.placement == 'E') {
-    merged.lines = std::move(described);
-    merged.lines.append(std::move(names));
-  } else {
-    merged.lines = std::move(names);
-    merged.lines.append(std::move(described));
-  }
-  merged.order = fileops::clean_and_order(mb, merged.lines, captured, how);
-  return merged;
+bool own_interpreter() {
+  return platform::comspec().has_value();
 }
 
-fileops::MergedLines real_merge(const fileops::MergeBoard& mb, fileops::MergeOptions how,
-                                Stage& stage, const RenameLines* renames) {
-  fileops::MergedLines merged;
+// A dry run's listing: DIR's output, kept in the scratch directory; nothing
+// in the board is created or changed.
+fileops::MergeRun::DryRun dry_run_in(const ScratchDir& scratch, const std::string& files) {
+  return {scratch.file("listing"),
+          [files](const std::string& command_line, const std::string& listing_host) {
+            if (!directory_at(files)) throw platform::DosError(code::kPathNotFound, files);
+            std::string listing;
+            auto keep = [&](std::string_view s) { listing += s; };
+            if (own_interpreter())
+              dos::run_command(command_line, keep);
+            else
+              dos::run_builtin_command(command_line, keep, [](std::string_view) {});
+            write_bytes(listing_host, listing);
+          }};
+}
+
+// The stages of one merge of the area, up to the list that is to be written.
+void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::MergeOptions how,
+                Stage& stage, const RenameLines* renames) {
   stage = Stage::Capture;
+  std::vector<std::string> too_new;
+  if (renames && !run.dry()) too_new = rename_before_merge(mb, *renames, how);
   // A run without a screen has no recovery to come back to the listing: an
   // area it gives up on keeps nothing of the run.
-  std::vector<std::string_view> names;
-  std::vector<std::string> too_new;
-  if (renames) too_new = rename_before_merge(mb, *renames, how);
   try {
-    merged.lines = fileops::capture_listing_names(mb, run_quietly);
-    fileops::hold_back_too_new(merged.lines.lines, too_new);
-    fileops::rewrite_listing(mb, merged.lines.lines);
-    // Only descriptions from the files need the names apart from the lines.
-    if (how.diz_descriptions) names = merged.lines.lines;
+    run.capture(mb, run_quietly, [&](descriptions::LineStore& names) {
+      if (!run.dry())
+        fileops::hold_back_too_new(names.lines, too_new);
+      else if (renames)
+        plan_before_dry_merge(mb, *renames, names, !own_interpreter(), how);
+    });
     stage = Stage::Gather;
-    merged.line_ends = fileops::gather_lines_to_merge(mb, merged.lines, &merged.read_from);
+    if (run.dry()) {
+      const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
+      if (!directory_at(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
+    }
+    run.gather(mb);
   } catch (...) {
-    fileops::remove_listing(mb);
+    if (!run.dry()) fileops::remove_listing(mb);
     throw;
   }
-  fileops::delete_listing(mb, run_quietly);
-  merged.order = fileops::clean_and_order(mb, merged.lines, names, how);
-  return merged;
+  run.delete_listing(mb, run_quietly);
+  run.clean_and_order(mb, how);
 }
 
 class AreaMerge {
@@ -171,32 +157,33 @@ class AreaMerge {
     }
 
     const RenameLines* renames = give_dos_names_ ? &rename_lines_ : nullptr;
-    fileops::MergedLines merged = options_.dry_run
-                                      ? dry_merge(mb_, host, how_, scratch, stage, renames)
-                                      : real_merge(mb_, how_, stage, renames);
+    fileops::MergeRun run =
+        options_.dry_run ? fileops::MergeRun(dry_run_in(
+                               scratch, config::files_directory_path(mb_.area, mb_.base_path)))
+                         : fileops::MergeRun();
+    run_stages(run, mb_, how_, stage, renames);
     stage = Stage::Write;
     // The bytes the merged list is written as, made by the writer itself.
-    const std::vector<std::string_view>& lines = merged.lines.lines;
     const std::string written = scratch.file("merged");
-    descriptions::write_descriptions(written, lines, merged.line_ends);
-    fileops::MergeCounts counts = fileops::count_changes(before, lines);
+    run.write_copy(written);
+    fileops::MergeCounts counts = fileops::count_changes(before, run.lines().lines);
     if (options_.dry_run) {
       const std::string after_bytes = platform::read_whole_file(written);
       const bool changed = !existed || after_bytes != before_bytes;
-      report_notes(merged);
-      report_.result(label_ + ": " + summary(merged, counts, changed, true));
+      report_notes(run.order());
+      report_.result(label_ + ": " + summary(run.order(), counts, changed, true));
       if (changed) report_.out(unified_diff(before_bytes, after_bytes, patch_name(host), existed));
       return;
     }
     const bool changed = !existed || !same_bytes(host, written);
-    if (changed) descriptions::write_descriptions(host, lines, merged.line_ends, merged.read_from);
-    report_notes(merged);
-    report_.result(label_ + ": " + summary(merged, counts, changed, false));
+    if (changed) run.write(mb_);
+    report_notes(run.order());
+    report_.result(label_ + ": " + summary(run.order(), counts, changed, false));
   }
 
   // Why each new file that could have been described was not, one line each.
-  void report_notes(const fileops::MergedLines& merged) const {
-    for (const fileops::NameDescription& d : merged.order.descriptions) {
+  void report_notes(const fileops::MergeOrder& order) const {
+    for (const fileops::NameDescription& d : order.descriptions) {
       const std::string reason = archives::note_text(d.outcome, d.kind);
       if (!reason.empty()) report_.problem(label_ + ": " + d.name + ": no description: " + reason);
     }

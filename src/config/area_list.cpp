@@ -5,6 +5,19 @@
 
 namespace config {
 
+Placement placement_of(char letter) {
+  switch (letter) {
+    case 'A':
+      return Placement::Alphabetical;
+    case 'E':
+      return Placement::AtEnd;
+    case 'B':
+      return Placement::ByHand;
+    default:
+      return Placement::First;
+  }
+}
+
 std::string full_path(const std::string& directory, const std::string& base_path) {
   if (directory.size() >= 2 && directory[1] == ':') return directory;
   return base_path + directory;

@@ -8,13 +8,20 @@
 
 namespace config {
 
+// Where a merge puts the area's new files, as the letter of its record says:
+// 'A' sorts the list by name, 'E' appends them, 'B' lets the sysop place a
+// moved entry by hand; any other letter puts them first.
+enum class Placement { Alphabetical, AtEnd, ByHand, First };
+
+Placement placement_of(char letter);
+
 struct Area {
   std::string files_directory;
   std::string list_directory;
   std::string list_file_name;
   std::string name;
   bool in_all_files_list = false;  // all-files flag "Y"
-  char placement = ' ';
+  Placement placement = Placement::First;
 };
 
 class AreaList {

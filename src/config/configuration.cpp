@@ -57,7 +57,7 @@ Area area_from_record(const platform::Record& r) {
   a.list_file_name = list_file_name_field(field_bytes(r, dat::kListFileName));
   a.name = area_name_field(field_bytes(r, dat::kAreaName));
   a.in_all_files_list = byte_at(r, dat::kAllFilesFlag) == 'Y';
-  a.placement = byte_at(r, dat::kPlacement);
+  a.placement = placement_of(byte_at(r, dat::kPlacement));
   return a;
 }
 

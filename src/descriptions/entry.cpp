@@ -40,4 +40,15 @@ bool plain_file_name(std::string_view text) {
   return true;
 }
 
+std::string new_entry_line(const std::string& name, int name_padding,
+                           const std::string& description, bool* cut) {
+  std::string line = name;
+  if (name_padding > 0) line += std::string(static_cast<std::size_t>(name_padding), ' ');
+  if (!description.empty()) line += " " + description;
+  const bool too_long = line.size() > kMaxEditedLine;
+  if (too_long) line.resize(kMaxEditedLine);
+  if (cut) *cut = too_long;
+  return line;
+}
+
 }  // namespace descriptions

@@ -3,6 +3,7 @@
 // Telling comment lines from file entries, and splitting an entry into its
 // name field and its description.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,14 @@ bool typed_name_ok(std::string_view text);
 
 // Not empty and none of: space " * + , / : ; < = > ? [ ] \ | nor a byte below 32
 bool plain_file_name(std::string_view text);
+
+// The longest line that typing, an edit or a merge makes.
+inline constexpr std::size_t kMaxEditedLine = 230;
+
+// The line of a new entry: the name, the name padding (spaces), and one space
+// and the description when there is one; cut at kMaxEditedLine characters.
+// `cut` tells whether it was.
+std::string new_entry_line(const std::string& name, int name_padding,
+                           const std::string& description, bool* cut = nullptr);
 
 }  // namespace descriptions

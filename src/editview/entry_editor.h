@@ -3,11 +3,12 @@
 // The entry editor of option 3: rename the file, give it a new description,
 // then the review screen, from which F2 leads to the placement screen.
 
+#include "descriptions/entry.h"
 #include "session/state.h"
 
 namespace editview {
 
-inline constexpr std::size_t kMaxEditedLine = 230;
+using descriptions::kMaxEditedLine;
 
 session::Step edit_entry(session::State& st);
 session::Step review_screen(session::State& st);

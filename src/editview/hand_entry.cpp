@@ -27,17 +27,6 @@ void truncation_notice(session::State& st, const std::string& stored) {
 
 }  // namespace
 
-std::string new_entry_line(const std::string& name, int name_padding,
-                           const std::string& description, bool* cut) {
-  std::string line = name;
-  if (name_padding > 0) line += std::string(static_cast<std::size_t>(name_padding), ' ');
-  if (!description.empty()) line += " " + description;
-  const bool too_long = line.size() > kMaxEditedLine;
-  if (too_long) line.resize(kMaxEditedLine);
-  if (cut) *cut = too_long;
-  return line;
-}
-
 session::Step hand_entry(session::State& st) {
   if (refuse_when_full(st)) return session::Step::BrowserPage;
   screen::Console& con = st.con;
@@ -65,8 +54,8 @@ session::Step hand_entry(session::State& st) {
     if (description == screen::kF1Text) return session::Step::BrowserPage;
     if (description == screen::kF2Text || description == screen::kF3Text) continue;
     bool cut = false;
-    std::string line =
-        new_entry_line(platform::upper_ascii(name), st.tags.padding, description, &cut);
+    std::string line = descriptions::new_entry_line(platform::upper_ascii(name), st.tags.padding,
+                                                    description, &cut);
     if (cut) truncation_notice(st, line);
     return accept_new_line(st, line);
   }

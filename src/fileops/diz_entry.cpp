@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/diz_entry.h"
 
-#include "editview/entry_editor.h"
-#include "editview/hand_entry.h"
+#include "descriptions/entry.h"
 
 namespace fileops {
 
@@ -12,7 +11,7 @@ namespace {
 // limit that lies after `text_start`; a line with no such blank is cut at
 // the limit itself.
 void fit(std::string& line, std::size_t text_start) {
-  const std::size_t limit = editview::kMaxEditedLine;
+  const std::size_t limit = descriptions::kMaxEditedLine;
   if (line.size() <= limit) return;
   const std::size_t blank = line.rfind(' ', limit);
   line.resize(blank != std::string::npos && blank > text_start ? blank : limit);
@@ -24,13 +23,13 @@ std::vector<std::string> described_entry(const std::string& name, int name_paddi
                                          const archives::Description& description,
                                          config::DizLayout layout) {
   if (layout == config::DizLayout::Joined || description.lines.empty())
-    return {editview::new_entry_line(name, name_padding, description.text)};
+    return {descriptions::new_entry_line(name, name_padding, description.text)};
   const std::size_t indent =
       name.size() + static_cast<std::size_t>(name_padding > 0 ? name_padding : 0) + 1;
   std::vector<std::string> lines;
   for (const std::string& text : description.lines) {
     if (lines.size() == kMaxDescriptionLines) break;
-    std::string line = lines.empty() ? editview::new_entry_line(name, name_padding, {}) + " "
+    std::string line = lines.empty() ? descriptions::new_entry_line(name, name_padding, {}) + " "
                                      : std::string(indent, ' ');
     line += text;
     fit(line, indent);

@@ -10,8 +10,8 @@
 #include <unordered_set>
 
 #include "config/area_list.h"
+#include "descriptions/entry.h"
 #include "descriptions/line_starts.h"
-#include "editview/hand_entry.h"
 #include "fileops/long_name_text.h"
 #include "fileops/merge_rules.h"
 #include "platform/ascii.h"
@@ -277,7 +277,7 @@ bool describe_by_long_names(descriptions::LineStore& store,
     auto it = host_of.find(line);
     if (it == host_of.end()) continue;
     line = store.keep(
-        editview::new_entry_line(std::string(line), tags.padding, long_name_text(it->second)));
+        descriptions::new_entry_line(std::string(line), tags.padding, long_name_text(it->second)));
     host_of.erase(it);
     changed = true;
   }

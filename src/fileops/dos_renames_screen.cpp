@@ -6,13 +6,14 @@
 
 namespace fileops {
 
-std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board) {
+std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board,
+                                                  MergeRun& run) {
   screen::Console& con = st.con;
   RenameReport report;
   report.renamed = [&](const DosRename& r) {
     con.print_line("Renamed " + long_name_text(r.from) + " to " + r.to.text());
     con.present();
-    st.merge_long_names.emplace_back(listed_name(r.to), r.from);
+    run.add_long_name(listed_name(r.to), r.from);
   };
   report.too_new = [&](const std::string& name) {
     con.print_line("Left for the next merge, changed less than a minute ago: " +

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fileops/merge_operation.h"
+#include "fileops/merge_run.h"
 #include "session/state.h"
 
 namespace fileops {
@@ -13,6 +13,7 @@ namespace fileops {
 // Renames the active area's new long-named files (see dos_renames.h), shows a
 // line for each, and keeps the long names for the merged lines. Returns the
 // files left for the next merge. Throws DosError.
-std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board);
+std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board,
+                                                  MergeRun& run);
 
 }  // namespace fileops

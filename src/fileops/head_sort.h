@@ -2,7 +2,10 @@
 #pragma once
 // Sorting lines by their first bytes without touching the lines: each item
 // carries the next eight bytes of its text as a number, and a radix sort over
-// those numbers needs the text only where they are equal.
+// those numbers needs the text only where they are equal. Eight bytes because
+// that is the widest number compared in one step; 256 counters, one a byte.
+// It is how the merge rules (merge_rules.h) sort in O(n) passes over the
+// bytes instead of comparing texts, for the same order as std::sort by bytes.
 
 #include <algorithm>
 #include <array>
@@ -139,6 +142,9 @@ void for_each_part(Item* first, const Counts& count, const Part& part) {
 // found in one pass and cost no pass of their own.
 template <class Item>
 void sort_by_head(Item* first, Item* last, int shift = 56) {
+  // A pass of a byte costs a pass over its 256 counters on top of the
+  // items; for a part of up to 64 items, comparing their heads (integers) is
+  // cheaper than that.
   constexpr std::size_t kSmall = 64;
   const std::size_t n = static_cast<std::size_t>(last - first);
   if (n <= kSmall) {
@@ -212,6 +218,9 @@ class TopBytesPlacement {
   }
 
  private:
+  // 65536 counters (256 KiB) cost as much to clear and scan as a list of
+  // that many items costs to count: only a list longer than that gains from
+  // the finer first placement.
   static constexpr std::size_t kPairs = std::size_t{1} << 16;
 
   // The top byte or two of the text's head.

@@ -6,6 +6,7 @@
 #include "editview/placement.h"
 #include "fileops/dos_renames.h"
 #include "fileops/dos_renames_screen.h"
+#include "fileops/merge_run.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/command_output.h"
@@ -52,10 +53,7 @@ session::Step merge_start(session::State& st) {
   screen::Console& con = st.con;
   con.set_colours(12, 0);
   con.screen_reset();
-  st.work = descriptions::LineStore();
-  st.merge_in_lines = false;
-  st.merge_names.clear();
-  st.merge_long_names.clear();
+  st.merge = std::make_shared<MergeRun>();
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -68,38 +66,40 @@ session::Step merge_start(session::State& st) {
 
 session::Step merge_capture(session::State& st) {
   const MergeBoard board = merge_board(st);
+  MergeRun& run = *st.merge;
   st.trap = session::Trap::DirectoryCapture;
   std::vector<std::string> too_new;
-  if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board);
-  descriptions::LineStore names =
-      capture_listing_names(board, dos::runner_with_output(screen::shown_output(st.con)));
-  hold_back_too_new(names.lines, too_new);
-  st.trap = session::Trap::Ignore;
-  rewrite_listing(board, names.lines);
-  st.merge_names = names.lines;
-  st.work = std::move(names);
+  if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
+  run.capture(board, dos::runner_with_output(screen::shown_output(st.con)),
+              [&](descriptions::LineStore& names) {
+                hold_back_too_new(names.lines, too_new);
+                // The listing is read: keeping it again is no longer the capture's trap.
+                st.trap = session::Trap::Ignore;
+              });
   return session::Step::MergeRead;
 }
 
 session::Step merge_read(session::State& st) {
   screen::Console& con = st.con;
   const MergeBoard board = merge_board(st);
+  MergeRun& run = *st.merge;
   st.trap = session::Trap::DirectoryMerge;
   con.line_end();
   con.print("Reading the file names and file descriptions from ");
   con.print(config::descriptions_file_path(board.area, board.base_path));
   con.line_end();
   con.present();
-  st.work_line_ends = gather_lines_to_merge(board, st.work, &st.work_identity);
+  run.gather(board);
   con.line_end();
-  delete_listing(board, dos::runner_with_output(screen::shown_output(con)));
+  run.delete_listing(board, dos::runner_with_output(screen::shown_output(con)));
   return session::Step::MergeAndWrite;
 }
 
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
   const MergeBoard board = merge_board(st);
-  con.print(board.area.placement == 'A'
+  MergeRun& run = *st.merge;
+  con.print(board.area.placement == config::Placement::Alphabetical
                 ? "Merging all file names, alphabetizing by filename, and writing "
                 : "Merging all file names, and writing ");
   con.print(board.area.list_file_name);
@@ -108,34 +108,22 @@ session::Step merge_and_write(session::State& st) {
   // The built list moves into st.lines to be written. A recovery repeats this
   // step after a failed write: the list is then taken back from st.lines,
   // already cleaned and ordered, which cleaning and ordering leave as it is.
-  if (st.merge_in_lines) {
-    // The store keeps its text: the captured names point into it.
-    st.work.lines.clear();
-    for (const std::string& line : st.lines.lines()) st.work.append(line);
-    st.merge_in_lines = false;
-  }
+  if (run.handed_over()) run.take_back(st.lines.lines());
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
   options.diz_layout = st.board.diz_layout;
   // A hang-up while archives are read ends their reading at once.
   options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
-  options.long_names = st.merge_long_names;
-  MergeOrder order = clean_and_order(board, st.work, st.merge_names, options);
+  const MergeOrder& order = run.clean_and_order(board, options);
   const bool noted = show_notes(con, order.descriptions);
   if (order.sort_refused)
     comment_line_refusal(st);
   else if (noted)
     con.continue_prompt();
   st.lines.clear();
-  st.lines.lines() = st.work.strings();
-  st.lines.line_ends = st.work_line_ends;
-  st.lines.identity = st.work_identity;
-  // A repeat of this step needs the captured names, not the rest.
-  descriptions::LineStore names;
-  for (std::string_view n : st.merge_names) names.append(n);
-  st.merge_names = names.lines;
-  st.work = std::move(names);
-  st.merge_in_lines = true;
+  st.lines.line_ends = run.line_ends();
+  st.lines.identity = run.read_from();
+  st.lines.lines() = run.hand_over();
   st.lines_area = st.active_area;
   st.lines.modified = true;
   return session::Step::WriteBack;
@@ -167,7 +155,7 @@ session::Step single_entry_merge(session::State& st) {
   con.screen_reset();
   con.print_line("Merging the new file.");
   con.present();
-  if (destination.placement == 'A') {
+  if (destination.placement == config::Placement::Alphabetical) {
     con.line_end();
     con.print_line("Alphabetizing by filename.");
     if (placed.sort_refused) {
@@ -179,7 +167,7 @@ session::Step single_entry_merge(session::State& st) {
   merged.lines() = std::move(placed.lines);
   merged.line_ends = line_ends;
   merged.identity = read_from;
-  if (destination.placement == 'B') {
+  if (destination.placement == config::Placement::ByHand) {
     // The sysop places the moved lines, shown at the end of the destination's file.
     const int count = static_cast<int>(moved.size());
     const int at = merged.move_lines_to_end(static_cast<int>(placed.moved_at) + 1, count);

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Option 4, the directory merge, and the single-entry merge of a move: the
-// screens around the operations of merge_operation.h.
+// screens around the operations of merge_run.h and merge_operation.h. Each of
+// option 4's steps runs one stage of the merge, so that the recovery of a
+// trap repeats the stage it was set for: the capture (DirectoryCapture), the
+// gather (DirectoryMerge), and the clean and order with the hand-over to the
+// write (DirectoryMerge, repeated after a failed write).
 
 #include "fileops/merge_operation.h"
 #include "session/state.h"
@@ -12,7 +16,7 @@ namespace fileops {
 MergeBoard merge_board(const session::State& st);
 
 session::Step merge_start(session::State& st);
-// The directory listing and the names it gives (into st.work).
+// The directory listing and the names it gives (into st.merge).
 session::Step merge_capture(session::State& st);
 session::Step merge_read(session::State& st);
 session::Step merge_and_write(session::State& st);

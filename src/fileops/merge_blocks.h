@@ -2,9 +2,11 @@
 #pragma once
 // The merge rules on blocks: an entry or comment line with the lines that
 // continue it (descriptions/blocks.h) is cleaned, de-duplicated and sorted
-// as one. A list without continuation lines is a list of one-line blocks, and
-// for it these give exactly what the line rules of merge_rules.h give; the
-// merge takes those for it, as they are faster.
+// as one. An optimisation of merged_blocks in merge_reference.h, with its
+// results: a block's text is its lines as they lie in the file's text where
+// they do, so that most blocks are sorted without being joined. A list without continuation lines
+// is a list of one-line blocks, and for it these give exactly what the line rules of merge_rules.h
+// give; the merge takes those for it, as they are faster.
 
 #include <cstdint>
 #include <string>

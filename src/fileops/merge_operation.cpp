@@ -61,8 +61,7 @@ descriptions::LineStore names_in_listing(const std::string& listing_host) {
   return names;
 }
 
-void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view>& names) {
-  const std::string host = listing_host(board);
+void write_listing(const std::string& host, const std::vector<std::string_view>& names) {
   ::unlink(host.c_str());
   int fd = platform::open_regular(host, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   std::string bytes;
@@ -80,8 +79,8 @@ void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view
   }
 }
 
-void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines) {
-  platform::LineReader reader(listing_host(board), true);
+void read_listing_back(const std::string& host, descriptions::LineStore& lines) {
+  platform::LineReader reader(host, true);
   for (std::string line; reader.next(line);) lines.append(line);
 }
 
@@ -94,20 +93,6 @@ void remove_listing(const MergeBoard& board) noexcept {
     ::unlink(listing_host(board).c_str());
   } catch (...) {
   }
-}
-
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines,
-                                         platform::FileIdentity* read_from) {
-  bool at_end = board.area.placement == 'E';
-  // The names' text stays in the store: views of the captured names may
-  // still point into it.
-  if (at_end) lines.lines.clear();
-  std::string host = platform::resolve(config::descriptions_file_path(board.area, board.base_path));
-  platform::create_if_missing(host);
-  if (read_from) *read_from = platform::identity_of(host);
-  platform::LineEnds ends = lines.append_file(host);
-  if (at_end) read_listing_back(board, lines);
-  return ends;
 }
 
 MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& store,
@@ -130,13 +115,13 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   else
     clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
   if (!described.empty()) {
-    order.descriptions = describe_new_names(store, described, platform::resolve(files_path(board)),
-                                            board.tags, options.archive_limits, options.diz_layout,
-                                            options.long_names);
+    order.descriptions =
+        describe_new_names(store, described, platform::resolve(files_path(board)), board.tags,
+                           options.archive_limits, options.diz_layout, options.long_names);
     ranks.clear();
   }
   if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
-  if (board.area.placement == 'A') {
+  if (board.area.placement == config::Placement::Alphabetical) {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
     } else {
@@ -150,23 +135,12 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   return order;
 }
 
-MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
-                            const MergeOptions& options) {
-  MergedLines merged;
-  merged.lines = capture_listing_names(board, run);
-  const std::vector<std::string_view> names = merged.lines.lines;
-  rewrite_listing(board, names);
-  merged.line_ends = gather_lines_to_merge(board, merged.lines, &merged.read_from);
-  delete_listing(board, run);
-  merged.order = clean_and_order(board, merged.lines, names, options);
-  return merged;
-}
-
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
-                                    const std::vector<std::string>& moved, char placement,
+                                    const std::vector<std::string>& moved,
+                                    config::Placement placement,
                                     const descriptions::TagList& tags) {
   SingleEntryLines result;
-  if (placement == 'E') {
+  if (placement == config::Placement::AtEnd) {
     result.moved_at = destination.size();
     destination.insert(destination.end(), moved.begin(), moved.end());
   } else {
@@ -181,7 +155,7 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
     destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(),
                        moved.end());
   }
-  if (placement == 'A') {
+  if (placement == config::Placement::Alphabetical) {
     const Lines views(destination.begin(), destination.end());
     if (holds_comment_line(views, tags, true))
       result.sort_refused = true;

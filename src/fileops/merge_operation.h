@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The directory merge and the single-entry merge as operations on data: they
-// read and write files and give command lines through a runner, but show
-// nothing. Option 4's screen and the batch merge call the same functions; a
-// failure is thrown as the DosError of the step it happened in.
+// The pieces of the directory merge (which merge_run.h puts together) and the
+// single-entry merge, as operations on data: they read and write files and
+// give command lines through a runner, but show nothing. A failure is thrown
+// as the DosError of the step it happened in.
 
 #include <cstdint>
 #include <string>
@@ -36,24 +36,15 @@ descriptions::LineStore capture_listing_names(const MergeBoard& board,
                                               const dos::CommandRunner& run);
 // The names a DIR listing file gives: its file lines, each turned into a name.
 descriptions::LineStore names_in_listing(const std::string& listing_host);
-// Writes the listing file anew with the names. A write that fails removes the
-// file and is thrown: a cut-off list of names is never read back.
-void rewrite_listing(const MergeBoard& board, const std::vector<std::string_view>& names);
-// The names kept in the listing file, appended to `lines`.
-void read_listing_back(const MergeBoard& board, descriptions::LineStore& lines);
+// Writes the listing file (at `host`) anew with the names. A write that fails
+// removes the file and is thrown: a cut-off list of names is never read back.
+void write_listing(const std::string& host, const std::vector<std::string_view>& names);
+// The names kept in the listing file at `host`, appended to `lines`.
+void read_listing_back(const std::string& host, descriptions::LineStore& lines);
 void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
 // Removes the listing file, if there, of a run that gives up on the area;
 // says nothing when it cannot.
 void remove_listing(const MergeBoard& board) noexcept;
-
-// Turns the captured names into the lines that go into the merge: the names
-// then the descriptions file, or for an area that places new files at the end
-// the descriptions file then the names (read back from the listing file). The
-// file is created when missing. A failure leaves what was gathered so far.
-// Returns the line ends of the descriptions file, which its rewrite keeps;
-// `read_from` receives the file as it was read, for the rewrite to check.
-platform::LineEnds gather_lines_to_merge(const MergeBoard& board, descriptions::LineStore& lines,
-                                         platform::FileIdentity* read_from = nullptr);
 
 // How a merge is run: a board setting that a batch run may override.
 struct MergeOptions {
@@ -79,16 +70,6 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& lin
                            const std::vector<std::string_view>& captured_names = {},
                            const MergeOptions& options = {});
 
-// The whole directory merge of one area, up to the list that is to be written.
-struct MergedLines {
-  descriptions::LineStore lines;
-  MergeOrder order;
-  platform::LineEnds line_ends = platform::LineEnds::CrLf;
-  platform::FileIdentity read_from;  // the descriptions file as it was read
-};
-MergedLines merge_directory(const MergeBoard& board, const dos::CommandRunner& run,
-                            const MergeOptions& options = {});
-
 // The destination's lines with the moved entry (its line and the lines that
 // continue it) placed by its new-file placement ("B" puts it first, the
 // placement screen then takes it where it goes). Lines above the
@@ -99,8 +80,8 @@ struct SingleEntryLines {
   std::size_t moved_at = 0;  // where the moved entry's first line went, before any sort
 };
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
-                                    const std::vector<std::string>& moved, char placement,
-                                    const descriptions::TagList& tags);
+                                    const std::vector<std::string>& moved,
+                                    config::Placement placement, const descriptions::TagList& tags);
 
 // How a merged list differs from the file it came from.
 struct MergeCounts {

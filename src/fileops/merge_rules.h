@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The rules by which a merge cleans and orders a descriptions list. Each
-// gives exactly the result of the pass-by-pass rules it stands for, in
-// O(n log n): one sort of the lines each. They take the lines as views
+// The rules by which a merge cleans and orders a descriptions list. They are
+// an optimisation of the plain statement in merge_reference.h, and give
+// exactly its results (the tests and the fuzz target compare them): the plain
+// rules copy whole strings and compare them from their first byte each time,
+// while these sort views once, by radix on eight bytes at a time (text_sort.h,
+// head_sort.h), and pass the order the cleaning found on to the sort. They take the lines as views
 // (descriptions::LineStore holds a merge's lines so) and move only views.
 
 #include <cstdint>

@@ -27,6 +27,10 @@
 #include "screen/console.h"
 #include "session/step.h"
 
+namespace fileops {
+class MergeRun;
+}
+
 namespace session {
 
 // The error trap in force: exactly one at a time.
@@ -107,17 +111,14 @@ struct State {
   config::BoardSettings board;   // the board's settings beyond QORMGR.DAT
   descriptions::LineList lines;  // the active area's descriptions file
   int lines_area = 0;            // the area whose file the lines are (0: none)
-  descriptions::LineStore work;  // a merge's list while it is built
-  platform::LineEnds work_line_ends = platform::LineEnds::CrLf;  // of the merged file
-  platform::FileIdentity work_identity;       // the merged file as the merge read it
-  bool merge_in_lines = false;                // the built list was handed to `lines` to be written
-  std::vector<std::string_view> merge_names;  // the names the merge's listing gave, in `work`
-  // The merge's renamed files: each new listed name and the long host name it replaced.
-  std::vector<std::pair<std::string, std::string>> merge_long_names;
+  // The operations in progress, each only while it runs. Option 4's merge
+  // lives from its start to the main menu; a shared pointer binds its deleter
+  // where the run is made, so this header needs only the name of the type,
+  // which lives in a module above this one.
+  std::shared_ptr<fileops::MergeRun> merge;
   // Held from start-up to the end, so that a second manager knows the board is open.
   std::unique_ptr<platform::BoardLock> board_lock;
 
-  // The operations in progress, each only while it runs.
   std::optional<MoveInProgress> move;    // option 5
   std::optional<AllFilesRun> all_files;  // option 6
 

@@ -146,7 +146,10 @@ TEST(InjectedFaults, AFailedWriteOfTheListingLeavesNoListingAndEndsInItsCode) {
     };
     EXPECT_EQ(code_of([&] { fileops::capture_listing_names(board, run); }), t.code) << t.err;
     EXPECT_FALSE(exists(h.board / "GAMES/QORMGRTM.TMP"));
-    EXPECT_EQ(code_of([&] { fileops::rewrite_listing(board, {"NEW.ZIP", "OTHER.ZIP"}); }), t.code);
+    EXPECT_EQ(code_of([&] {
+                fileops::write_listing(h.board / "GAMES/QORMGRTM.TMP", {"NEW.ZIP", "OTHER.ZIP"});
+              }),
+              t.code);
     EXPECT_FALSE(exists(h.board / "GAMES/QORMGRTM.TMP"));
   }
 }

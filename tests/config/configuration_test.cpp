@@ -305,8 +305,18 @@ TEST(Writer, WhatTheSetupWritesTheManagerReadsBack) {
   EXPECT_EQ(r.configuration.base_path, "C:\\");
   ASSERT_EQ(r.areas.count(), 2);
   EXPECT_EQ(r.areas[1].list_directory, "B\\");
-  EXPECT_EQ(r.areas[1].placement, 'E');
+  EXPECT_EQ(r.areas[1].placement, config::Placement::AtEnd);
   EXPECT_EQ(r.areas[2].name, "* Not Assigned *");
+}
+
+TEST(Placement, OnlyTheThreeCapitalLettersNameAPlacementTheRestPutNewFilesFirst) {
+  const std::pair<char, Placement> cases[] = {
+      {'A', Placement::Alphabetical}, {'E', Placement::AtEnd},  {'B', Placement::ByHand},
+      {'T', Placement::First},        {' ', Placement::First},  {'a', Placement::First},
+      {'e', Placement::First},        {'\0', Placement::First},
+  };
+  for (const auto& [letter, placement] : cases)
+    EXPECT_EQ(placement_of(letter), placement) << "'" << letter << "'";
 }
 
 TEST(FullPath, TheBasePathGoesInFrontOfADirectoryWithoutDrive) {

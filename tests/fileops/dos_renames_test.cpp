@@ -110,7 +110,8 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
        {},
        {}},
   };
-  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS", "Games", true, 'A'};
+  config::Area area{"GAMES\\", "GAMES\\", "FILES.BBS",
+                    "Games",   true,      config::Placement::Alphabetical};
   config::TrapLines traps{"FILES.BAK"};
   descriptions::TagList tags;
   tags.slots = {"---"};

@@ -121,8 +121,10 @@ TEST(LinuxBoard, TheOriginalIsDeletedOnlyWhenAnotherHostFileHoldsItsBytes) {
   platform::set_drive_map(platform::DriveMap::parse("C=" + dir.path()));
   make_dir(dir / "FROM");
   make_dir(dir / "TO");
-  const config::Area from{"C:\\FROM\\", "C:\\FROM\\", "FILES.BBS", "From", true, 'A'};
-  const config::Area to{"C:\\TO\\", "C:\\TO\\", "FILES.BBS", "To", true, 'A'};
+  const config::Area from{"C:\\FROM\\", "C:\\FROM\\", "FILES.BBS",
+                          "From",       true,         config::Placement::Alphabetical};
+  const config::Area to{"C:\\TO\\", "C:\\TO\\", "FILES.BBS",
+                        "To",       true,       config::Placement::Alphabetical};
   std::vector<std::string> given;
   auto recording = [&](std::string_view line) {
     given.emplace_back(line);
@@ -153,7 +155,8 @@ TEST(LinuxBoard, TheOriginalIsDeletedOnlyWhenAnotherHostFileHoldsItsBytes) {
 
   // One directory under two names: no command at all.
   given.clear();
-  const config::Area again{"C:\\from\\", "C:\\TO\\", "FILES.BBS", "Again", true, 'A'};
+  const config::Area again{"C:\\from\\", "C:\\TO\\", "FILES.BBS",
+                           "Again",      true,       config::Placement::Alphabetical};
   EXPECT_EQ(fileops::move_entry_file(from, again, "", "B.ZIP", true, false, recording),
             FileMove::AlreadyThere);
   EXPECT_TRUE(given.empty());

@@ -38,7 +38,7 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
   const char* leading = nullptr;
   for (const std::string& l : file)
     if (!l.empty()) {
-      if (literal::continues(l)) leading = l.data();
+      if (fileops::reference::continues(l)) leading = l.data();
       break;
     }
   clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags);
@@ -85,17 +85,18 @@ TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
     std::vector<std::string> file;
     for (std::size_t i = 1 + rng() % 30; i > 0; --i) file.push_back(random_file_line(rng));
     const std::vector<std::string> after = merged({}, file, 'A', {}, tags);
-    for (const literal::Block& b : literal::blocks_of_file(file)) {
+    for (const fileops::reference::Block& b : fileops::reference::blocks_of_file(file)) {
       bool kept = std::search(after.begin(), after.end(), b.begin(), b.end()) != after.end();
-      bool gone =
-          std::find(after.begin(), after.end(), b[0]) == after.end() || literal::unlisted(b[0], {});
+      bool gone = std::find(after.begin(), after.end(), b[0]) == after.end() ||
+                  fileops::reference::unlisted(b[0], {});
       // A block whose first line stays somewhere may still have gone as a
       // copy: then an identical or longer block stands in its place.
       if (!kept && !gone) {
-        const std::string text = literal::joined(b);
+        const std::string text = fileops::reference::joined(b);
         bool covered = false;
-        for (const literal::Block& other : literal::blocks_of_file(after))
-          covered = covered || literal::begins_with(literal::joined(other), text);
+        for (const fileops::reference::Block& other : fileops::reference::blocks_of_file(after))
+          covered =
+              covered || fileops::reference::begins_with(fileops::reference::joined(other), text);
         EXPECT_TRUE(covered) << "round " << round << ": scattered " << text;
       }
     }
@@ -109,7 +110,7 @@ TEST(MergeBlocks, AListWithoutContinuationLinesGivesWhatTheLineRulesGive) {
     std::vector<std::string> lines;
     for (std::size_t i = rng() % 14; i > 0; --i) {
       std::string l = random_file_line(rng);
-      if (!literal::continues(l)) lines.push_back(l);
+      if (!fileops::reference::continues(l)) lines.push_back(l);
     }
     descriptions::LineStore store;
     store.lines.assign(lines.begin(), lines.end());
@@ -170,7 +171,8 @@ TEST(SingleEntryMerge, PlacesTheMovedEntryWithItsLines) {
        0},
   };
   for (const auto& c : cases) {
-    SingleEntryLines placed = single_entry_lines(c.destination, c.moved, c.placement, tags);
+    SingleEntryLines placed =
+        single_entry_lines(c.destination, c.moved, config::placement_of(c.placement), tags);
     EXPECT_EQ(placed.lines, c.after) << c.what;
     EXPECT_EQ(placed.moved_at, c.moved_at) << c.what;
   }

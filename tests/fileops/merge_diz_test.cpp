@@ -11,6 +11,7 @@
 #include "descriptions/tags.h"
 #include "fileops/diz_entry.h"
 #include "fileops/merge_operation.h"
+#include "fileops/run_merge.h"
 #include "support/archive_maker.h"
 
 namespace {
@@ -67,7 +68,7 @@ void write_board(const std::string& dir, char placement,
 const std::vector<std::string> kBefore = {"ZOO.ZIP the zoo", "OLD.ZIP  the sysop's text",
                                           "BARE.ZIP"};
 
-fileops::MergedLines merge(const TempDir& dir, bool diz) {
+fileops::MergeRun merge(const TempDir& dir, bool diz) {
   config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
   descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
   config::TrapLines traps = config::read_trap_lines(dir / "QORMGR.TRP");
@@ -78,40 +79,40 @@ fileops::MergedLines merge(const TempDir& dir, bool diz) {
   };
   fileops::MergeOptions options;
   options.diz_descriptions = diz;
-  return fileops::merge_directory(board, run, options);
+  return testing_support::run_merge(board, run, options);
 }
 
 TEST(DizMerge, OffGivesTodaysFileAndOnDescribesTheNewNamesOnly) {
   TempDir dir;
   write_board(dir.path(), 'A', kBefore);
-  fileops::MergedLines off = merge(dir, false);
-  EXPECT_EQ(off.lines.strings(),
+  fileops::MergeRun off = merge(dir, false);
+  EXPECT_EQ(off.lines().strings(),
             (std::vector<std::string>{"ART.7Z", "BARE.ZIP", "BROKEN.ZIP", "LONG.ZIP", "NEW.ZIP",
                                       "NOTES.TXT", "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP",
                                       "ZOO.ZIP the zoo"}));
-  EXPECT_TRUE(off.order.descriptions.empty());
+  EXPECT_TRUE(off.order().descriptions.empty());
 
-  fileops::MergedLines on = merge(dir, true);
-  EXPECT_EQ(on.lines.strings(),
+  fileops::MergeRun on = merge(dir, true);
+  EXPECT_EQ(on.lines().strings(),
             (std::vector<std::string>{"ART.7Z    An SDI text", "BARE.ZIP", "BROKEN.ZIP",
                                       long_line(), "NEW.ZIP    New game for two", "NOTES.TXT",
                                       "OLD.ZIP  the sysop's text", "S~8E4C05.ZIP    Space game",
                                       "ZOO.ZIP the zoo"}));
-  EXPECT_TRUE(on.order.sorted);
+  EXPECT_TRUE(on.order().sorted);
   std::vector<std::string> notes;
-  for (const fileops::NameDescription& d : on.order.descriptions)
+  for (const fileops::NameDescription& d : on.order().descriptions)
     if (!fileops::note_line(d).empty()) notes.push_back(fileops::note_line(d));
   EXPECT_EQ(notes, std::vector<std::string>{"BROKEN.ZIP  no description: damaged archive"});
-  EXPECT_EQ(on.order.descriptions.size(), 6u) << "every new name, none of the old entries";
+  EXPECT_EQ(on.order().descriptions.size(), 6u) << "every new name, none of the old entries";
 }
 
 TEST(DizMerge, NewNamesAtTheEndAreDescribedToo) {
   TempDir dir;
   write_board(dir.path(), 'E', {"OLD.ZIP old", "NEW.ZIP"});
-  fileops::MergedLines on = merge(dir, true);
+  fileops::MergeRun on = merge(dir, true);
   // The bare NEW.ZIP line of the file is an old entry: it moves to the end
   // and stays bare, as without descriptions.
-  EXPECT_EQ(on.lines.strings(),
+  EXPECT_EQ(on.lines().strings(),
             (std::vector<std::string>{"OLD.ZIP old", "ART.7Z    An SDI text",
                                       "BARE.ZIP    not for an old entry", "BROKEN.ZIP", long_line(),
                                       "NEW.ZIP", "NOTES.TXT", "S~8E4C05.ZIP    Space game"}));
@@ -187,7 +188,7 @@ TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
 
   std::string joined = "BIG.ZIP   ";
   for (int i = 1; i <= 10; ++i) joined += " " + ten_line_text(i);
-  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(),
+  EXPECT_EQ(testing_support::run_merge(board, run, options).lines().strings(),
             (std::vector<std::string>{joined.substr(0, 230), "OLD.ZIP  the sysop's text"}));
 
   options.diz_layout = config::DizLayout::Lines;
@@ -198,7 +199,7 @@ TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
     lines.push_back(indent + ten_line_text(i));
   }
   lines.push_back("OLD.ZIP  the sysop's text");
-  EXPECT_EQ(fileops::merge_directory(board, run, options).lines.strings(), lines);
+  EXPECT_EQ(testing_support::run_merge(board, run, options).lines().strings(), lines);
 }
 
 TEST(DizMerge, LinesLayoutKeepsTwentyLinesEachWithinAnEntrysWidth) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "app/app_harness.h"
 #include "config/configuration.h"
 #include "config/trap_lines.h"
@@ -10,6 +13,8 @@
 #include "descriptions/tags.h"
 #include "fileops/entry_operations.h"
 #include "fileops/merge_operation.h"
+#include "fileops/merge_run.h"
+#include "fileops/run_merge.h"
 #include "platform/dos_path.h"
 
 namespace {
@@ -62,8 +67,7 @@ std::string through_the_operation(const Board& b, std::vector<std::string>& comm
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});
   };
-  fileops::MergedLines merged = fileops::merge_directory(board, run);
-  descriptions::write_descriptions(dir / "GAMES/FILES.BBS", merged.lines.lines, merged.line_ends);
+  testing_support::run_merge(board, run).write(board);
   EXPECT_FALSE(exists(dir / "GAMES/QORMGRTM.TMP"));
   return read_file(dir / "GAMES/FILES.BBS");
 }
@@ -101,6 +105,83 @@ TEST(MergeOperation, ReportsTheSortAndItsRefusal) {
   order = fileops::clean_and_order(board, lines);
   EXPECT_TRUE(order.sorted);
   EXPECT_EQ(lines.lines, (std::vector<std::string_view>{"A.ZIP", "B.ZIP"}));
+}
+
+// The board's merge, its stages run with the command lines it gives.
+struct BoardMerge {
+  explicit BoardMerge(const TempDir& dir)
+      : loaded(config::load_configuration(dir / "QORMGR.DAT")),
+        tags(descriptions::load_tags(dir / "QORMGR.TAG")),
+        traps(config::read_trap_lines(dir / "QORMGR.TRP")),
+        board{loaded.areas[1], loaded.configuration.base_path, traps, tags} {}
+
+  config::LoadResult loaded;
+  descriptions::TagList tags;
+  config::TrapLines traps;
+  fileops::MergeBoard board;
+  std::function<bool(std::string_view)> run = [](std::string_view line) {
+    return dos::run_builtin_command(
+        line, [](std::string_view) {}, [](std::string_view) {});
+  };
+};
+
+TEST(MergeRun, ADryRunGivesTheRealRunsListAndLeavesTheBoardAsItIs) {
+  const Board boards[] = {
+      {' ', {"NEW.ZIP", "OLD.ZIP"}, {"OLD.ZIP old", " more of it"}},
+      {'A', {"C.ZIP", "A.ZIP", "B.ZIP"}, {"B.ZIP b", "GONE.ZIP gone"}},
+      {'E', {"X.ZIP", "Y.ZIP", "Z.ZIP"}, {"Y.ZIP y", "X.ZIP"}},
+  };
+  for (const Board& b : boards) {
+    for (const bool file_there : {true, false}) {
+      TempDir dir;
+      write_board(dir, b);
+      make_dir(dir / "SCRATCH");
+      if (!file_there) std::filesystem::remove(dir / "GAMES/FILES.BBS");
+      const std::string before = file_there ? read_file(dir / "GAMES/FILES.BBS") : "";
+      BoardMerge m(dir);
+      fileops::MergeRun dry(fileops::MergeRun::DryRun{
+          dir / "SCRATCH/listing", [](const std::string& line, const std::string& listing) {
+            std::string text;
+            dos::run_builtin_command(
+                line, [&](std::string_view s) { text += s; }, [](std::string_view) {});
+            write_file(listing, text);
+          }});
+      dry.capture(m.board, m.run);
+      dry.gather(m.board);
+      dry.delete_listing(m.board, m.run);
+      dry.clean_and_order(m.board, {});
+      dry.write(m.board);
+      const std::string what = std::string(1, b.placement) + (file_there ? "" : " no FILES.BBS");
+      EXPECT_FALSE(exists(dir / "GAMES/QORMGRTM.TMP")) << what;
+      EXPECT_EQ(exists(dir / "GAMES/FILES.BBS"), file_there) << what;
+      if (file_there) {
+        EXPECT_EQ(read_file(dir / "GAMES/FILES.BBS"), before) << what;
+      }
+
+      const fileops::MergeRun real = testing_support::run_merge(m.board, m.run);
+      EXPECT_EQ(dry.lines().strings(), real.lines().strings()) << what;
+      EXPECT_EQ(dry.names(), real.names()) << what;
+    }
+  }
+}
+
+TEST(MergeRun, ARepeatAfterAFailedWriteOrdersTheHandedOverListAsItWas) {
+  TempDir dir;
+  write_board(dir, {'A', {"C.ZIP", "A.ZIP", "FILES.BAK"}, {"B.ZIP b", "C.ZIP c"}});
+  BoardMerge m(dir);
+  fileops::MergeRun run = testing_support::run_merge(m.board, m.run);
+  const std::vector<std::string> captured(run.names().begin(), run.names().end());
+  const std::vector<std::string> merged = run.hand_over();
+  EXPECT_EQ(merged, (std::vector<std::string>{"A.ZIP", "B.ZIP b", "C.ZIP c"}));
+  EXPECT_TRUE(run.handed_over());
+  // After the hand-over the run holds the captured names alone.
+  EXPECT_EQ(run.lines().strings(),
+            (std::vector<std::string>{"A.ZIP", "C.ZIP", "FILES.BAK", "FILES.BBS"}));
+  EXPECT_EQ(std::vector<std::string>(run.names().begin(), run.names().end()), captured);
+  run.take_back(merged);
+  EXPECT_FALSE(run.handed_over());
+  EXPECT_TRUE(run.clean_and_order(m.board, {}).sorted);
+  EXPECT_EQ(run.hand_over(), merged);
 }
 
 TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {

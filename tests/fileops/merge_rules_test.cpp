@@ -300,12 +300,13 @@ TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
           break;
       }
     }
-    std::vector<std::string> expected = literal::plainly_removed(lines, tags);
+    std::vector<std::string> expected = fileops::reference::plainly_removed(lines, tags);
     ASSERT_EQ(described_removed(lines, tags), expected) << n << " lines";
     // The sort by name of what stays, on the ranks the removal found.
-    EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags), literal::plainly_sorted(expected))
+    EXPECT_EQ(removed_and_sorted_on_ranks(lines, tags),
+              fileops::reference::plainly_sorted(expected))
         << n << " lines";
-    ASSERT_EQ(sorted_by_name(lines), literal::plainly_sorted(lines)) << n << " lines";
+    ASSERT_EQ(sorted_by_name(lines), fileops::reference::plainly_sorted(lines)) << n << " lines";
   }
 }
 

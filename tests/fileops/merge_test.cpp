@@ -267,15 +267,18 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
       std::vector<std::string> after = h.state.lines.lines();
       // Every block of the file is in the result whole, its lines right under
       // its entry, unless the rules took it out whole.
-      const std::vector<literal::Block> blocks = literal::blocks_of_file(before);
-      for (const literal::Block& b : blocks) {
-        const std::string text = literal::joined(b);
+      const std::vector<fileops::reference::Block> blocks =
+          fileops::reference::blocks_of_file(before);
+      for (const fileops::reference::Block& b : blocks) {
+        const std::string text = fileops::reference::joined(b);
         bool described = false;
-        for (const literal::Block& other : blocks)
-          described =
-              described || (&other != &b && literal::begins_with(literal::joined(other), text) &&
-                            descriptions::comment_tag(other[0], h.state.tags) == 0);
-        if (described || literal::unlisted(b[0], {"FILES.BAK", "DESCRIPT.ION"})) continue;
+        for (const fileops::reference::Block& other : blocks)
+          described = described ||
+                      (&other != &b &&
+                       fileops::reference::begins_with(fileops::reference::joined(other), text) &&
+                       descriptions::comment_tag(other[0], h.state.tags) == 0);
+        if (described || fileops::reference::unlisted(b[0], {"FILES.BAK", "DESCRIPT.ION"}))
+          continue;
         EXPECT_NE(std::search(after.begin(), after.end(), b.begin(), b.end()), after.end())
             << entry.path() << ": scattered or lost: " << text;
       }

@@ -29,7 +29,7 @@ TEST(DemoBoard, IsAReadyBoardTheManagerLoads) {
   EXPECT_FALSE(r.configuration.sysop_name.empty());
   EXPECT_FALSE(r.configuration.all_files_list.empty());
   ASSERT_EQ(r.areas.count(), 6);
-  std::set<char> placements;
+  std::set<config::Placement> placements;
   int in_all_files = 0;
   for (int i = 1; i <= r.areas.count(); ++i) {
     const config::Area& a = r.areas[i];
@@ -40,8 +40,10 @@ TEST(DemoBoard, IsAReadyBoardTheManagerLoads) {
         config::full_path(a.list_directory, r.configuration.base_path) + a.list_file_name));
     EXPECT_FALSE(lines.empty()) << a.name;
   }
-  EXPECT_TRUE(placements.count('A') && placements.count('E') && placements.count('B') &&
-              placements.count(' '));
+  EXPECT_TRUE(placements.count(config::Placement::Alphabetical) &&
+              placements.count(config::Placement::AtEnd) &&
+              placements.count(config::Placement::ByHand) &&
+              placements.count(config::Placement::First));
   EXPECT_GT(in_all_files, 0);
   EXPECT_LT(in_all_files, r.areas.count());
 

@@ -74,7 +74,7 @@ TEST(SetupProgram, MakesANewConfigurationTheManagerLoads) {
   EXPECT_EQ(a.list_file_name, "FILES.BBS");
   EXPECT_EQ(a.name, "Games ");
   EXPECT_FALSE(a.in_all_files_list);
-  EXPECT_EQ(a.placement, 'E');
+  EXPECT_EQ(a.placement, config::Placement::AtEnd);
 
   EXPECT_EQ(read_file(r.dir / "QORMGR.TAG"),
             crlf({"*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",

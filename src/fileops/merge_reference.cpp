@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileops/merge_reference.h"
+
+#include <algorithm>
+
+#include "descriptions/entry.h"
+
+namespace fileops::reference {
+
+bool begins_with(const std::string& line, const std::string& start) {
+  return line.size() >= start.size() && line.compare(0, start.size(), start) == 0;
+}
+
+bool greater(const std::string& a, const std::string& b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+    if (x != y) return x > y;
+  }
+  return a.size() > b.size();
+}
+
+std::string key(const std::string& line) {
+  auto dot = line.find('.');
+  std::size_t p = dot == std::string::npos ? 0 : dot + 1;
+  return line.size() <= p + 3 ? line : line.substr(0, p + 3);
+}
+
+bool unlisted(const std::string& line, const std::vector<std::string>& traps,
+              const std::string& list_file_name) {
+  if (line.empty()) return true;
+  for (const std::string& t : traps)
+    if (!t.empty() && t != "*** NOT USED ***" && begins_with(line, t)) return true;
+  if (begins_with(line, list_file_name)) return true;
+  for (const char* own : {"QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE",
+                          "QORMGRTM.TMP", ".qormgr.ini"})
+    if (begins_with(line, own)) return true;
+  return false;
+}
+
+namespace {
+
+// The positions of the texts that plainly_removed keeps, of those given.
+std::vector<bool> kept_by_text(const std::vector<std::string>& texts,
+                               const std::vector<bool>& is_entry) {
+  std::vector<std::size_t> entries;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (is_entry[i]) entries.push_back(i);
+  std::sort(entries.begin(), entries.end(), [&](std::size_t a, std::size_t b) {
+    return texts[a] != texts[b] ? texts[a] < texts[b] : a < b;
+  });
+  std::vector<bool> keep(texts.size(), true);
+  for (std::size_t i : entries) keep[i] = false;
+  for (std::size_t k = 0, e; k < entries.size(); k = e) {
+    for (e = k + 1; e < entries.size() && texts[entries[e]] == texts[entries[k]];) ++e;
+    if (e == entries.size() || !begins_with(texts[entries[e]], texts[entries[k]]))
+      keep[entries[e - 1]] = true;
+  }
+  return keep;
+}
+
+bool after_by_name(const Block& a, const Block& b) {
+  const std::string ka = key(a[0]), kb = key(b[0]);
+  return greater(ka, kb) || (ka == kb && greater(a[0], b[0]));
+}
+
+}  // namespace
+
+std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
+                                         const descriptions::TagList& tags) {
+  std::vector<bool> is_entry(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    is_entry[i] = !lines[i].empty() && descriptions::comment_tag(lines[i], tags) == 0;
+  const std::vector<bool> keep = kept_by_text(lines, is_entry);
+  std::vector<std::string> kept;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (keep[i]) kept.push_back(lines[i]);
+  return kept;
+}
+
+std::vector<std::string> plainly_sorted(std::vector<std::string> lines) {
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+    const std::string ka = key(a), kb = key(b);
+    return ka != kb ? ka < kb : a < b;
+  });
+  return lines;
+}
+
+bool continues(const std::string& line) {
+  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+}
+
+std::vector<Block> blocks_of_file(const std::vector<std::string>& file) {
+  std::vector<Block> blocks;
+  for (const std::string& line : file) {
+    if (line.empty()) continue;
+    if (continues(line) && !blocks.empty())
+      blocks.back().push_back(line);
+    else
+      blocks.push_back({line});
+  }
+  return blocks;
+}
+
+std::string joined(const Block& b) {
+  std::string text;
+  for (std::size_t k = 0; k < b.size(); ++k) text += (k ? "\r\n" : "") + b[k];
+  return text;
+}
+
+bool holds_comment_line(const std::vector<std::string>& lines, const descriptions::TagList& tags) {
+  for (const std::string& line : lines)
+    for (const std::string& tag : tags.slots)
+      if (tag != "*** NOT USED ***" && !tag.empty() && begins_with(line, tag)) return true;
+  return false;
+}
+
+std::vector<std::string> flattened(const std::vector<Block>& blocks) {
+  std::vector<std::string> lines;
+  for (const Block& b : blocks) lines.insert(lines.end(), b.begin(), b.end());
+  return lines;
+}
+
+std::vector<Block> listed_blocks(const std::vector<std::string>& names,
+                                 const std::vector<std::string>& file, config::Placement placement,
+                                 const std::vector<std::string>& traps) {
+  const bool at_end = placement == config::Placement::AtEnd;
+  std::vector<Block> from_file = blocks_of_file(file);
+  std::vector<Block> blocks;
+  std::size_t rest = 0;
+  if (!at_end && !from_file.empty() && continues(from_file[0][0]))
+    blocks.push_back(from_file[rest++]);
+  if (at_end) blocks.insert(blocks.end(), from_file.begin(), from_file.end());
+  for (const std::string& n : names) blocks.push_back({n});
+  if (!at_end) blocks.insert(blocks.end(), from_file.begin() + rest, from_file.end());
+
+  std::vector<Block> listed;
+  for (const Block& b : blocks) {
+    if (unlisted(b[0], traps)) continue;
+    Block kept{b[0]};
+    for (std::size_t k = 1; k < b.size(); ++k)
+      if (!unlisted(b[k], traps)) kept.push_back(b[k]);
+    listed.push_back(kept);
+  }
+  return listed;
+}
+
+std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
+                                          const descriptions::TagList& tags) {
+  std::vector<std::string> texts;
+  std::vector<bool> is_entry;
+  for (const Block& b : listed) {
+    texts.push_back(joined(b));
+    is_entry.push_back(descriptions::comment_tag(texts.back(), tags) == 0);
+  }
+  const std::vector<bool> keep = kept_by_text(texts, is_entry);
+  std::vector<Block> kept;
+  for (std::size_t i = 0; i < listed.size(); ++i)
+    if (keep[i]) kept.push_back(listed[i]);
+  return kept;
+}
+
+bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
+                    const descriptions::TagList& tags) {
+  return placement == config::Placement::Alphabetical &&
+         !holds_comment_line(flattened(listed), tags);
+}
+
+std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed) {
+  std::stable_sort(listed.begin(), listed.end(),
+                   [](const Block& a, const Block& b) { return after_by_name(b, a); });
+  return listed;
+}
+
+std::vector<std::string> merged_blocks(const std::vector<std::string>& names,
+                                       const std::vector<std::string>& file,
+                                       config::Placement placement,
+                                       const std::vector<std::string>& traps,
+                                       const descriptions::TagList& tags) {
+  std::vector<Block> listed =
+      plainly_removed_blocks(listed_blocks(names, file, placement, traps), tags);
+  if (sorted_by_name(placement, listed, tags)) listed = plainly_sorted_blocks(std::move(listed));
+  return flattened(listed);
+}
+
+}  // namespace fileops::reference

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The merge rules stated plainly, on whole strings, with no regard for speed:
+// the reference that merge_rules, head_sort.h and merge_blocks are checked
+// against (by the tests and the fuzz target). Nothing in the programs uses
+// it; the fast rules must give exactly what it gives.
+
+#include <string>
+#include <vector>
+
+#include "config/area_list.h"
+#include "descriptions/tags.h"
+
+namespace fileops::reference {
+
+bool begins_with(const std::string& line, const std::string& start);
+
+// Byte order by character code; a text that is the start of another sorts first.
+bool greater(const std::string& a, const std::string& b);
+
+// What the sort by name compares first: the line up to three characters after
+// its first dot (up to its third character when it has none), or the whole
+// line when it is shorter.
+std::string key(const std::string& line);
+
+// A line the merge leaves out: an empty one, one that begins with a trap line
+// (an unused slot traps nothing), or one that begins with the name of the
+// list file or of one of the manager's own files.
+bool unlisted(const std::string& line, const std::vector<std::string>& traps,
+              const std::string& list_file_name = "FILES.BBS");
+
+// Duplicate removal: the entries (no empty lines, no comment lines) sorted by
+// (text, position); an entry goes when the next different entry begins with
+// it, and of identical ones the last stays.
+std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
+                                         const descriptions::TagList& tags);
+
+// The sort by name: a stable sort by key, then line.
+std::vector<std::string> plainly_sorted(std::vector<std::string> lines);
+
+// The block rules. A line that begins with a space or a TAB continues the
+// nearest line above it in its file that does not; a file's lines above its
+// first entry are a block of their own; empty lines belong to no block.
+using Block = std::vector<std::string>;
+
+bool continues(const std::string& line);
+std::vector<Block> blocks_of_file(const std::vector<std::string>& file);
+// A block's lines joined by CR LF: the text its duplicates are found by.
+std::string joined(const Block& b);
+bool holds_comment_line(const std::vector<std::string>& lines, const descriptions::TagList& tags);
+std::vector<std::string> flattened(const std::vector<Block>& blocks);
+
+// A directory merge on blocks, step by step. The names (each a block) and
+// the file's blocks by the placement, the file's leading block first; the
+// unlisted lines removed (a removed first line takes its continuation lines
+// along).
+std::vector<Block> listed_blocks(const std::vector<std::string>& names,
+                                 const std::vector<std::string>& file, config::Placement placement,
+                                 const std::vector<std::string>& traps);
+// Duplicates as plainly_removed finds them, on the blocks' joined texts.
+std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
+                                          const descriptions::TagList& tags);
+// Whether the blocks are sorted: in an alphabetical area without comment lines.
+bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
+                    const descriptions::TagList& tags);
+// The stable sort by the key and then the first line.
+std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed);
+
+// The whole merge on blocks: the steps above one after the other.
+std::vector<std::string> merged_blocks(const std::vector<std::string>& names,
+                                       const std::vector<std::string>& file,
+                                       config::Placement placement,
+                                       const std::vector<std::string>& traps,
+                                       const descriptions::TagList& tags);
+
+}  // namespace fileops::reference

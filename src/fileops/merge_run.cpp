@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileops/merge_run.h"
+
+#include "descriptions/descriptions_file.h"
+#include "fileops/listing.h"
+#include "platform/dos_path.h"
+
+namespace fileops {
+
+std::string MergeRun::listing_host(const MergeBoard& board) const {
+  if (dry_) return dry_->listing_host;
+  return platform::resolve(config::files_directory_path(board.area, board.base_path) +
+                           kListingFile);
+}
+
+void MergeRun::capture(const MergeBoard& board, const dos::CommandRunner& run,
+                       const NamesAdjustment& adjust) {
+  descriptions::LineStore names;
+  if (dry_) {
+    dry_->list_into("DIR " + config::files_directory_path(board.area, board.base_path) + "*.*",
+                    dry_->listing_host);
+    names = names_in_listing(dry_->listing_host);
+  } else {
+    names = capture_listing_names(board, run);
+  }
+  if (adjust) adjust(names);
+  write_listing(listing_host(board), names.lines);
+  names_ = names.lines;
+  lines_ = std::move(names);
+}
+
+void MergeRun::gather(const MergeBoard& board) {
+  const bool at_end = board.area.placement == config::Placement::AtEnd;
+  // The names' text stays in the store: names_ points into it.
+  if (at_end) lines_.lines.clear();
+  const std::string host =
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path));
+  if (!dry_) platform::create_if_missing(host);
+  if (!dry_ || platform::file_exists(host)) {
+    read_from_ = platform::identity_of(host);
+    line_ends_ = lines_.append_file(host);
+  }
+  if (at_end) read_listing_back(listing_host(board), lines_);
+}
+
+void MergeRun::delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const {
+  if (!dry_) fileops::delete_listing(board, run);
+}
+
+const MergeOrder& MergeRun::clean_and_order(const MergeBoard& board, MergeOptions options) {
+  options.long_names.insert(options.long_names.end(), long_names_.begin(), long_names_.end());
+  order_ = fileops::clean_and_order(board, lines_, names_, options);
+  return order_;
+}
+
+void MergeRun::write_copy(const std::string& host) const {
+  descriptions::write_descriptions(host, lines_.lines, line_ends_);
+}
+
+void MergeRun::write(const MergeBoard& board) const {
+  if (dry_) return;
+  descriptions::write_descriptions(
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path)), lines_.lines,
+      line_ends_, read_from_);
+}
+
+void MergeRun::take_back(const std::vector<std::string>& merged) {
+  // The store keeps its text: the captured names point into it.
+  lines_.lines.clear();
+  for (const std::string& line : merged) lines_.append(line);
+  handed_over_ = false;
+}
+
+std::vector<std::string> MergeRun::hand_over() {
+  std::vector<std::string> merged = lines_.strings();
+  descriptions::LineStore names;
+  for (std::string_view n : names_) names.append(n);
+  names_ = names.lines;
+  lines_ = std::move(names);
+  handed_over_ = true;
+  return merged;
+}
+
+void MergeRun::add_long_name(std::string listed, std::string long_name) {
+  long_names_.emplace_back(std::move(listed), std::move(long_name));
+}
+
+void MergeRun::set_long_names(std::vector<std::pair<std::string, std::string>> long_names) {
+  long_names_ = std::move(long_names);
+}
+
+}  // namespace fileops

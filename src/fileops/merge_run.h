@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// One directory merge of an area while it runs: the lines and names it works
+// on, and its stages in the order they run. Option 4 runs one stage a step, so
+// that a recovery repeats the stage that failed; the batch merge runs them one
+// after the other. A dry run keeps its listing in a scratch file and leaves
+// the board as it is.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "descriptions/line_store.h"
+#include "dos/interpreter.h"
+#include "fileops/merge_operation.h"
+#include "platform/text_file.h"
+
+namespace fileops {
+
+class MergeRun {
+ public:
+  // Where a dry run keeps the listing, and how it has DIR's listing (of the
+  // command line without its redirection) written there.
+  struct DryRun {
+    std::string listing_host;
+    std::function<void(const std::string& command_line, const std::string& listing_host)> list_into;
+  };
+
+  MergeRun() = default;
+  explicit MergeRun(DryRun dry) : dry_(std::move(dry)) {}
+
+  // Capture: the names in the files directory, changed by `adjust` (files
+  // held back, renames) and kept in the listing file for the gather.
+  using NamesAdjustment = std::function<void(descriptions::LineStore& names)>;
+  void capture(const MergeBoard& board, const dos::CommandRunner& run,
+               const NamesAdjustment& adjust = {});
+  // Gather: the names and the descriptions file's lines, in the order of the
+  // area's placement. A real run creates a missing descriptions file.
+  void gather(const MergeBoard& board);
+  // The listing file goes once the lines are gathered.
+  void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const;
+  // Clean and order: see clean_and_order. The long names of the run's
+  // renames go in beside the options' own.
+  const MergeOrder& clean_and_order(const MergeBoard& board, MergeOptions options);
+  // Write: the merged list as the bytes of a descriptions file at `host`
+  // (a copy, a dry run's result), or over the area's descriptions file,
+  // checked against the file as the gather read it (a real run only).
+  void write_copy(const std::string& host) const;
+  void write(const MergeBoard& board) const;
+
+  // After a failed write of a list handed over to be written, the list as it
+  // was handed over: already cleaned and ordered, which the stage leaves so.
+  void take_back(const std::vector<std::string>& merged);
+  // The merged list for the hand-over; the run then keeps only the captured
+  // names, all that a repeat of the clean and order needs besides the list.
+  std::vector<std::string> hand_over();
+
+  bool handed_over() const { return handed_over_; }
+  bool dry() const { return dry_.has_value(); }
+  const descriptions::LineStore& lines() const { return lines_; }
+  const std::vector<std::string_view>& names() const { return names_; }
+  const MergeOrder& order() const { return order_; }
+  platform::LineEnds line_ends() const { return line_ends_; }
+  const platform::FileIdentity& read_from() const { return read_from_; }
+  // The renamed files: each new listed name and the long host name it replaced.
+  void add_long_name(std::string listed, std::string long_name);
+  void set_long_names(std::vector<std::pair<std::string, std::string>> long_names);
+
+ private:
+  std::string listing_host(const MergeBoard& board) const;
+
+  std::optional<DryRun> dry_;
+  descriptions::LineStore lines_;
+  std::vector<std::string_view> names_;  // the captured names, in lines_
+  platform::LineEnds line_ends_ = platform::LineEnds::CrLf;
+  platform::FileIdentity read_from_;
+  std::vector<std::pair<std::string, std::string>> long_names_;
+  MergeOrder order_;
+  bool handed_over_ = false;
+};
+
+}  // namespace fileops
