@@ -24,12 +24,12 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading) {
   return blocks;
 }
 
-void clean_blocks(descriptions::LineStore& store, const char* leading,
-                  const config::TrapLines& traps, const std::string& list_file_name,
-                  const descriptions::TagList& tags) {
-  Lines& lines = store.lines;
-  // Phase 1, line by line: a removed line's continuation lines go with it.
-  const descriptions::LineStarts unlisted = unlisted_starts(traps, list_file_name);
+namespace {
+
+// Phase 1, line by line: a removed line's continuation lines go with it,
+// and empty lines go.
+void remove_unlisted_blocks(Lines& lines, const char* leading,
+                            const descriptions::LineStarts& unlisted) {
   std::size_t kept = 0;
   bool block_removed = false, in_block = false;
   for (const std::string_view line : lines) {
@@ -43,13 +43,15 @@ void clean_blocks(descriptions::LineStore& store, const char* leading,
     if (!block_removed && (begins_block || !unlisted.begins(line))) lines[kept++] = line;
   }
   lines.resize(kept);
+}
 
-  // Phase 2 on the blocks' texts: a one-line block is its line; a longer one
-  // is its lines joined with CR LF, which in a file of CR LF lines is the
-  // text they stand in already (others are joined into the store). The texts
-  // hold the lines while the duplicates are found.
+// Each block's text: a one-line block is its line; a longer one is its
+// lines joined with CR LF, which in a file of CR LF lines is the text they
+// stand in already (others are joined into the store). `leading_text` is
+// set to where the leading block's text begins.
+Lines block_texts(descriptions::LineStore& store, const char* leading, const char*& leading_text) {
+  const Lines& lines = store.lines;
   Lines texts;
-  const char* leading_text = nullptr;
   std::string joined;
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t end = i + 1;
@@ -72,26 +74,43 @@ void clean_blocks(descriptions::LineStore& store, const char* leading,
     if (lines[i].data() == leading) leading_text = texts.back().data();
     i = end;
   }
-  lines = Lines();
-  remove_described(texts, tags);
-  if (leading_text) {
-    auto head = std::find_if(texts.begin(), texts.end(),
-                             [&](std::string_view t) { return t.data() == leading_text; });
-    if (head != texts.end()) std::rotate(texts.begin(), head, head + 1);
-  }
-  // The lines again, from the texts that stayed. A file's lines hold no CR
-  // (CR LF lines) or no LF (LF lines), so each CR LF in a text is where one
-  // line ends.
+  return texts;
+}
+
+// The lines of the texts. A file's lines hold no CR (CR LF lines) or no LF
+// (LF lines), so each CR LF in a text is where one line ends.
+Lines lines_of_texts(const Lines& texts) {
   std::size_t count = texts.size();
   for (std::string_view t : texts)
     for (std::size_t at = t.find("\r\n"); at != std::string_view::npos; at = t.find("\r\n", at + 2))
       ++count;
+  Lines lines;
   lines.reserve(count);
   for (std::string_view t : texts) {
     for (std::size_t at; (at = t.find("\r\n")) != std::string_view::npos; t.remove_prefix(at + 2))
       lines.push_back(t.substr(0, at));
     lines.push_back(t);
   }
+  return lines;
+}
+
+}  // namespace
+
+void clean_blocks(descriptions::LineStore& store, const char* leading,
+                  const config::TrapLines& traps, const std::string& list_file_name,
+                  const descriptions::TagList& tags) {
+  remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name));
+  // Phase 2 on the blocks' texts, which hold the lines meanwhile.
+  const char* leading_text = nullptr;
+  Lines texts = block_texts(store, leading, leading_text);
+  store.lines = Lines();
+  remove_described(texts, tags);
+  if (leading_text) {
+    auto head = std::find_if(texts.begin(), texts.end(),
+                             [&](std::string_view t) { return t.data() == leading_text; });
+    if (head != texts.end()) std::rotate(texts.begin(), head, head + 1);
+  }
+  store.lines = lines_of_texts(texts);
 }
 
 void sort_blocks_by_name(Lines& lines, const char* leading) {
