@@ -175,7 +175,7 @@ class AreaMerge {
       if (changed) report_.out(unified_diff(before_bytes, after_bytes, patch_name(host), existed));
       return;
     }
-    const bool changed = !existed || !same_bytes(host, written);
+    const bool changed = !existed || !platform::same_file_bytes(host, written);
     if (changed) run.write(mb_);
     report_notes(run.order());
     report_.result(label_ + ": " + summary(run.order(), counts, changed, false));

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace batch {
 
 class ScratchDir {
@@ -27,9 +29,6 @@ class ScratchDir {
   int slot_ = -1;  // where the signal handlers find the path
 };
 
-// Whether two files hold the same bytes, read a piece at a time; a file that
-// cannot be read is not the same as any.
-bool same_bytes(const std::string& host_a, const std::string& host_b);
 void write_bytes(const std::string& host_path, const std::string& bytes);
 
 }  // namespace batch

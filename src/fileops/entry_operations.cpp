@@ -12,6 +12,7 @@
 #include "descriptions/entry.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
+#include "platform/file_io.h"
 #include "platform/record_file.h"
 
 namespace fileops {
@@ -33,34 +34,6 @@ HostFile host_file(const std::string& dos_path) {
 
 bool same_host_entry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool same_bytes(const std::string& host_a, const std::string& host_b) {
-  int a = ::open(host_a.c_str(), O_RDONLY | O_CLOEXEC);
-  int b = a < 0 ? -1 : ::open(host_b.c_str(), O_RDONLY | O_CLOEXEC);
-  bool same = a >= 0 && b >= 0;
-  std::vector<char> buf_a(1 << 16), buf_b(1 << 16);
-  while (same) {
-    ssize_t n = ::read(a, buf_a.data(), buf_a.size());
-    if (n < 0 && errno == EINTR) continue;
-    ssize_t got = 0;
-    while (n > 0 && got < n) {
-      ssize_t m = ::read(b, buf_b.data() + got, static_cast<std::size_t>(n - got));
-      if (m < 0 && errno == EINTR) continue;
-      if (m <= 0) break;
-      got += m;
-    }
-    if (n < 0 || got != n || !std::equal(buf_a.begin(), buf_a.begin() + n, buf_b.begin())) {
-      same = false;
-    } else if (n == 0) {
-      char extra;
-      same = ::read(b, &extra, 1) == 0;
-      break;
-    }
-  }
-  if (a >= 0) ::close(a);
-  if (b >= 0) ::close(b);
-  return same;
 }
 
 }  // namespace
@@ -139,7 +112,7 @@ FileMove move_entry_file(const config::Area& source, const config::Area& destina
   if (original.exists && copy.exists && same_host_entry(original.st, copy.st))
     return FileMove::AlreadyThere;
   if (original.exists && (!copy.exists || copy.st.st_size != original.st.st_size ||
-                          !same_bytes(original.host, copy.host))) {
+                          !platform::same_file_bytes(original.host, copy.host))) {
     if (!destination_had_file && copy.exists && copy.st.st_size == 0) ::unlink(copy.host.c_str());
     return FileMove::CopyIncomplete;
   }

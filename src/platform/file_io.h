@@ -22,6 +22,9 @@ int sync_file(int fd);
 // close, once; returns 0 or errno.
 int close_file(int fd);
 
+// Whether the two files hold the same bytes (false when either cannot be read).
+bool same_file_bytes(const std::string& host_a, const std::string& host_b);
+
 // The same, throwing DosError with the code of the errno for host_path.
 void write_or_throw(int fd, std::string_view bytes, const std::string& host_path,
                     off_t offset = -1);

@@ -26,10 +26,10 @@ TEST(SameBytes, ComparesWholeFilesAcrossTheirPieces) {
   for (const auto& c : cases) {
     testing_support::write_file(dir / "a", c.a);
     testing_support::write_file(dir / "b", c.b);
-    EXPECT_EQ(same_bytes(dir / "a", dir / "b"), c.same) << c.what;
-    EXPECT_EQ(same_bytes(dir / "b", dir / "a"), c.same) << c.what;
+    EXPECT_EQ(platform::same_file_bytes(dir / "a", dir / "b"), c.same) << c.what;
+    EXPECT_EQ(platform::same_file_bytes(dir / "b", dir / "a"), c.same) << c.what;
   }
-  EXPECT_FALSE(same_bytes(dir / "a", dir / "missing"));
+  EXPECT_FALSE(platform::same_file_bytes(dir / "a", dir / "missing"));
 }
 
 }  // namespace
