@@ -100,7 +100,7 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
 
 class AreaMerge {
  public:
-  AreaMerge(const Board& board, int number, const MergeOptions& options, const Reporter& report)
+  AreaMerge(const Board& board, int number, const MergeRequest& options, const Reporter& report)
       : area_(board.areas[number]),
         mb_{area_, board.cfg.base_path, board.traps, board.tags},
         options_(options),
@@ -224,7 +224,7 @@ class AreaMerge {
 
   const config::Area& area_;
   fileops::MergeBoard mb_;
-  const MergeOptions& options_;
+  const MergeRequest& options_;
   fileops::MergeOptions how_;
   const Reporter& report_;
   std::string label_;
@@ -235,7 +235,7 @@ class AreaMerge {
 
 }  // namespace
 
-int merge_areas(const Board& board, const std::vector<int>& areas, const MergeOptions& options,
+int merge_areas(const Board& board, const std::vector<int>& areas, const MergeRequest& options,
                 const Reporter& report) {
   bool all_done = true;
   for (int number : areas) {

@@ -9,7 +9,8 @@
 
 namespace batch {
 
-struct MergeOptions {
+// What a run of qormgr merge asks for; the board's settings fill in what it leaves open.
+struct MergeRequest {
   bool dry_run = false;
   bool create_dirs = false;
   // Descriptions of new files from their archives: the board's setting
@@ -22,7 +23,7 @@ struct MergeOptions {
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.
-int merge_areas(const Board& board, const std::vector<int>& areas, const MergeOptions& options,
+int merge_areas(const Board& board, const std::vector<int>& areas, const MergeRequest& options,
                 const Reporter& report);
 
 }  // namespace batch
