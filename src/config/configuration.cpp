@@ -86,6 +86,68 @@ void save_area_number(const std::string& host_path, const DatField& field, int a
   file.close();
 }
 
+// A record never written by the setup program, or one written by another
+// version of it, leaves the setup to be done.
+bool setup_done(const platform::Record& program) {
+  char flag = byte_at(program, dat::kSetupDone);
+  return flag != ' ' && flag != 'N' && field_bytes(program, dat::kBannerCopy) == qor::kBannerLine;
+}
+
+void read_program_settings(const platform::Record& record, Configuration& c) {
+  c.area_order = area_order_of(byte_at(record, dat::kAreaOrder));
+  c.comment_display = byte_at(record, dat::kCommentDisplay);
+  c.aligned_descriptions = byte_at(record, dat::kAlignedDescriptions);
+  std::string list = std::string(field_bytes(record, dat::kAllFilesList));
+  while (!list.empty() && list.back() == ' ') list.pop_back();
+  c.all_files_list = list;
+  c.shell_command = std::string(field_bytes(record, dat::kShellCommand));
+}
+
+void read_operator(const platform::Record& record, Configuration& c) {
+  c.board_name = text_before_double_space(field_bytes(record, dat::kBoardName));
+  c.sysop_name = text_before_double_space(field_bytes(record, dat::kSysopName));
+}
+
+void read_working_settings(const platform::Record& record, Configuration& c) {
+  c.menu_file_name = std::string(field_bytes(record, dat::kMenuFileName));
+  c.last_active_area = integer_at(record, dat::kLastActiveArea);
+  c.uploads_area = integer_at(record, dat::kUploadsArea);
+  c.text_colour = integer_at(record, dat::kTextColour);
+  c.background_colour = integer_at(record, dat::kBackgroundColour);
+  c.highlight_colour = integer_at(record, dat::kHighlightColour);
+  c.emphasis_colour = integer_at(record, dat::kEmphasisColour);
+  c.startup_area = startup_area_of(integer_at(record, dat::kStartupAreaMode));
+  // A "/" written by another program is a DOS separator here: in a command
+  // line the interpreter would take it for a switch.
+  c.base_path = with_backslashes(text_before_double_space(field_bytes(record, dat::kBasePath)));
+  // The area list has 300 places; a larger count uses the first 300 records.
+  c.area_record_count = std::clamp(integer_at(record, dat::kAreaRecordCount), 0, kMaxAreas);
+}
+
+// Areas 1 to record_count, in record order. The manager rewrites a blank
+// record as an unassigned one.
+void read_areas(platform::RecordFile& file, LoadMode mode, int record_count, AreaList& areas) {
+  int records_in_file = file.record_count();
+  for (int k = 1; k <= record_count; ++k) {
+    int number = static_cast<int>(DatRecord::Area) - 1 + k;
+    if (number > records_in_file) {
+      // A record past the end of the file describes no area.
+      areas[k] = unassigned_area();
+      continue;
+    }
+    platform::Record r = file.read(number);
+    char first = byte_at(r, dat::kFilesDirectory);
+    if (first == '*') {
+      areas[k] = unassigned_area();
+    } else if (first == ' ') {
+      areas[k] = unassigned_area();
+      if (mode == LoadMode::Manager) file.write(number, unassigned_record());
+    } else {
+      areas[k] = area_from_record(r);
+    }
+  }
+}
+
 }  // namespace
 
 LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
@@ -96,59 +158,16 @@ LoadResult load_configuration(const std::string& host_path, LoadMode mode) {
   }
   platform::RecordFile file(host_path);
   platform::Record r1 = file.read(static_cast<int>(DatRecord::ProgramSettings));
-  char flag = byte_at(r1, dat::kSetupDone);
-  if (flag == ' ' || flag == 'N' || field_bytes(r1, dat::kBannerCopy) != qor::kBannerLine) {
+  if (!setup_done(r1)) {
     result.setup_needed = true;
     return result;
   }
   Configuration& c = result.configuration;
   c.setup_done = true;
-  c.area_order = area_order_of(byte_at(r1, dat::kAreaOrder));
-  c.comment_display = byte_at(r1, dat::kCommentDisplay);
-  c.aligned_descriptions = byte_at(r1, dat::kAlignedDescriptions);
-  std::string list = std::string(field_bytes(r1, dat::kAllFilesList));
-  while (!list.empty() && list.back() == ' ') list.pop_back();
-  c.all_files_list = list;
-  c.shell_command = std::string(field_bytes(r1, dat::kShellCommand));
-
-  platform::Record r2 = file.read(static_cast<int>(DatRecord::Operator));
-  c.board_name = text_before_double_space(field_bytes(r2, dat::kBoardName));
-  c.sysop_name = text_before_double_space(field_bytes(r2, dat::kSysopName));
-
-  platform::Record r3 = file.read(static_cast<int>(DatRecord::WorkingSettings));
-  c.menu_file_name = std::string(field_bytes(r3, dat::kMenuFileName));
-  c.last_active_area = integer_at(r3, dat::kLastActiveArea);
-  c.uploads_area = integer_at(r3, dat::kUploadsArea);
-  c.text_colour = integer_at(r3, dat::kTextColour);
-  c.background_colour = integer_at(r3, dat::kBackgroundColour);
-  c.highlight_colour = integer_at(r3, dat::kHighlightColour);
-  c.emphasis_colour = integer_at(r3, dat::kEmphasisColour);
-  c.startup_area = startup_area_of(integer_at(r3, dat::kStartupAreaMode));
-  // A "/" written by another program is a DOS separator here: in a command
-  // line the interpreter would take it for a switch.
-  c.base_path = with_backslashes(text_before_double_space(field_bytes(r3, dat::kBasePath)));
-  // The area list has 300 places; a larger count uses the first 300 records.
-  c.area_record_count = std::clamp(integer_at(r3, dat::kAreaRecordCount), 0, kMaxAreas);
-
-  int records_in_file = file.record_count();
-  for (int k = 1; k <= c.area_record_count; ++k) {
-    int number = static_cast<int>(DatRecord::Area) - 1 + k;
-    if (number > records_in_file) {
-      // A record past the end of the file describes no area.
-      result.areas[k] = unassigned_area();
-      continue;
-    }
-    platform::Record r = file.read(number);
-    char first = byte_at(r, dat::kFilesDirectory);
-    if (first == '*') {
-      result.areas[k] = unassigned_area();
-    } else if (first == ' ') {
-      result.areas[k] = unassigned_area();
-      if (mode == LoadMode::Manager) file.write(number, unassigned_record());
-    } else {
-      result.areas[k] = area_from_record(r);
-    }
-  }
+  read_program_settings(r1, c);
+  read_operator(file.read(static_cast<int>(DatRecord::Operator)), c);
+  read_working_settings(file.read(static_cast<int>(DatRecord::WorkingSettings)), c);
+  read_areas(file, mode, c.area_record_count, result.areas);
   file.close();
   compact_and_order(result.areas, c.area_record_count, c.area_order);
   return result;

@@ -129,53 +129,46 @@ session::Step merge_and_write(session::State& st) {
   return session::Step::WriteBack;
 }
 
-session::Step single_entry_merge(session::State& st) {
-  if (!st.move) return session::Step::MainMenu;
-  screen::Console& con = st.con;
-  const config::Area& destination = st.areas[st.active_area];
-  st.trap = session::Trap::SingleEntryMerge;
-  std::string host =
-      platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
-  platform::create_if_missing(host);
-  const platform::FileIdentity read_from = platform::identity_of(host);
+namespace {
+
+// The destination's descriptions file as it was read, to be written back
+// over only if it is still that file.
+struct DestinationFile {
   std::vector<std::string> lines;
   platform::LineEnds line_ends;
-  {
-    platform::LineReader reader(host);
-    line_ends = reader.take_line_ends_of_file();
-    st.trap = session::Trap::Report;
-    std::string line;
-    while (reader.next(line)) lines.push_back(line);
-  }
-  std::vector<std::string> moved{st.move->line};
-  moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
-  SingleEntryLines placed =
-      single_entry_lines(std::move(lines), moved, destination.placement, st.tags);
+  platform::FileIdentity read_from;
+};
 
+DestinationFile read_destination(session::State& st, const std::string& host) {
+  platform::create_if_missing(host);
+  DestinationFile file{{}, {}, platform::identity_of(host)};
+  platform::LineReader reader(host);
+  file.line_ends = reader.take_line_ends_of_file();
+  st.trap = session::Trap::Report;
+  std::string line;
+  while (reader.next(line)) file.lines.push_back(line);
+  return file;
+}
+
+void show_single_entry_progress(session::State& st, config::Placement placement,
+                                bool sort_refused) {
+  screen::Console& con = st.con;
   con.screen_reset();
   con.print_line("Merging the new file.");
   con.present();
-  if (destination.placement == config::Placement::Alphabetical) {
+  if (placement == config::Placement::Alphabetical) {
     con.line_end();
     con.print_line("Alphabetizing by filename.");
-    if (placed.sort_refused) {
+    if (sort_refused) {
       con.text_colour();
       comment_line_refusal(st);
     }
   }
-  descriptions::LineList merged;
-  merged.lines() = std::move(placed.lines);
-  merged.line_ends = line_ends;
-  merged.identity = read_from;
-  if (destination.placement == config::Placement::ByHand) {
-    // The sysop places the moved lines, shown at the end of the destination's file.
-    const int count = static_cast<int>(moved.size());
-    const int at = merged.move_lines_to_end(static_cast<int>(placed.moved_at) + 1, count);
-    editview::placement_screen(st, merged, {at, count}, true);
-  }
-  descriptions::write_descriptions(host, merged);
+}
 
-  // The source is read again and is the active area once more.
+// The source is read again and is the active area once more, at the page
+// the move started from.
+session::Step back_to_source(session::State& st) {
   int source = st.move->source_area;
   std::string source_host =
       platform::resolve(config::descriptions_file_path(st.areas[source], st.cfg.base_path));
@@ -189,6 +182,35 @@ session::Step single_entry_merge(session::State& st) {
   st.page.first = st.page.saved_first;
   st.page.last = std::min(st.page.saved_last, st.lines.count());
   return session::Step::BrowserPage;
+}
+
+}  // namespace
+
+session::Step single_entry_merge(session::State& st) {
+  if (!st.move) return session::Step::MainMenu;
+  const config::Area& destination = st.areas[st.active_area];
+  st.trap = session::Trap::SingleEntryMerge;
+  std::string host =
+      platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
+  DestinationFile file = read_destination(st, host);
+  std::vector<std::string> moved{st.move->line};
+  moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
+  SingleEntryLines placed =
+      single_entry_lines(std::move(file.lines), moved, destination.placement, st.tags);
+  show_single_entry_progress(st, destination.placement, placed.sort_refused);
+
+  descriptions::LineList merged;
+  merged.lines() = std::move(placed.lines);
+  merged.line_ends = file.line_ends;
+  merged.identity = file.read_from;
+  if (destination.placement == config::Placement::ByHand) {
+    // The sysop places the moved lines, shown at the end of the destination's file.
+    const int count = static_cast<int>(moved.size());
+    const int at = merged.move_lines_to_end(static_cast<int>(placed.moved_at) + 1, count);
+    editview::placement_screen(st, merged, {at, count}, true);
+  }
+  descriptions::write_descriptions(host, merged);
+  return back_to_source(st);
 }
 
 }  // namespace fileops

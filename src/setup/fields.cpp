@@ -82,42 +82,60 @@ std::string shown_value(const platform::Record& record, const Field& field) {
   return trimmed_right(std::string(raw));
 }
 
-std::optional<std::string> store_value(platform::Record& record, const Field& field,
-                                       const std::string& typed) {
-  std::string value = typed;
+namespace {
+
+std::optional<std::string> store_flag(platform::Record& record, const Field& field,
+                                      const std::string& typed) {
+  const std::string value = platform::upper_ascii(typed);
+  if (value.size() != 1 || std::string_view(field.choices).find(value[0]) == std::string_view::npos)
+    return std::string(field.label) + " must be one of: " + field.choices + ".";
+  config::put_byte(record, field.stored, value[0]);
+  return std::nullopt;
+}
+
+// Colours and numbered choices are stored as integers.
+std::optional<std::string> store_number(platform::Record& record, const Field& field,
+                                        const std::string& value) {
+  std::size_t digits = value.find_first_not_of("0123456789");
+  if (value.empty() || digits != std::string::npos)
+    return std::string(field.label) + " must be a whole number.";
+  long n = std::stol(value.substr(0, 6));
+  if (field.kind == FieldKind::Foreground && n > 31)
+    return "A text colour is a number from 0 to 31.";
+  if (field.kind == FieldKind::Background && n > 15)
+    return "A background colour is a number from 0 to 15.";
+  if (field.kind == FieldKind::Choice &&
+      (value.size() != 1 ||
+       std::string_view(field.choices).find(value[0]) == std::string_view::npos))
+    return std::string(field.label) + " must be one of: " + field.choices + ".";
+  config::put_integer(record, field.stored, static_cast<int>(n));
+  return std::nullopt;
+}
+
+// A directory is kept with backslashes and a closing backslash (a base path
+// may end in a drive's colon instead).
+std::optional<std::string> directory_refusal(const Field& field, std::string& value) {
+  // The manager's commands take a "/" for a switch.
+  value = config::with_backslashes(value);
+  if (value.find(' ') != std::string::npos)
+    return std::string(field.label) + " may not hold spaces.";
+  if (!value.empty() && value[0] == '*')
+    return std::string(field.label) +
+           " may not begin with *; the manager takes that for an unassigned area.";
+  if (!value.empty() && value.back() != '\\' &&
+      !(field.kind == FieldKind::BasePath && value.back() == ':'))
+    value += '\\';
+  return std::nullopt;
+}
+
+// Brings a typed text into the form it is stored in; the message when the
+// text is refused.
+std::optional<std::string> text_refusal(const Field& field, std::string& value) {
   switch (field.kind) {
-    case FieldKind::Flag: {
-      value = platform::upper_ascii(value);
-      if (value.size() != 1 ||
-          std::string_view(field.choices).find(value[0]) == std::string_view::npos)
-        return std::string(field.label) + " must be one of: " + field.choices + ".";
-      config::put_byte(record, field.stored, value[0]);
-      return std::nullopt;
-    }
-    case FieldKind::Foreground:
-    case FieldKind::Background:
-    case FieldKind::Choice: {
-      std::size_t digits = value.find_first_not_of("0123456789");
-      if (value.empty() || digits != std::string::npos)
-        return std::string(field.label) + " must be a whole number.";
-      long n = std::stol(value.substr(0, 6));
-      if (field.kind == FieldKind::Foreground && n > 31)
-        return "A text colour is a number from 0 to 31.";
-      if (field.kind == FieldKind::Background && n > 15)
-        return "A background colour is a number from 0 to 15.";
-      if (field.kind == FieldKind::Choice &&
-          (value.size() != 1 ||
-           std::string_view(field.choices).find(value[0]) == std::string_view::npos))
-        return std::string(field.label) + " must be one of: " + field.choices + ".";
-      config::put_integer(record, field.stored, static_cast<int>(n));
-      return std::nullopt;
-    }
     case FieldKind::Name:
       if (value.find("  ") != std::string::npos)
         return std::string(field.label) +
                " may not hold two spaces in a row; the manager would cut it there.";
-      break;
-    case FieldKind::Text:
       break;
     case FieldKind::Path:
       if (value.find(' ') != std::string::npos)
@@ -125,17 +143,7 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
       break;
     case FieldKind::Directory:
     case FieldKind::BasePath:
-      // The manager's commands take a "/" for a switch.
-      value = config::with_backslashes(value);
-      if (value.find(' ') != std::string::npos)
-        return std::string(field.label) + " may not hold spaces.";
-      if (!value.empty() && value[0] == '*')
-        return std::string(field.label) +
-               " may not begin with *; the manager takes that for an unassigned area.";
-      if (!value.empty() && value.back() != '\\' &&
-          !(field.kind == FieldKind::BasePath && value.back() == ':'))
-        value += '\\';
-      break;
+      return directory_refusal(field, value);
     case FieldKind::ListFileName:
       value = platform::upper_ascii(value);
       for (unsigned char c : value)
@@ -143,7 +151,38 @@ std::optional<std::string> store_value(platform::Record& record, const Field& fi
           return "A list file name may hold letters, digits and . : \\ ! # $ % & ' ( ) - @ ^ _ ` { "
                  "} ~ only.";
       break;
+    case FieldKind::Text:  // any text, kept as typed
+      break;
+    case FieldKind::Flag:  // not stored as text
+    case FieldKind::Foreground:
+    case FieldKind::Background:
+    case FieldKind::Choice:
+      break;
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> store_value(platform::Record& record, const Field& field,
+                                       const std::string& typed) {
+  switch (field.kind) {
+    case FieldKind::Flag:
+      return store_flag(record, field, typed);
+    case FieldKind::Foreground:
+    case FieldKind::Background:
+    case FieldKind::Choice:
+      return store_number(record, field, typed);
+    case FieldKind::Name:
+    case FieldKind::Text:
+    case FieldKind::Path:
+    case FieldKind::Directory:
+    case FieldKind::BasePath:
+    case FieldKind::ListFileName:
+      break;
+  }
+  std::string value = typed;
+  if (auto refusal = text_refusal(field, value)) return refusal;
   if (static_cast<int>(value.size()) > field.stored.width) return too_long(field);
   config::put_text(record, field.stored, value);
   return std::nullopt;
