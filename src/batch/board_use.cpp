@@ -21,8 +21,8 @@ bool lock_held_elsewhere() {
   int fd = ::open(platform::kBoardLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  bool held = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) != 0 &&
+              errno == EWOULDBLOCK;
   ::close(fd);
   return held;
 }

@@ -43,8 +43,7 @@ DirTarget dir_target(const Args& args) {
 }
 
 char drive_of(const std::string& dir_part) {
-  if (dir_part.size() >= 2 && dir_part[1] == ':')
-    return platform::upper_ascii(dir_part[0]);
+  if (dir_part.size() >= 2 && dir_part[1] == ':') return platform::upper_ascii(dir_part[0]);
   return 'C';
 }
 

@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <ctime>
@@ -170,10 +170,9 @@ TEST(BatchCheck, LongNamesAndNamesApartOnlyInCase) {
   EXPECT_EQ(r.status, 1);
   // The names apart only in case each reach a file of their own, under an
   // alias: the files that are not listed are found as such.
-  std::vector<std::string> unlisted = {alias("Long Directory"),
-                                       platform::alias_name("a.zip").text(),
-                                       platform::alias_name("readme.txt").text(),
-                                       platform::alias_name("Readme.Txt").text()};
+  std::vector<std::string> unlisted = {
+      alias("Long Directory"), platform::alias_name("a.zip").text(),
+      platform::alias_name("readme.txt").text(), platform::alias_name("Readme.Txt").text()};
   std::sort(unlisted.begin(), unlisted.end());
   std::string expected;
   for (const std::string& u : unlisted) expected += "One: unlisted: " + u + "\n";
