@@ -79,25 +79,28 @@ std::string parse_file(const char* option, const char* text) {
   return text;
 }
 
-// The options a command takes, as getopt_long reads them.
-Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
-  enum {
-    kAll = 1,
-    kDryRun,
-    kCreateDirs,
-    kWait,
-    kHelp,
-    kDiz,
-    kNoDiz,
-    kDizLayout,
-    kDosNames,
-    kNoDosNames,
-    kNoLock,
-    kDays,
-    kOutput,
-    kHtml
-  };
-  const bool lists = args[0] == "all-files" || args[0] == "new-files";
+// getopt_long's values for the long options; they start above 0 and stay
+// below the letters, so refusal() can tell them from a short option's letter.
+enum OptionId {
+  kAll = 1,
+  kDryRun,
+  kCreateDirs,
+  kWait,
+  kHelp,
+  kDiz,
+  kNoDiz,
+  kDizLayout,
+  kDosNames,
+  kNoDosNames,
+  kNoLock,
+  kDays,
+  kOutput,
+  kHtml
+};
+
+// The options `command` takes, ended by the empty entry getopt_long looks for.
+std::vector<option> command_options(const std::string& command, bool takes_areas, bool writes) {
+  const bool lists = command == "all-files" || command == "new-files";
   std::vector<option> options{{"help", no_argument, nullptr, kHelp}};
   if (takes_areas) options.push_back({"all", no_argument, nullptr, kAll});
   if (writes) {
@@ -106,7 +109,7 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     options.push_back({"no-lock", no_argument, nullptr, kNoLock});
   }
   if (lists) options.push_back({"html", required_argument, nullptr, kHtml});
-  if (args[0] == "new-files") {
+  if (command == "new-files") {
     options.push_back({"days", required_argument, nullptr, kDays});
     options.push_back({"output", required_argument, nullptr, kOutput});
   }
@@ -119,70 +122,84 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     options.push_back({"no-dos-names", no_argument, nullptr, kNoDosNames});
   }
   options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
 
+// Records one option getopt_long accepted, with its value where it takes one.
+// False for anything getopt_long refused.
+bool take_option(Parsed& parsed, int id, const char* value) {
+  switch (id) {
+    case kHelp:
+      parsed.help = true;
+      return true;
+    case kAll:
+      parsed.all = true;
+      return true;
+    case kDryRun:
+      parsed.dry_run = true;
+      return true;
+    case kCreateDirs:
+      parsed.create_dirs = true;
+      return true;
+    case kDiz:
+    case kNoDiz:
+      parsed.diz = id == kDiz;
+      return true;
+    case kDizLayout:
+      parsed.diz_layout = parse_diz_layout(value);
+      return true;
+    case kDosNames:
+    case kNoDosNames:
+      parsed.dos_names = id == kDosNames;
+      return true;
+    case kNoLock:
+      parsed.no_lock = true;
+      return true;
+    case kWait:
+      parsed.wait_seconds = parse_seconds(value);
+      return true;
+    case kDays:
+      parsed.days = parse_days(value);
+      return true;
+    case kOutput:
+      parsed.output = parse_file("--output", value);
+      return true;
+    case kHtml:
+      parsed.html = parse_file("--html", value);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The checks that look at the command line as a whole, once every option is read.
+void check_whole_line(const std::string& command, bool takes_areas, const Parsed& parsed) {
+  if (!takes_areas && !parsed.words.empty())
+    throw CommandLineError(command + " takes no areas: '" + parsed.words[0] + "'");
+  if (parsed.output && parsed.html)
+    throw CommandLineError(command + ": give '--output' or '--html', not both");
+}
+
+// The options a command takes, as getopt_long reads them.
+Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes) {
+  const std::vector<option> options = command_options(args[0], takes_areas, writes);
   std::vector<std::string> copies(args);
   std::vector<char*> argv;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const int argc = static_cast<int>(argv.size() - 1);
   Parsed parsed;
   optind = 0;  // start afresh: another parse may have run in this process
   opterr = 0;
   for (;;) {
     int index = 0;
-    int c = getopt_long(static_cast<int>(argv.size() - 1), argv.data(), "", options.data(), &index);
+    int c = getopt_long(argc, argv.data(), "", options.data(), &index);
     if (c == -1) break;
-    switch (c) {
-      case kHelp:
-        parsed.help = true;
-        break;
-      case kAll:
-        parsed.all = true;
-        break;
-      case kDryRun:
-        parsed.dry_run = true;
-        break;
-      case kCreateDirs:
-        parsed.create_dirs = true;
-        break;
-      case kDiz:
-        parsed.diz = true;
-        break;
-      case kNoDiz:
-        parsed.diz = false;
-        break;
-      case kDizLayout:
-        parsed.diz_layout = parse_diz_layout(optarg);
-        break;
-      case kDosNames:
-        parsed.dos_names = true;
-        break;
-      case kNoDosNames:
-        parsed.dos_names = false;
-        break;
-      case kNoLock:
-        parsed.no_lock = true;
-        break;
-      case kWait:
-        parsed.wait_seconds = parse_seconds(optarg);
-        break;
-      case kDays:
-        parsed.days = parse_days(optarg);
-        break;
-      case kOutput:
-        parsed.output = parse_file("--output", optarg);
-        break;
-      case kHtml:
-        parsed.html = parse_file("--html", optarg);
-        break;
-      default:
-        throw CommandLineError(args[0] + ": " + refusal(argv[optind - 1], optopt, options));
-    }
+    if (!take_option(parsed, c, optarg))
+      throw CommandLineError(args[0] + ": " + refusal(argv[optind - 1], optopt, options));
   }
-  for (int i = optind; i < static_cast<int>(argv.size() - 1); ++i) parsed.words.push_back(argv[i]);
-  if (!takes_areas && !parsed.words.empty())
-    throw CommandLineError(args[0] + " takes no areas: '" + parsed.words[0] + "'");
-  if (parsed.output && parsed.html)
-    throw CommandLineError(args[0] + ": give '--output' or '--html', not both");
+  for (int i = optind; i < argc; ++i) parsed.words.push_back(argv[i]);
+  check_whole_line(args[0], takes_areas, parsed);
   return parsed;
 }
 
@@ -239,61 +256,95 @@ Reporter standard_reporter() {
   return r;
 }
 
+namespace {
+
+// The areas the command works on: merge those named or all of them, check
+// those named or else every assigned one; the lists work on the whole board.
+std::vector<int> command_areas(const std::string& command, const Board& board, const Parsed& p) {
+  if (command == "check")
+    return p.words.empty() && !p.all ? chosen_areas(board, {}, true)
+                                     : chosen_areas(board, p.words, p.all);
+  if (command == "merge") return chosen_areas(board, p.words, p.all);
+  return {};
+}
+
+// Makes sure merge has its folder for scratch files before the board is locked.
+bool scratch_ready(const Reporter& report) {
+  try {
+    scratch_root([&](const std::string& notice) { report.problem(notice); });
+    return true;
+  } catch (const platform::DosError& e) {
+    report.problem(std::string("no folder for scratch files: ") + e.what() +
+                   "; nothing was merged");
+    return false;
+  }
+}
+
+// Whether the run may go on with the board as `use` found it; says why not,
+// and warns a dry run that a manager has the board open.
+bool may_go_on(const BoardUse& use, const Reporter& report) {
+  if (use.outcome() == BoardUse::Outcome::InUse) {
+    report.problem("the board is open in a manager; nothing was written");
+    return false;
+  }
+  if (use.outcome() == BoardUse::Outcome::CannotLock) {
+    report.problem("the board cannot be locked: " + use.why() +
+                   "; it counts as in use and nothing was written (--no-lock goes on "
+                   "without the lock)");
+    return false;
+  }
+  if (use.open_elsewhere())
+    report.problem("the board is open in a manager; the dry run shows the files as they are now");
+  return true;
+}
+
+// all-files or new-files: the list, or with --html the web page of it.
+int write_list(const std::string& command, const Board& board, const Parsed& p,
+               const Reporter& report) {
+  std::optional<int> days;
+  if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
+  if (p.html) return write_html_list(board, {*p.html, days, p.dry_run}, report);
+  if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
+  return write_all_files(board, p.dry_run, report);
+}
+
+// The command's run from its parsed line; run_command turns what this throws
+// into a message and an exit status.
+int run_parsed(const std::string& command, const std::vector<std::string>& args,
+               const Reporter& report) {
+  const bool check = command == "check";
+  const bool lists = command == "all-files" || command == "new-files";
+  Parsed p = parse(args, !lists, !check);
+  if (p.help) {
+    report.out(usage());
+    return 0;
+  }
+  Board board = load_board();
+  for (const std::string& file : board.partly_read)
+    report.problem(file + ": only the first 64 KiB read");
+  const std::vector<int> areas = command_areas(command, board, p);
+  if (check && areas.empty()) {
+    report.problem("no file area is assigned on this board; nothing to check");
+    return 1;
+  }
+  if (check) return check_areas(board, areas, report);
+  if (command == "merge" && !scratch_ready(report)) return 1;
+
+  // Held until the command is done: the lock, where one is taken, lives in it.
+  BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
+  if (!may_go_on(use, report)) return 1;
+  if (command == "merge")
+    return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
+                       report);
+  return write_list(command, board, p, report);
+}
+
+}  // namespace
+
 int run_command(const std::vector<std::string>& args, const Reporter& report) {
   const std::string& command = args.at(0);
   try {
-    const bool check = command == "check";
-    const bool lists = command == "all-files" || command == "new-files";
-    Parsed p = parse(args, !lists, !check);
-    if (p.help) {
-      report.out(usage());
-      return 0;
-    }
-    Board board = load_board();
-    for (const std::string& file : board.partly_read)
-      report.problem(file + ": only the first 64 KiB read");
-    std::vector<int> areas;
-    if (command == "check")
-      areas = p.words.empty() && !p.all ? chosen_areas(board, {}, true)
-                                        : chosen_areas(board, p.words, p.all);
-    else if (command == "merge")
-      areas = chosen_areas(board, p.words, p.all);
-    if (check && areas.empty()) {
-      report.problem("no file area is assigned on this board; nothing to check");
-      return 1;
-    }
-    if (check) return check_areas(board, areas, report);
-    if (command == "merge") {
-      try {
-        scratch_root([&](const std::string& notice) { report.problem(notice); });
-      } catch (const platform::DosError& e) {
-        report.problem(std::string("no folder for scratch files: ") + e.what() +
-                       "; nothing was merged");
-        return 1;
-      }
-    }
-
-    BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
-    if (use.outcome() == BoardUse::Outcome::InUse) {
-      report.problem("the board is open in a manager; nothing was written");
-      return 1;
-    }
-    if (use.outcome() == BoardUse::Outcome::CannotLock) {
-      report.problem("the board cannot be locked: " + use.why() +
-                     "; it counts as in use and nothing was written (--no-lock goes on "
-                     "without the lock)");
-      return 1;
-    }
-    if (use.open_elsewhere())
-      report.problem("the board is open in a manager; the dry run shows the files as they are now");
-    if (command == "merge")
-      return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
-                         report);
-    std::optional<int> days;
-    if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
-    if (p.html) return write_html_list(board, {*p.html, days, p.dry_run}, report);
-    if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
-    return write_all_files(board, p.dry_run, report);
+    return run_parsed(command, args, report);
   } catch (const CommandLineError& e) {
     report.problem(std::string(e.what()) + "\nTry 'qormgr --help' for more information.");
     return 2;
