@@ -39,13 +39,11 @@ struct Key {
   std::string_view line() const { return {data, line_size}; }
 };
 
-// The keys of n lines, sorted by name: line_at(i) gives line i. Lines whose
-// keys and texts are both equal are identical, so any order of them is the
-// stable one.
+// The keys of n lines placed by the first bytes of their lines (two bytes,
+// if the line has them), which is where every key begins.
 template <class LineAt>
-std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks) {
-  // A key begins as its line does (with two bytes, if the line has them).
-  TopBytesPlacement placed(n);
+std::vector<Key> placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
+                                  TopBytesPlacement& placed) {
   for (std::size_t i = 0; i < n; ++i) placed.count(line_at(i));
   std::vector<Key> keys(n);
   placed.start_placing();
@@ -59,10 +57,15 @@ std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks
                                    ranks ? (*ranks)[i] : kNoRank,
                                    static_cast<std::uint32_t>(i)};
   }
-  // Keys equal in their first eight bytes are compared whole, then by line.
-  // A key of at most eight bytes is all in its head: of two keys of one head
-  // the shorter comes first when either is that short.
-  auto by_key_then_line = [](const Key& a, const Key& b) {
+  return keys;
+}
+
+// Keys equal in their first eight bytes are compared whole, then by line.
+// A key of at most eight bytes is all in its head: of two keys of one head
+// the shorter comes first when either is that short. Inlined into the sorts
+// over it, which call it for every comparison of keys of one head.
+struct ByKeyThenLine {
+  [[gnu::always_inline]] bool operator()(const Key& a, const Key& b) const {
     if (a.size != b.size && std::min(a.size, b.size) <= 8) return a.size < b.size;
     const std::string_view la = a.line(), lb = b.line();
     if (a.size > 8) {
@@ -71,56 +74,71 @@ std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks
     }
     if (a.rank != kNoRank && b.rank != kNoRank) return a.rank < b.rank;
     return la.substr(a.size) < lb.substr(b.size);
-  };
-  // Keys of one line order, sorted by text (such as the many continuation
-  // lines, whose key is their first three spaces).
+  }
+};
+
+// Sorts keys of one line order by text (such as the many continuation lines,
+// whose key is their first three spaces).
+inline void sort_one_key_by_line(Key* first, Key* last, const TextSort& text_sort) {
+  // Known ranks are sorted on in place of the heads, which are all the same
+  // here and not looked at again.
+  if (std::all_of(first, last, [](const Key& k) { return k.rank != kNoRank; })) {
+    for (Key* k = first; k != last; ++k) k->head = k->rank;
+    sort_by_head(first, last);
+    return;
+  }
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(last - first));
+  for (const Key* k = first; k != last; ++k) entries.push_back(Entry::of(k->line(), k - first));
+  text_sort.sort(entries.data(), entries.data() + entries.size());
+  const std::vector<Key> unsorted(first, last);
+  for (const Entry& e : entries) *first++ = unsorted[e.position];
+}
+
+// Orders a run of keys of one head: keys of at most eight bytes differ only
+// in zero bytes at their ends, so the shorter comes first, before every
+// longer key; the lines of one such key go by line.
+// Runs of up to 32 keys are compared, for the reason TextSort's runs are.
+// Longer ones are split by the size of their key first: sizes 0 to 8 each a
+// class of their own (a key that short is all in its head, so keys of one
+// class and head are the same key), 9 for every longer key.
+inline void order_head_run(Key* run, Key* end, const TextSort& text_sort) {
+  if (end - run <= kComparedRun) {
+    std::sort(run, end, ByKeyThenLine{});
+    return;
+  }
+  auto size_class = [](const Key& k) { return std::min<std::uint32_t>(k.size, kLongKey); };
+  std::sort(run, end, [&](const Key& a, const Key& b) { return size_class(a) < size_class(b); });
+  for (Key* group = run; group != end;) {
+    Key* group_end =
+        std::find_if(group, end, [&](const Key& k) { return size_class(k) != size_class(*group); });
+    if (group->size > 8)
+      std::sort(group, group_end, ByKeyThenLine{});
+    else
+      sort_one_key_by_line(group, group_end, text_sort);
+    group = group_end;
+  }
+}
+
+// Orders keys already sorted by head within each run of one head.
+inline void order_head_runs(Key* first, Key* last, const TextSort& text_sort) {
+  for (Key* run = first; run != last;) {
+    Key* end = std::find_if(run, last, [&](const Key& k) { return k.head != run->head; });
+    if (end - run > 1) order_head_run(run, end, text_sort);
+    run = end;
+  }
+}
+
+// The keys of n lines, sorted by name: line_at(i) gives line i. Lines whose
+// keys and texts are both equal are identical, so any order of them is the
+// stable one.
+template <class LineAt>
+std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks) {
+  TopBytesPlacement placed(n);
+  std::vector<Key> keys = placed_name_keys(n, line_at, ranks, placed);
   const TextSort text_sort;
-  auto by_line = [&](Key* first, Key* last) {
-    // Known ranks are sorted on in place of the heads, which are all the
-    // same here and not looked at again.
-    if (std::all_of(first, last, [](const Key& k) { return k.rank != kNoRank; })) {
-      for (Key* k = first; k != last; ++k) k->head = k->rank;
-      sort_by_head(first, last);
-      return;
-    }
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<std::size_t>(last - first));
-    for (const Key* k = first; k != last; ++k) entries.push_back(Entry::of(k->line(), k - first));
-    text_sort.sort(entries.data(), entries.data() + entries.size());
-    const std::vector<Key> unsorted(first, last);
-    for (const Entry& e : entries) *first++ = unsorted[e.position];
-  };
-  // A run of keys of one head: keys of at most eight bytes differ only in
-  // zero bytes at their ends, so the shorter comes first, before every
-  // longer key; the lines of one such key go by line.
-  // Runs of up to 32 keys are compared, for the reason TextSort's runs are.
-  // Longer ones are split by the size of their key first: sizes 0 to 8 each a
-  // class of their own (a key that short is all in its head, so keys of one
-  // class and head are the same key), 9 for every longer key.
-  auto order_run = [&](Key* run, Key* end) {
-    if (end - run <= kComparedRun) {
-      std::sort(run, end, by_key_then_line);
-      return;
-    }
-    auto size_class = [](const Key& k) { return std::min<std::uint32_t>(k.size, kLongKey); };
-    std::sort(run, end, [&](const Key& a, const Key& b) { return size_class(a) < size_class(b); });
-    for (Key* group = run; group != end;) {
-      Key* group_end = std::find_if(
-          group, end, [&](const Key& k) { return size_class(k) != size_class(*group); });
-      if (group->size > 8)
-        std::sort(group, group_end, by_key_then_line);
-      else
-        by_line(group, group_end);
-      group = group_end;
-    }
-  };
-  sort_by_head_in_parts(keys.data(), placed, [&](Key* first, Key* last) {
-    for (Key* run = first; run != last;) {
-      Key* end = std::find_if(run, last, [&](const Key& k) { return k.head != run->head; });
-      if (end - run > 1) order_run(run, end);
-      run = end;
-    }
-  });
+  sort_by_head_in_parts(keys.data(), placed,
+                        [&](Key* first, Key* last) { order_head_runs(first, last, text_sort); });
   return keys;
 }
 
