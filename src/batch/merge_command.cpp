@@ -11,10 +11,10 @@
 #include "fileops/dos_renames.h"
 #include "fileops/merge_operation.h"
 #include "fileops/merge_run.h"
-#include "platform/comspec.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
+#include "platform/interpreter_setting.h"
 #include "platform/text_file.h"
 
 namespace batch {

@@ -17,9 +17,9 @@
 #include "dos/commands.h"
 #include "dos/interpreter.h"
 #include "platform/ascii.h"
-#include "platform/comspec.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
+#include "platform/interpreter_setting.h"
 #include "platform/program.h"
 
 namespace dos {

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "platform/comspec.h"
 #include "platform/interactive_shell.h"
+#include "platform/interpreter_setting.h"
 #include "platform/program.h"
 
 namespace platform {

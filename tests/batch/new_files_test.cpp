@@ -54,16 +54,16 @@ std::string section(const std::string& area, const std::vector<std::string>& lin
 }
 
 struct AgedArea {
-  AreaSpec spec;
+  AreaSpec layout;
   std::map<std::string, std::time_t> ages;  // file name -> seconds since its change
 };
 
 void write_aged_board(const std::string& dir, const std::vector<AgedArea>& areas) {
-  std::vector<AreaSpec> specs;
-  for (const AgedArea& a : areas) specs.push_back(a.spec);
-  write_batch_board(dir, specs);
+  std::vector<AreaSpec> layouts;
+  for (const AgedArea& a : areas) layouts.push_back(a.layout);
+  write_batch_board(dir, layouts);
   for (const AgedArea& a : areas)
-    for (const auto& [name, age] : a.ages) file_of_age(dir + "/" + a.spec.dir + "/" + name, age);
+    for (const auto& [name, age] : a.ages) file_of_age(dir + "/" + a.layout.dir + "/" + name, age);
 }
 
 std::vector<AgedArea> aged_board() {

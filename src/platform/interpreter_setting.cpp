@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/comspec.h"
+#include "platform/interpreter_setting.h"
 
 #include <cstdlib>
 
