@@ -12,25 +12,15 @@
 #include <fstream>
 
 #include "app/app_harness.h"
+#include "support/big_files.h"
 #include "support/small_disk.h"
 
 namespace {
 
 using namespace testing_support;
 
-constexpr std::uintmax_t kHuge = std::uintmax_t{6} << 30;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr std::uintmax_t kHuge = kHugeFileBytes;
+constexpr bool kSanitized = kAddressSanitized;
 
 // In a child process, 200 MB of address space beyond what the test program
 // already has (not with the sanitizers, whose shadow memory needs far more).

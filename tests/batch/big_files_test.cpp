@@ -15,25 +15,15 @@
 
 #include "batch/batch_board.h"
 #include "platform/program.h"
+#include "support/big_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace testing_support;
 
-constexpr std::uintmax_t kHuge = std::uintmax_t{6} << 30;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr std::uintmax_t kHuge = kHugeFileBytes;
+constexpr bool kSanitized = kAddressSanitized;
 
 // qormgr as run_qormgr runs it, but held to 200 MB of address space (the
 // sanitizers' shadow memory needs far more, so not in their build) and to
