@@ -240,20 +240,15 @@ std::string read_file_start(const std::string& host_path, std::size_t max_bytes,
     throw;
   }
   std::string bytes(max_bytes + 1, '\0');
-  std::size_t got = 0;
   // One byte past the limit tells whether the file goes on.
-  while (got < bytes.size()) {
-    ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      throw_errno(err, host_path);
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+  const ssize_t n = read_full(fd, bytes.data(), bytes.size());
+  if (n < 0) {
+    int err = errno;
+    ::close(fd);
+    throw_errno(err, host_path);
   }
   ::close(fd);
+  const std::size_t got = static_cast<std::size_t>(n);
   cut = got > max_bytes;
   bytes.resize(std::min(got, max_bytes));
   return bytes;
