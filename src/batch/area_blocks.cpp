@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/area_blocks.h"
 
+#include "descriptions/blocks.h"
 #include "descriptions/entry.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace batch {
-
-bool is_continuation(std::string_view line) {
-  return !line.empty() && (line.front() == ' ' || line.front() == '\t');
-}
 
 std::string_view Block::name() const {
   return kind == Kind::Entry ? descriptions::name_field(lines.front()) : std::string_view();
@@ -34,7 +31,7 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
       open = false;
       continue;
     }
-    if (open && is_continuation(line) && !comments.begins(line)) {
+    if (open && descriptions::continues_entry(line) && !comments.begins(line)) {
       Block& last = blocks_.back();
       last.lines = all.subspan(static_cast<std::size_t>(last.lines.data() - all.data()),
                                last.lines.size() + 1);
@@ -42,7 +39,7 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
     }
     // A continuation line with nothing above it to continue stands as a
     // comment line does: as a heading of the entries below it.
-    const bool entry = !comments.begins(line) && !is_continuation(line);
+    const bool entry = !comments.begins(line) && !descriptions::continues_entry(line);
     blocks_.push_back({entry ? Block::Kind::Entry : Block::Kind::Comment, all.subspan(i, 1)});
     open = true;
   }

@@ -38,6 +38,4 @@ class AreaBlocks {
   std::vector<Block> blocks_;
 };
 
-bool is_continuation(std::string_view line);
-
 }  // namespace batch

@@ -9,6 +9,7 @@
 #include "batch/dos_name_findings.h"
 #include "batch/files_directory.h"
 #include "batch/line_findings.h"
+#include "descriptions/blocks.h"
 #include "descriptions/entry.h"
 #include "descriptions/line_store.h"
 #include "fileops/merge_operation.h"
@@ -33,7 +34,7 @@ struct AreaLines {
 };
 
 bool is_entry(std::string_view line, const descriptions::TagList& tags) {
-  return !line.empty() && line[0] != ' ' && line[0] != '\t' &&
+  return !line.empty() && !descriptions::continues_entry(line) &&
          descriptions::comment_tag(line, tags) == 0;
 }
 

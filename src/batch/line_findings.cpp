@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/line_findings.h"
 
+#include "descriptions/blocks.h"
+
 namespace batch {
 
 namespace {
@@ -92,7 +94,7 @@ std::optional<std::pair<std::size_t, std::size_t>> leading_block(
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty()) continue;
-    if (line[0] != ' ' && line[0] != '\t') break;
+    if (!descriptions::continues_entry(line)) break;
     if (!block) block.emplace(i + 1, i + 1);
     block->second = i + 1;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "descriptions/blocks.h"
 #include "descriptions/entry.h"
 
 namespace fileops::reference {
@@ -87,7 +88,7 @@ std::vector<std::string> plainly_sorted(std::vector<std::string> lines) {
 }
 
 bool continues(const std::string& line) {
-  return !line.empty() && (line[0] == ' ' || line[0] == '\t');
+  return descriptions::continues_entry(line);
 }
 
 std::vector<Block> blocks_of_file(const std::vector<std::string>& file) {
