@@ -82,8 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The same lines as a descriptions file merged on blocks, with the first
-  // line as a new name: what the block rules give put plainly.
-  if (!lines.empty()) {
+  // line as a new name: what the block rules give put plainly. A listing
+  // never gives an empty name, nor one that begins with a blank (DIR's name
+  // column starts with the name's first character), so such a first line is
+  // no input the merge can meet: the rules would rightly read it as a line
+  // that continues the one above it.
+  if (!lines.empty() && !lines[0].empty() && !fileops::reference::continues(lines[0])) {
     const std::vector<std::string> names(lines.begin(), lines.begin() + 1);
     const std::vector<std::string> file(lines.begin() + 1, lines.end());
     const char placement = (choice & 8) ? 'A' : ' ';

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/descriptions_steps.h"
+#include "descriptions/descriptions_file.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
 
 namespace app {
 
@@ -59,24 +62,45 @@ void tell_of_later_managers(session::State& st) {
                     "changes are not saved.  Finish in one of them before changing files."});
 }
 
+namespace {
+
+// The sysop's lines, kept beside the file that another program changed: the
+// notice's last lines name the kept file and how to look at it.
+std::vector<std::string> keep_sysops_version(session::State& st, const std::string& dos_path) {
+  const std::string dir = dos_path.substr(0, dos_path.find_last_of('\\') + 1);
+  try {
+    const std::string kept =
+        descriptions::write_kept_version(platform::resolve(dos_path), st.lines);
+    return {"overwritten.  The changes made here are kept in " + dir + kept,
+            "(option 9, then TYPE " + dir + kept + ")",
+            "and the file as the other program left it is read again now."};
+  } catch (const platform::DosError& error) {
+    return {"overwritten.  The changes made here could not be kept either (error code " +
+                std::to_string(error.code()) + "):",
+            error.what(), "The file is read again now."};
+  }
+}
+
+}  // namespace
+
 session::Step refused_write(session::State& st, session::Step step,
                             const platform::FileChanged& changed) {
   const bool moving =
       step == session::Step::MoveWriteSource || step == session::Step::SingleEntryMerge;
   const int area = step == session::Step::MoveWriteSource ? st.move_source_area() : st.active_area;
-  const std::string what = "The file " + (area >= 1 ? descriptions_path(st, area) : changed.path());
-  screen::Console& con = st.con;
-  con.screen_reset();
-  con.text_colour();
-  con.print_line(what);
-  con.print_line("was changed by another program after it was read here, so it has NOT been");
+  const std::string dos_path = area >= 1 ? descriptions_path(st, area) : std::string();
+  const std::string what = "The file " + (area >= 1 ? dos_path : changed.path());
+  std::vector<std::string> lines{
+      what, "was changed by another program after it was read here, so it has NOT been"};
   if (step == session::Step::SingleEntryMerge)
-    con.print_line("overwritten.  The moved line is now merged into the file as it is.");
+    lines.push_back("overwritten.  The moved line is now merged into the file as it is.");
   else if (step == session::Step::MoveWriteSource)
-    con.print_line("overwritten and still holds the moved line.");
+    lines.push_back("overwritten and still holds the moved line.");
+  else if (area >= 1)
+    for (std::string& line : keep_sysops_version(st, dos_path)) lines.push_back(std::move(line));
   else
-    con.print_line("overwritten.  The changes made here are not saved; it is read again now.");
-  con.continue_prompt();
+    lines.push_back("overwritten.  The changes made here are not saved; it is read again now.");
+  lines_notice(st, lines);
   // The line that is moving is never dropped: it still goes into the
   // destination, merged with the file as it is now.
   if (moving) return session::Step::SingleEntryMerge;

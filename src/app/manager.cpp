@@ -11,6 +11,7 @@
 #include "app/descriptions_steps.h"
 #include "app/programs.h"
 #include "app/traps.h"
+#include "descriptions/descriptions_file.h"
 #include "editview/browser.h"
 #include "editview/comment_lines.h"
 #include "editview/entry_editor.h"
@@ -25,6 +26,17 @@ namespace app {
 
 namespace {
 
+// At the end of a run whose last write was refused: the sysop's lines are
+// kept beside the file the other program changed.
+std::string kept_version_note(State& st, const platform::FileChanged& changed) {
+  try {
+    return "; they are kept in " + descriptions::write_kept_version(changed.path(), st.lines) +
+           " beside it";
+  } catch (const platform::DosError& error) {
+    return std::string("; nor could they be kept: ") + error.what();
+  }
+}
+
 // Asked to end (a hang-up, a terminate signal): changes to the lines not yet
 // written go back to the file as leaving the browser writes them, and the
 // terminal is put back; the status tells of the signal.
@@ -38,6 +50,7 @@ int end_on_request(State& st, const screen::EndRequest& end) {
                 "): " + error.what();
     } catch (const platform::FileChanged& changed) {
       failure = std::string("the changes were not written: ") + changed.what();
+      failure += kept_version_note(st, changed);
     }
   }
   st.con.terminal().close(st.con.screen(), false);

@@ -41,7 +41,7 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
       std::string dir = host.substr(0, host.find_last_of('/') + 1);
       if (!is_directory(dir.empty() ? "." : dir))
         throw platform::DosError(code::kPathNotFound, dos);
-      if (!platform::file_exists(host)) return true;
+      if (!platform::file_is_there(host)) return true;
     }
     lines = allfiles::append_area(section, area.name, host, board.tags);
     return true;
@@ -88,7 +88,7 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
                                       (lines - 4 == 1 ? " line listed" : " lines listed")));
     }
     if (dry_run) {
-      bool existed = platform::file_exists(host);
+      bool existed = platform::file_is_there(host);
       std::string before = existed ? platform::read_whole_file(host) : std::string();
       if (existed && before == whole) {
         report.result(name + ": unchanged");

@@ -4,17 +4,20 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 #include "batch/dos_name_findings.h"
 #include "batch/files_directory.h"
 #include "batch/line_findings.h"
 #include "descriptions/blocks.h"
+#include "descriptions/descriptions_file.h"
 #include "descriptions/entry.h"
 #include "descriptions/line_store.h"
 #include "fileops/merge_operation.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
+#include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -94,7 +97,7 @@ class Checker {
       std::string host =
           platform::resolve(config::descriptions_file_path(area, board_.cfg.base_path));
       AreaLines& a = read_[number];
-      if (platform::file_exists(host)) a.lines.append_file(host);
+      if (platform::file_is_there(host)) a.lines.append_file(host);
       const auto& lines = a.lines.lines;
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (is_entry(lines[i], board_.tags))
@@ -157,7 +160,18 @@ class Checker {
       // lists it. A check starts no program of the sysop's and stays fast on
       // big areas; with COMSPEC set, "unlisted" is what the built-in
       // interpreter's listing would give the merge.
-      const FilesDirectory files(files_host);
+      std::optional<FilesDirectory> listed;
+      try {
+        listed.emplace(files_host);
+      } catch (const platform::DosError& e) {
+        // No findings from a folder that cannot be read: every entry would
+        // pass for missing.
+        report_.problem(label + ": the files directory " + area.files_directory +
+                        " cannot be listed: " + e.what());
+        unlistable_ = true;
+        return found;
+      }
+      const FilesDirectory& files = *listed;
       for (const AreaLines::Entry& e : a.entries)
         if (!files.has_file(e.name))
           finding("missing", e.name + " (line " + std::to_string(e.line) + ")");
@@ -165,6 +179,9 @@ class Checker {
         finding("unlisted", name);
       for (const NameFinding& f : dos_name_findings(files.entries())) finding(f.kind, f.detail);
     }
+    for (const std::string& kept : kept_versions(area))
+      finding("kept", kept + " holds the sysop's changes of " + area.list_file_name +
+                          ", kept when another program changed it");
     report_twice(a, finding);
     report_elsewhere(number, a, finding);
     const auto& lines = a.lines.lines;
@@ -187,8 +204,24 @@ class Checker {
   }
 
   bool has_read(int number) const { return read_.count(number) != 0; }
+  bool met_unlistable() const { return unlistable_; }
 
  private:
+  // The kept versions in the area's list directory, by their DOS names.
+  std::vector<std::string> kept_versions(const config::Area& area) const {
+    std::vector<std::string> kept;
+    try {
+      const std::string dir =
+          platform::resolve(config::full_path(area.list_directory, board_.cfg.base_path));
+      for (const platform::DosEntry& e : platform::dos_view(dir))
+        if (!e.is_directory && descriptions::is_kept_version_name(e.dos.text()))
+          kept.push_back(e.dos.text());
+    } catch (const platform::DosError&) {
+      // A list directory that cannot be read was reported by the read.
+    }
+    return kept;
+  }
+
   template <class Finding>
   void report_twice(const AreaLines& a, const Finding& finding) const {
     std::vector<const AreaLines::Entry*> by_name;
@@ -226,6 +259,7 @@ class Checker {
   std::map<int, AreaLines> read_;
   // Views of the entries' names, which stay where they are once all are read.
   std::unordered_map<std::string_view, std::vector<int>> areas_of_name_;
+  bool unlistable_ = false;
 };
 
 }  // namespace
@@ -252,7 +286,7 @@ int check_areas(const Board& board, const std::vector<int>& areas, const Reporte
       unreadable = true;
     }
   }
-  return found == 0 && !unreadable ? 0 : 1;
+  return found == 0 && !unreadable && !checker.met_unlistable() ? 0 : 1;
 }
 
 }  // namespace batch

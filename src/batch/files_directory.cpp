@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "fileops/listing.h"
 #include "platform/ascii.h"
+#include "platform/dos_error.h"
 
 namespace batch {
 
@@ -22,7 +25,12 @@ std::string listing_columns(const platform::DosName& dos) {
 
 FilesDirectory::FilesDirectory(const std::string& host_dir) {
   const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd < 0) return;
+  if (dir_fd < 0) {
+    // A folder that is not there holds no files; one that cannot be read
+    // (no read permission, an I/O error) is no empty folder.
+    if (errno == ENOENT || errno == ENOTDIR) return;
+    platform::throw_errno(errno, host_dir);
+  }
   platform::visit_dos_view(host_dir, [&](const platform::DosEntry& e) {
     entries_.push_back(e);
     struct stat st;

@@ -145,7 +145,7 @@ class AreaMerge {
   void merge_once(const ScratchDir& scratch, Stage& stage) {
     stage = Stage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
-    const bool existed = platform::file_exists(host);
+    const bool existed = platform::file_is_there(host);
     // A dry run shows the change as a diff; a real run only compares, on disk.
     const std::string before_bytes =
         existed && options_.dry_run ? platform::read_whole_file(host) : std::string();

@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "descriptions/descriptions_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/ascii.h"
+#include "platform/dos_error.h"
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace descriptions {
@@ -17,7 +26,9 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   list.clear();
   platform::create_if_missing(host_path);
   // Taken before the lines: a change while they are read shows at the write.
-  list.identity = platform::identity_of(host_path);
+  // The sysop's edits are weighed against the file's bytes at the write, so
+  // every file the reader takes is hashed whole (a bigger one it refuses).
+  list.identity = platform::identity_of(host_path, platform::whole_file_limit());
   platform::LineReader reader(host_path);
   list.line_ends = reader.take_line_ends_of_file();
   std::string line;
@@ -54,6 +65,41 @@ void write_descriptions(const std::string& host_path, LineList& list) {
   for (const std::string& line : list.kept()) writer.write_line(line, list.line_ends);
   writer.commit();
   if (list.identity.known()) list.identity = writer.written();
+}
+
+bool is_kept_version_name(std::string_view name) {
+  if (name.size() != kKeptVersionStem.size() + 3) return false;
+  if (platform::upper_ascii(name.substr(0, kKeptVersionStem.size())) != kKeptVersionStem)
+    return false;
+  for (char c : name.substr(kKeptVersionStem.size()))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string write_kept_version(const std::string& descriptions_host, const LineList& list) {
+  const std::size_t slash = descriptions_host.find_last_of('/');
+  const std::string dir =
+      slash == std::string::npos ? std::string() : descriptions_host.substr(0, slash + 1);
+  for (int number = 1; number <= 999; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%03d", std::string(kKeptVersionStem).c_str(), number);
+    // The name is claimed first, so that no earlier kept version is replaced.
+    const std::string host = dir + name;
+    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      platform::throw_errno(errno, host);
+    }
+    ::close(fd);
+    platform::SafeFileWriter writer(host);
+    for (const std::string& line : list.lines()) writer.write_line(line, list.line_ends);
+    for (const std::string& line : list.kept()) writer.write_line(line, list.line_ends);
+    writer.commit();
+    return name;
+  }
+  throw platform::DosError(
+      platform::code::kTooManyFiles,
+      dir + ": every name " + std::string(kKeptVersionStem) + "001-999 is taken");
 }
 
 void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,

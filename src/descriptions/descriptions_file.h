@@ -32,6 +32,15 @@ std::vector<std::string> read_all_lines(const std::string& host_path,
 // one, nothing is written and platform::FileChanged is thrown; after a write
 // the list knows the file it wrote.
 void write_descriptions(const std::string& host_path, LineList& list);
+// The sysop's version of a descriptions file that another program changed
+// meanwhile, written beside it as the first free QORMGRED.001 .. QORMGRED.999
+// (a name of the manager's own, which no merge lists); returns that name.
+// Throws DosError when it cannot be written, or when all 999 are taken.
+inline constexpr std::string_view kKeptVersionStem = "QORMGRED.";
+std::string write_kept_version(const std::string& descriptions_host, const LineList& list);
+// Whether a name is one of those kept versions.
+bool is_kept_version_name(std::string_view name);
+
 // The same for a list of lines held elsewhere, with the line ends given; a
 // known `read_from` is the file the lines were read from, as above.
 void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "config/board_settings.h"
+#include "descriptions/descriptions_file.h"
 #include "descriptions/line_starts.h"
 #include "fileops/head_sort.h"
 #include "fileops/text_sort.h"
@@ -15,13 +16,10 @@ namespace fileops {
 
 // The board settings file is hidden from DIR already; a command interpreter
 // that lists hidden files must not make it a new file either.
-const std::vector<std::string> kOwnFiles = {"QORMGR.DAT",
-                                            "QORMGR.EXE",
-                                            "QORMGR.TAG",
-                                            "QORMGR.TRP",
-                                            "QORMGRSU.EXE",
-                                            "QORMGRTM.TMP",
-                                            std::string(config::kBoardSettingsFile)};
+const std::vector<std::string> kOwnFiles = {
+    "QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP",
+    // the sysop's kept versions, QORMGRED.001 on
+    std::string(descriptions::kKeptVersionStem), std::string(config::kBoardSettingsFile)};
 
 descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
                                          const std::string& list_file_name) {

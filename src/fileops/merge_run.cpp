@@ -15,6 +15,9 @@ std::string MergeRun::listing_host(const MergeBoard& board) const {
 
 void MergeRun::capture(const MergeBoard& board, const dos::CommandRunner& run,
                        const NamesAdjustment& adjust) {
+  // A folder that cannot be listed would pass for an empty one.
+  platform::require_listable_directory(
+      platform::resolve(config::files_directory_path(board.area, board.base_path)));
   descriptions::LineStore names;
   if (dry_) {
     dry_->list_into("DIR " + config::files_directory_path(board.area, board.base_path) + "*.*",
@@ -36,7 +39,7 @@ void MergeRun::gather(const MergeBoard& board) {
   const std::string host =
       platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   if (!dry_) platform::create_if_missing(host);
-  if (!dry_ || platform::file_exists(host)) {
+  if (!dry_ || platform::file_is_there(host)) {
     read_from_ = platform::identity_of(host);
     line_ends_ = lines_.append_file(host);
   }

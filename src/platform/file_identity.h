@@ -2,19 +2,25 @@
 #pragma once
 // What a file on disk was when it was read, so that a later write can tell
 // whether another program changed it meanwhile: its device and inode, size,
-// modification time to the nanosecond and, for a file of at most 1 MiB, a
-// hash of its bytes (which catches a change within one tick of the clock).
+// modification and status-change times to the nanosecond and, for a file of
+// at most a given size (1 MiB unless asked for more), a hash of its bytes.
+// A file whose status changed but whose bytes are still the ones read (a
+// touch, a backup program that put the times back, an editor that saved it
+// unchanged) holds nobody's update: writing over it loses nothing.
 
 #include <sys/types.h>
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace platform {
 
 inline constexpr off_t kHashedFileSize = 1 << 20;
+// Every file is hashed, whatever its size.
+inline constexpr off_t kHashEveryFile = std::numeric_limits<off_t>::max();
 
 struct FileIdentity {
   enum class Kind { Unknown, Missing, Present };
@@ -24,6 +30,8 @@ struct FileIdentity {
   off_t size = 0;
   std::int64_t mtime_seconds = 0;
   long mtime_nanoseconds = 0;
+  std::int64_t ctime_seconds = 0;
+  long ctime_nanoseconds = 0;
   bool hashed = false;
   std::array<std::uint8_t, 32> hash{};
 
@@ -31,9 +39,14 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The file at host_path as it is now (a symbolic link is followed). Never
-// throws: a file that cannot be opened is described by its status alone.
-FileIdentity identity_of(const std::string& host_path);
+// The file at host_path as it is now (a symbolic link is followed), with the
+// hash of its bytes when it holds at most `hash_up_to` bytes. Never throws: a
+// file that cannot be opened is described by its status alone.
+FileIdentity identity_of(const std::string& host_path, off_t hash_up_to = kHashedFileSize);
+
+// Whether the file at host_path still holds what `expected` describes: the
+// same status, or (when `expected` knows its hash) the same bytes.
+bool still_holds(const std::string& host_path, const FileIdentity& expected);
 
 // A write refused because the file on disk is no longer the one read.
 class FileChanged : public std::runtime_error {
@@ -48,7 +61,7 @@ class FileChanged : public std::runtime_error {
 };
 
 // Throws FileChanged when `expected` is known and the file is there but no
-// longer that one.
+// longer holds what was read.
 void require_unchanged(const std::string& host_path, const FileIdentity& expected);
 
 }  // namespace platform

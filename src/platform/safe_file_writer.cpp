@@ -109,7 +109,9 @@ void SafeFileWriter::commit() {
   // Checked as late as can be, so that a change by another program is caught
   // up to the moment of the rename.
   require_unchanged(target_, expected_);
-  if (expected_.known()) written_ = identity_of(temp_);
+  // The file written is known as the file read was: hashed whole when that was.
+  if (expected_.known())
+    written_ = identity_of(temp_, expected_.hashed ? kHashEveryFile : kHashedFileSize);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
   committed_ = true;
   // Either the old or the new file survives a power loss, never neither.

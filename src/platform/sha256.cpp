@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sha256.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -43,25 +44,43 @@ void compress(std::uint32_t (&h)[8], const unsigned char* block) {
 
 }  // namespace
 
-std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
-  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::size_t whole = bytes.size() / 64 * 64;
-  for (std::size_t i = 0; i < whole; i += 64)
-    compress(h, reinterpret_cast<const unsigned char*>(bytes.data() + i));
+void Sha256::update(std::string_view bytes) {
+  length_ += bytes.size();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t left = bytes.size();
+  if (filled_ > 0) {
+    const std::size_t take = std::min(left, sizeof block_ - filled_);
+    std::memcpy(block_ + filled_, p, take);
+    filled_ += take, p += take, left -= take;
+    if (filled_ < sizeof block_) return;
+    compress(h_, block_);
+    filled_ = 0;
+  }
+  for (; left >= 64; p += 64, left -= 64) compress(h_, p);
+  std::memcpy(block_, p, left);
+  filled_ = left;
+}
+
+std::array<std::uint8_t, 32> Sha256::finish() {
   // The rest, the 0x80 marker and the length in bits fill one or two last blocks.
-  std::string tail(bytes.substr(whole));
-  tail += '\x80';
-  while (tail.size() % 64 != 56) tail += '\0';
-  std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-  for (int i = 7; i >= 0; --i) tail += static_cast<char>((bits >> (8 * i)) & 0xff);
-  for (std::size_t i = 0; i < tail.size(); i += 64)
-    compress(h, reinterpret_cast<const unsigned char*>(tail.data() + i));
+  const std::uint64_t bits = length_ * 8;
+  unsigned char tail[128] = {};
+  std::memcpy(tail, block_, filled_);
+  tail[filled_] = 0x80;
+  const std::size_t size = filled_ < 56 ? 64 : 128;
+  for (int i = 0; i < 8; ++i) tail[size - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  for (std::size_t i = 0; i < size; i += 64) compress(h_, tail + i);
   std::array<std::uint8_t, 32> out{};
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 4; ++j)
-      out[static_cast<std::size_t>(4 * i + j)] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * j));
+      out[static_cast<std::size_t>(4 * i + j)] = static_cast<std::uint8_t>(h_[i] >> (24 - 8 * j));
   return out;
+}
+
+std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
+  Sha256 sha;
+  sha.update(bytes);
+  return sha.finish();
 }
 
 }  // namespace platform

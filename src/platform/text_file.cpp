@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 
@@ -35,6 +37,22 @@ std::vector<std::string> read_lines_of_start(const std::string& host_path, std::
 bool file_exists(const std::string& host_path) {
   struct stat st;
   return ::stat(host_path.c_str(), &st) == 0;
+}
+
+bool file_is_there(const std::string& host_path) {
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) == 0) return true;
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  throw_errno(errno, host_path);
+}
+
+void require_listable_directory(const std::string& host_dir) {
+  const int fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return;
+  }
+  if (errno != ENOENT && errno != ENOTDIR) throw_errno(errno, host_dir);
 }
 
 void create_if_missing(const std::string& host_path) {

@@ -94,6 +94,13 @@ std::vector<std::string> read_lines_of_start(const std::string& host_path, std::
 void create_if_missing(const std::string& host_path);
 
 bool file_exists(const std::string& host_path);
+// Whether a file is at host_path: false only when nothing is there (ENOENT,
+// ENOTDIR); any other failure to look (a loop of links, no permission to
+// search, an I/O error) is thrown as DosError, as it is no proof of absence.
+bool file_is_there(const std::string& host_path);
+// Throws DosError when the directory is there but cannot be listed; a
+// directory that is not there is left to the caller's own handling.
+void require_listable_directory(const std::string& host_dir);
 
 // Replaces a file safely: the new contents go to a temporary file in the same
 // directory, which is renamed over the old file only when it is complete. The

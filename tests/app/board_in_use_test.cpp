@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A board that another manager has open, and what killed runs left behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,31 +171,89 @@ TEST(BoardInUse, TheFirstManagerIsToldAtItsNextMainMenuThatASecondOneStarted) {
 // jump screen prompt 6, and the write-back follows.
 const char* const kEditThenLeave = "3\n1\n\nedited here\n\n{F1}{F1}";
 
-TEST(ChangedFiles, AWriteBackOverAFileAnotherProgramChangedIsRefusedAndTheFileReadAgain) {
+TEST(ChangedFiles, AnotherProgramsWriteStaysAndTheSysopsEditIsKeptBesideIt) {
   Harness h(std::string(kEditThenLeave) + "\n");
   EditBoard{{"FOO.ZIP A game", "BAR.ZIP Another"}}.write(h);
+  // An earlier kept version is never replaced.
+  write_file(h.board / "GAMES/QORMGRED.001", "older");
   const std::string theirs = crlf({"FOO.ZIP A game", "BAR.ZIP Another", "NEW.ZIP Merged there"});
   h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
     if (i == 5) write_file(h.board / "GAMES/FILES.BBS", theirs);
   });
   h.run();
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
+  EXPECT_EQ(read_file(h.board / "GAMES/QORMGRED.001"), "older");
+  EXPECT_EQ(read_file(h.board / "GAMES/QORMGRED.002"),
+            crlf({"FOO.ZIP edited here", "BAR.ZIP Another"}));
   ASSERT_EQ(h.prompt_count(), 9u);
-  const screen::Screen& notice = h.prompt(7);
-  EXPECT_EQ(notice.row_trimmed(3), "The file GAMES\\FILES.BBS");
-  EXPECT_EQ(notice.row_trimmed(4),
-            "was changed by another program after it was read here, so it has NOT been");
-  EXPECT_EQ(notice.row_trimmed(5),
-            "overwritten.  The changes made here are not saved; it is read again now.");
-  EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(7), 3, 9),
+            (std::vector<std::string>{
+                "The file GAMES\\FILES.BBS",
+                "was changed by another program after it was read here, so it has NOT been",
+                "overwritten.  The changes made here are kept in GAMES\\QORMGRED.002",
+                "(option 9, then TYPE GAMES\\QORMGRED.002)",
+                "and the file as the other program left it is read again now.", "",
+                "Press ENTER to continue....."}));
   EXPECT_NE(row_showing(h.prompt(8), "Enter Selection"), 0);
   ASSERT_EQ(h.state.lines.count(), 3);
   EXPECT_EQ(h.state.lines.at(3), "NEW.ZIP Merged there");
   EXPECT_FALSE(h.state.lines.modified);
+}
+
+TEST(ChangedFiles, AFileOnlyTouchedMeanwhileTakesTheEditWithoutANotice) {
+  Harness h(std::string(kEditThenLeave) + "\n");
+  EditBoard{{"FOO.ZIP A game", "BAR.ZIP Another"}}.write(h);
+  const std::string path = h.board / "GAMES/FILES.BBS";
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i != 5) return;
+    // touch, and a copy of the same bytes put in its place (an editor's save)
+    timespec later[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+    const std::string same = read_file(path);
+    write_file(path + ".new", same);
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+  });
+  h.run();
+  EXPECT_EQ(read_file(path), crlf({"FOO.ZIP edited here", "BAR.ZIP Another"}));
+  for (const screen::Screen& s : h.terminal.prompts())
+    EXPECT_EQ(row_showing(s, "was changed by another program"), 0);
   EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
 }
 
-TEST(ChangedFiles, AHangUpWritesNotOverAFileAnotherProgramChanged) {
+TEST(ChangedFiles, ABigFileEditedInPlaceWithItsTimePutBackIsNotOverwritten) {
+  Harness h(std::string(kEditThenLeave) + "\n");
+  // Over 2 MiB: the first 500 lines are edited, the rest kept.
+  std::vector<std::string> lines{"FOO.ZIP A game"};
+  while (lines.size() < 30000)
+    lines.push_back("F" + std::to_string(lines.size()) + ".ZIP " + std::string(60, 'x'));
+  EditBoard{lines}.write(h);
+  const std::string path = h.board / "GAMES/FILES.BBS";
+  std::string theirs;
+  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+    if (i != 5) return;
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    theirs = read_file(path);
+    theirs[theirs.size() - 5] = 'y';  // same size, one byte other, in place
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(
+        ::pwrite(fd, theirs.data() + theirs.size() - 5, 1, static_cast<off_t>(theirs.size() - 5)),
+        1);
+    ::close(fd);
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  });
+  h.run();
+  ASSERT_GT(theirs.size(), 2u << 20);
+  EXPECT_EQ(read_file(path), theirs);
+  const std::string kept = read_file(h.board / "GAMES/QORMGRED.001");
+  EXPECT_EQ(kept.substr(0, 21), "FOO.ZIP edited here\r\n");
+  EXPECT_EQ(kept.size(),
+            theirs.size() + std::string("edited here").size() - std::string("A game").size());
+}
+
+TEST(ChangedFiles, AHangUpWritesNotOverAFileAnotherProgramChangedAndKeepsTheEdit) {
   Harness h("3\n1\n\nedited here\n\n{HUP}");
   EditBoard{{"FOO.ZIP A game"}}.write(h);
   const std::string theirs = crlf({"FOO.ZIP A game", "NEW.ZIP Merged there"});
@@ -203,7 +262,7 @@ TEST(ChangedFiles, AHangUpWritesNotOverAFileAnotherProgramChanged) {
   });
   EXPECT_EQ(h.run(), 128 + SIGHUP);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
-  EXPECT_EQ(testing_support::names_in(h.board / "GAMES"), std::vector<std::string>{"FILES.BBS"});
+  EXPECT_EQ(read_file(h.board / "GAMES/QORMGRED.001"), crlf({"FOO.ZIP edited here"}));
 }
 
 TEST(ChangedFiles, WritesOfAFileNobodyElseTouchedGoThroughOneAfterAnother) {

@@ -14,4 +14,10 @@ std::string line_showing(const screen::Screen& s, std::string_view text) {
   return row == 0 ? "(no row shows " + std::string(text) + ")" : s.row_trimmed(row);
 }
 
+std::vector<std::string> rows_trimmed(const screen::Screen& s, int first, int last) {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) rows.push_back(s.row_trimmed(row));
+  return rows;
+}
+
 }  // namespace testing_support

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/screen.h"
 
@@ -15,5 +16,7 @@ int row_showing(const screen::Screen& s, std::string_view text);
 // That row without trailing spaces; "(no row shows <text>)" when none does, so
 // that a failed comparison names what was looked for.
 std::string line_showing(const screen::Screen& s, std::string_view text);
+// Rows first..last without trailing spaces, to compare a block of a screen whole.
+std::vector<std::string> rows_trimmed(const screen::Screen& s, int first, int last);
 
 }  // namespace testing_support
