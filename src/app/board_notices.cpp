@@ -105,6 +105,7 @@ session::Step refused_write(session::State& st, session::Step step,
   // destination, merged with the file as it is now.
   if (moving) return session::Step::SingleEntryMerge;
   st.lines.modified = false;
+  st.delete_after_write.clear();  // still listed in the file as it is now
   return session::Step::ReadActive;
 }
 

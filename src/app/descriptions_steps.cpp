@@ -3,6 +3,7 @@
 
 #include "config/configuration.h"
 #include "descriptions/descriptions_file.h"
+#include "fileops/delete.h"
 #include "platform/dos_path.h"
 
 namespace app {
@@ -49,6 +50,7 @@ Step write_back(State& st) {
   con.present();
   descriptions::write_descriptions(platform::resolve(path), st.lines);
   st.lines.modified = false;
+  fileops::delete_file_after_write(st);
   // Under delete and move the sysop goes on in the browser.
   if (st.browser_purpose == session::BrowserPurpose::Delete ||
       st.browser_purpose == session::BrowserPurpose::Move)

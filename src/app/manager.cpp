@@ -70,7 +70,8 @@ std::optional<Step> menu_step(Step step, State& st) {
       return write_back(st);
     case Step::MainMenu:
       st.starting_up = false;
-      st.merge.reset();  // a merge has ended, written or given up
+      st.delete_after_write.clear();  // a delete given up keeps its file
+      st.merge.reset();               // a merge has ended, written or given up
       return main_menu(st);
     case Step::ChooseActiveArea:
       return choose_active_area(st);

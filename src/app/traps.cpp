@@ -9,6 +9,7 @@
 #include "app/programs.h"
 #include "app/recovery.h"
 #include "config/configuration.h"
+#include "fileops/merge_run.h"
 
 namespace app::traps {
 
@@ -89,8 +90,11 @@ std::optional<Recovery> recovery_for(State& st) {
       return Recovery{active.files_directory, Step::MergeCapture, GivingUp::PreviousArea, false,
                       false};
     case Trap::DirectoryMerge:
-      return Recovery{active.list_directory, Step::MergeAndWrite, GivingUp::PreviousArea, false,
-                      false};
+      // The merge resumes at the stage that failed: the gather (the reading
+      // of the descriptions file), or the write of the merged list.
+      return Recovery{active.list_directory,
+                      st.merge && !st.merge->gathered() ? Step::MergeRead : Step::MergeAndWrite,
+                      GivingUp::PreviousArea, false, false};
     case Trap::AllFiles:
       return Recovery{st.areas[st.all_files ? st.all_files->area : 0].list_directory,
                       Step::AllFilesArea, GivingUp::SkipArea, true, false};

@@ -41,14 +41,18 @@ NameStep name_step(session::State& st) {
     con.file_name_notice();
     return NameStep::Restart;
   }
-  st.lines.modified = true;
   std::string new_name = platform::upper_ascii(reply);
   std::string rest = rest_after_rename(st, line);
   std::string rebuilt =
       (!rest.empty() || line.size() > new_name.size() + 1) ? new_name + " " + rest : new_name;
+  // A rename the interpreter refuses (the new name is taken, the file is
+  // gone) leaves the line naming the file that is there; its message stays
+  // on the screen.
+  if (descriptions::plain_file_name(old_name) && descriptions::plain_file_name(new_name) &&
+      !dos::run_command(rename_command(st, old_name, new_name), screen::shown_output(con)))
+    return NameStep::Done;
+  st.lines.modified = true;
   st.lines.set(st.page.selected, rebuilt);
-  if (descriptions::plain_file_name(old_name) && descriptions::plain_file_name(new_name))
-    dos::run_command(rename_command(st, old_name, new_name), screen::shown_output(con));
   return NameStep::Done;
 }
 

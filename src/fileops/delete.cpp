@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/delete.h"
 
+#include <utility>
+
 #include "config/area_list.h"
 #include "dos/interpreter.h"
 #include "fileops/entry_operations.h"
+#include "platform/dos_error.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
 
@@ -40,14 +43,33 @@ session::Step delete_entry(session::State& st) {
   }
 
   st.trap = session::Trap::Delete;
-  int removed = delete_entry_and_file(area, st.cfg.base_path, st.lines, n,
-                                      EntryChoice{delete_file, delete_line},
-                                      dos::runner_with_output(screen::shown_output(con)));
+  const EntryChoice choice{delete_file, delete_line};
+  // The file goes only once the descriptions file no longer lists it: a
+  // write that fails leaves both the file and its entry.
+  st.delete_after_write = file_to_delete(area, st.cfg.base_path, st.lines.at(n), choice);
+  int removed = remove_entry_lines(st.lines, n, choice);
   if (removed > 1)
     con.notice_screen(std::to_string(removed) + " lines were removed: the entry and the " +
                       std::to_string(removed - 1) + (removed == 2 ? " line" : " lines") +
                       " of its description under it.");
   return session::Step::WriteBack;
+}
+
+void delete_file_after_write(session::State& st) {
+  const std::string path = std::exchange(st.delete_after_write, std::string());
+  if (path.empty()) return;
+  dos::run_command("DEL " + path, screen::shown_output(st.con));
+  bool still_there = false;
+  try {
+    still_there = regular_file_at(path);
+  } catch (const platform::DosError&) {
+  }
+  if (!still_there) return;
+  screen::Console& con = st.con;
+  con.screen_reset();
+  con.print_line("The file " + path + " could not be deleted:");
+  con.print_line("it stays in the files directory, no longer listed in the descriptions file.");
+  con.continue_prompt();
 }
 
 }  // namespace fileops

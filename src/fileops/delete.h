@@ -9,4 +9,8 @@ namespace fileops {
 
 session::Step delete_entry(session::State& st);
 
+// After the write-back of a delete: the chosen file's DEL, and a notice when
+// the file is still there (now unlisted).
+void delete_file_after_write(session::State& st);
+
 }  // namespace fileops

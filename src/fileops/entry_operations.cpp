@@ -63,12 +63,14 @@ std::string move_file_name(const std::string& line) {
   return name;
 }
 
-int delete_entry_and_file(const config::Area& area, const std::string& base_path,
-                          descriptions::LineList& lines, int n, EntryChoice choice,
-                          const dos::CommandRunner& run) {
-  std::string name = delete_file_name(lines.at(n));
-  if (choice.delete_file && descriptions::plain_file_name(name))
-    run("DEL " + config::files_directory_path(area, base_path) + name);
+std::string file_to_delete(const config::Area& area, const std::string& base_path,
+                           const std::string& line, EntryChoice choice) {
+  const std::string name = delete_file_name(line);
+  if (!choice.delete_file || !descriptions::plain_file_name(name)) return {};
+  return config::files_directory_path(area, base_path) + name;
+}
+
+int remove_entry_lines(descriptions::LineList& lines, int n, EntryChoice choice) {
   int removed = 0;
   if (choice.delete_line) {
     removed = lines.block_size(n);

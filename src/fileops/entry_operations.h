@@ -27,12 +27,13 @@ struct EntryChoice {
   bool delete_line = false;
 };
 
-// Option 2 on line n of the area's list: the file deleted when that was
-// chosen and its name is a plain file name, then the line taken out with the
-// lines that continue it. Returns how many lines were taken out.
-int delete_entry_and_file(const config::Area& area, const std::string& base_path,
-                          descriptions::LineList& lines, int n, EntryChoice choice,
-                          const dos::CommandRunner& run);
+// Option 2 on line n of the area's list: the DOS path of the file to delete
+// when that was chosen and its name is a plain file name, else empty.
+std::string file_to_delete(const config::Area& area, const std::string& base_path,
+                           const std::string& line, EntryChoice choice);
+// The line taken out with the lines that continue it, when that was chosen;
+// the list is marked changed either way. Returns how many lines were taken out.
+int remove_entry_lines(descriptions::LineList& lines, int n, EntryChoice choice);
 
 // Whether a regular file is at the DOS path.
 bool regular_file_at(const std::string& dos_path);

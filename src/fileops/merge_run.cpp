@@ -34,8 +34,13 @@ void MergeRun::capture(const MergeBoard& board, const dos::CommandRunner& run,
 
 void MergeRun::gather(const MergeBoard& board) {
   const bool at_end = board.area.placement == config::Placement::AtEnd;
-  // The names' text stays in the store: names_ points into it.
-  if (at_end) lines_.lines.clear();
+  // The names' text stays in the store: names_ points into it. A gather
+  // repeated after a recovery starts again from the names alone.
+  gathered_ = false;
+  if (at_end)
+    lines_.lines.clear();
+  else
+    lines_.lines.assign(names_.begin(), names_.end());
   const std::string host =
       platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   if (!dry_) platform::create_if_missing(host);
@@ -44,6 +49,7 @@ void MergeRun::gather(const MergeBoard& board) {
     line_ends_ = lines_.append_file(host);
   }
   if (at_end) read_listing_back(listing_host(board), lines_);
+  gathered_ = true;
 }
 
 void MergeRun::delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const {

@@ -58,6 +58,9 @@ class MergeRun {
   std::vector<std::string> hand_over();
 
   bool handed_over() const { return handed_over_; }
+  // Whether the gather has run to its end: a recovery of a failure before
+  // that gathers again.
+  bool gathered() const { return gathered_; }
   bool dry() const { return dry_.has_value(); }
   const descriptions::LineStore& lines() const { return lines_; }
   const std::vector<std::string_view>& names() const { return names_; }
@@ -79,6 +82,7 @@ class MergeRun {
   std::vector<std::pair<std::string, std::string>> long_names_;
   MergeOrder order_;
   bool handed_over_ = false;
+  bool gathered_ = false;
 };
 
 }  // namespace fileops

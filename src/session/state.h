@@ -119,7 +119,10 @@ struct State {
   // Held from start-up to the end, so that a second manager knows the board is open.
   std::unique_ptr<platform::BoardLock> board_lock;
 
-  std::optional<MoveInProgress> move;    // option 5
+  std::optional<MoveInProgress> move;  // option 5
+  // Option 2's file (a DOS path), deleted once the descriptions file that no
+  // longer lists it is written; empty when none waits.
+  std::string delete_after_write;
   std::optional<AllFilesRun> all_files;  // option 6
 
   int active_area = 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "descriptions/entry.h"
+
 #include "editview/editview_board.h"
 
 namespace {
@@ -50,6 +52,8 @@ TEST(EntryEditor, RenamingRebuildsTheLine) {
     EditBoard b{{c.line}};
     b.aligned = c.aligned;
     b.write(h);
+    // The file is there, so that the rename goes through.
+    write_file(h.board / ("GAMES/" + std::string(descriptions::name_field(c.line))), "file");
     h.run();
     EXPECT_EQ(h.state.lines.at(1), c.result) << c.line << " -> " << c.reply;
     EXPECT_TRUE(h.state.lines.modified);
@@ -57,20 +61,25 @@ TEST(EntryEditor, RenamingRebuildsTheLine) {
 }
 
 TEST(EntryEditor, TheFileIsRenamedOnDiskButNeverOverAnotherOne) {
-  Harness h("3\n1\nbar.zip\n\n\n2\nnew.zip\n\n\n");
-  EditBoard{{"FOO.ZIP A game", "OLD.ZIP kept"}}.write(h);
+  Harness h("3\n1\nbar.zip\n\n\n2\nnew.zip\n\n\n3\ngone2.zip\nnew words\n\n");
+  EditBoard{{"FOO.ZIP A game", "OLD.ZIP kept", "GONE.ZIP not here"}}.write(h);
   write_file(h.board / "GAMES/FOO.ZIP", "foo");
   write_file(h.board / "GAMES/OLD.ZIP", "old");
   write_file(h.board / "GAMES/NEW.ZIP", "new");
   h.run();
   EXPECT_EQ(read_file(h.board / "GAMES/BAR.ZIP"), "foo");
   EXPECT_FALSE(exists(h.board / "GAMES/FOO.ZIP"));
+  EXPECT_EQ(h.state.lines.at(1), "BAR.ZIP A game");
   // The second rename meets an existing NEW.ZIP: the interpreter says so on
-  // the screen, both files stay, and the line takes the new name all the same.
+  // the screen, both files stay, and the line keeps naming OLD.ZIP, the file
+  // that is there (FILES.BBS never lists NEW.ZIP twice).
   EXPECT_EQ(read_file(h.board / "GAMES/OLD.ZIP"), "old");
   EXPECT_EQ(read_file(h.board / "GAMES/NEW.ZIP"), "new");
-  EXPECT_EQ(h.state.lines.at(2), "NEW.ZIP kept");
+  EXPECT_EQ(h.state.lines.at(2), "OLD.ZIP kept");
   EXPECT_EQ(h.prompt(7).row_trimmed(11), "Duplicate file name or file not found");
+  // The file of the third is gone: its name stays, its new description is taken.
+  EXPECT_EQ(h.state.lines.at(3), "GONE.ZIP new words");
+  EXPECT_FALSE(exists(h.board / "GAMES/GONE2.ZIP"));
 }
 
 TEST(EntryEditor, TheRenameCommandText) {
@@ -144,6 +153,7 @@ TEST(EntryEditor, NewDescriptionsAreWholeLinesCutTo230) {
 TEST(EntryEditor, F1AtTheDescriptionKeepsTheRename) {
   Harness h("3\n1\nnew.zip\n{F1}");
   EditBoard{{"OLD.ZIP desc"}}.write(h);
+  write_file(h.board / "GAMES/OLD.ZIP", "old");
   h.run();
   EXPECT_EQ(h.state.lines.at(1), "NEW.ZIP desc");
   EXPECT_EQ(testing_support::line_numbers(h.last_prompt()), std::vector<int>{1});

@@ -387,6 +387,35 @@ TEST(Delete, AListDirectoryGoneBeforeTheWriteIsCreatedAndWrittenAgain) {
   EXPECT_EQ(h.state.active_area, 1);
 }
 
+// The file goes only after the descriptions file that no longer lists it is
+// written: a write that fails leaves both, a delete that fails says the file
+// is now unlisted.
+TEST(Delete, AReadOnlyDescriptionsFileKeepsBothTheFileAndItsEntry) {
+  Harness h("2\n1\nY\n");
+  TwoAreas{}.write(h);
+  ASSERT_EQ(::chmod((h.board / "GAMES/FILES.BBS").c_str(), 0444), 0);
+  h.run();
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
+  EXPECT_EQ(read_file(h.board / "GAMES/GAME.ZIP"), "contents of GAME.ZIP");
+}
+
+TEST(Delete, AFileThatCannotBeDeletedIsToldOfAsUnlisted) {
+  Harness h("2\n1\nY\n\n{F1}{F1}");
+  TwoAreas a;
+  a.games = {"GAME.ZIP     A game", "OTHER.ZIP    Another"};
+  a.write(h);
+  // An interpreter of the sysop's that deletes nothing.
+  ::setenv("COMSPEC", "/bin/true", 1);
+  h.run();
+  ::unsetenv("COMSPEC");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP    Another"}));
+  EXPECT_EQ(read_file(h.board / "GAMES/GAME.ZIP"), "contents of GAME.ZIP");
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(3), 3, 4),
+            (std::vector<std::string>{
+                "The file GAMES\\GAME.ZIP could not be deleted:",
+                "it stays in the files directory, no longer listed in the descriptions file."}));
+}
+
 TEST(Move, ASourceListDirectoryGoneBeforeItsWriteIsCreatedAndWrittenAgain) {
   Harness h("5\n1\n2\nY\nY\n");
   TwoAreas a;

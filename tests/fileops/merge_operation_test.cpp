@@ -225,12 +225,11 @@ TEST(EntryOperations, DeleteGivesOneCommandForAPlainNameAndTakesTheLine) {
   for (const Case& c : cases) {
     descriptions::LineList lines;
     lines.lines() = {c.line, "OTHER.ZIP other"};
-    std::vector<std::string> commands;
-    fileops::delete_entry_and_file(area, "", lines, 1, c.choice, [&](std::string_view l) {
-      commands.emplace_back(l);
-      return true;
-    });
-    EXPECT_EQ(commands, c.commands) << c.line;
+    const std::string file = fileops::file_to_delete(area, "", lines.at(1), c.choice);
+    fileops::remove_entry_lines(lines, 1, c.choice);
+    EXPECT_EQ(file.empty() ? std::vector<std::string>{} : std::vector<std::string>{"DEL " + file},
+              c.commands)
+        << c.line;
     EXPECT_EQ(lines.count(), c.lines_left) << c.line;
     EXPECT_TRUE(lines.modified);
   }

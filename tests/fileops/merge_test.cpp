@@ -204,24 +204,30 @@ TEST(DirectoryMerge, DecliningAMissingListDirectoryWritesNothingAndKeepsTheLines
   EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"A.ZIP a"});
 }
 
-TEST(DirectoryMerge, AListDirectoryGoneBeforeTheReadIsCreatedAndTheMergeWritten) {
-  Harness h("4\ny\n");
-  write_board(h, ' ', {"A.ZIP", "B.ZIP"}, {"A.ZIP a"});
-  make_dir(h.board / "LIST");
-  ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
-  b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', ' ');
-  b.write(h.board / "QORMGR.DAT");
-  write_file(h.board / "LIST/FILES.BBS", crlf({"A.ZIP a"}));
-  // Gone while the main menu waits, after the start-up read.
-  h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
-    if (i == 0) std::filesystem::remove_all(h.board / "LIST");
-  });
-  h.run();
-  EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
-  EXPECT_EQ(h.prompt(1).row_trimmed(7), "LIST\\");
-  // The file went with its directory: the merge writes the names it found.
-  EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"), crlf({"A.ZIP", "B.ZIP"}));
+TEST(DirectoryMerge, AListDirectoryGoneBeforeTheReadIsCreatedAndTheMergeWrittenInEveryPlacement) {
+  for (char placement : {' ', 'A', 'B', 'E'}) {
+    Harness h(placement == 'B' ? "4\ny\n\n" : "4\ny\n");
+    write_board(h, placement, {"B.ZIP", "A.ZIP"}, {"A.ZIP a"});
+    make_dir(h.board / "LIST");
+    ConfigBytes b;
+    b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+    b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', placement);
+    b.write(h.board / "QORMGR.DAT");
+    write_file(h.board / "LIST/FILES.BBS", crlf({"A.ZIP a"}));
+    // Gone while the main menu waits, after the start-up read.
+    h.terminal.on_prompt([&](const screen::Screen&, std::size_t i) {
+      if (i == 0) std::filesystem::remove_all(h.board / "LIST");
+    });
+    h.run();
+    EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.")
+        << placement;
+    EXPECT_EQ(h.prompt(1).row_trimmed(7), "LIST\\") << placement;
+    // The file went with its directory: the merge writes the names it found
+    // (in the listing's order, which is also theirs by name), and its
+    // listing is gone.
+    EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"), crlf({"A.ZIP", "B.ZIP"})) << placement;
+    EXPECT_FALSE(exists(h.board / "GAMES/QORMGRTM.TMP")) << placement;
+  }
 }
 
 TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
