@@ -47,28 +47,43 @@ struct Header {
   std::uint64_t end = 0;  // where what follows the header (and its extended headers) begins
 };
 
-bool read_header(const ReadAt& read_at, std::uint64_t offset, Header& h) {
+// Extended headers are reserved by the format and unused by every ARJ that
+// writes archives: a few are allowed, a long chain is a damaged archive
+// (reading it byte pair by byte pair would take as long as the file is big).
+constexpr int kMaxExtendedHeaders = 16;
+constexpr std::uint64_t kMaxExtendedBytes = 64 * 1024;
+
+enum class HeaderRead { Read, Damaged, TooSlow };
+
+HeaderRead read_header(const ReadAt& read_at, std::uint64_t offset, const Deadline& deadline,
+                       Header& h) {
   std::vector<unsigned char> head;
-  if (!read_exactly(read_at, offset, 4, head) || head[0] != kId0 || head[1] != kId1) return false;
+  if (!read_exactly(read_at, offset, 4, head) || head[0] != kId0 || head[1] != kId1)
+    return HeaderRead::Damaged;
   const std::size_t size = little_endian(&head[2], 2);
   h.bytes.clear();
   h.end = offset + 4;
-  if (size == 0) return true;
-  if (size > kMaxHeaderSize || !read_exactly(read_at, offset + 4, size + 4, h.bytes)) return false;
-  if (crc_of(h.bytes.data(), size) != little_endian(&h.bytes[size], 4)) return false;
+  if (size == 0) return HeaderRead::Read;
+  if (size > kMaxHeaderSize || !read_exactly(read_at, offset + 4, size + 4, h.bytes))
+    return HeaderRead::Damaged;
+  if (crc_of(h.bytes.data(), size) != little_endian(&h.bytes[size], 4)) return HeaderRead::Damaged;
   h.bytes.resize(size);
   // Extended headers (size, bytes, CRC) until one of size 0; none is of use here.
-  std::uint64_t at = offset + 4 + size + 4;
-  for (;;) {
-    std::vector<unsigned char> ext;
-    if (!read_exactly(read_at, at, 2, ext)) return false;
+  const std::uint64_t first = offset + 4 + size + 4;
+  std::uint64_t at = first;
+  std::vector<unsigned char> ext;
+  for (int count = 0;; ++count) {
+    if (deadline.passed()) return HeaderRead::TooSlow;
+    if (!read_exactly(read_at, at, 2, ext)) return HeaderRead::Damaged;
     const std::size_t ext_size = little_endian(ext.data(), 2);
     at += 2;
     if (ext_size == 0) break;
     at += ext_size + 4;
+    if (count + 1 > kMaxExtendedHeaders || at - first > kMaxExtendedBytes)
+      return HeaderRead::Damaged;
   }
   h.end = at;
-  return true;
+  return HeaderRead::Read;
 }
 
 struct LocalHeader {
@@ -110,15 +125,23 @@ bool has_signature(std::string_view head) {
 Listing list_description_entries(const ReadAt& read_at, const Deadline& deadline) {
   Listing listing;
   Header h;
-  if (!read_header(read_at, 0, h) || h.bytes.empty()) return {Outcome::Damaged, {}, {}};
+  switch (read_header(read_at, 0, deadline, h)) {
+    case HeaderRead::Read:
+      if (!h.bytes.empty()) break;
+      [[fallthrough]];
+    case HeaderRead::Damaged:
+      return {Outcome::Damaged, {}, {}};
+    case HeaderRead::TooSlow:
+      return {Outcome::TooSlow, {}, {}};
+  }
   std::uint64_t at = h.end;  // the main header has no data after it
   for (;;) {
     if (deadline.passed()) {
       listing.outcome = Outcome::TooSlow;
       return listing;
     }
-    if (!read_header(read_at, at, h)) {
-      listing.outcome = Outcome::Damaged;
+    if (const HeaderRead read = read_header(read_at, at, deadline, h); read != HeaderRead::Read) {
+      listing.outcome = read == HeaderRead::TooSlow ? Outcome::TooSlow : Outcome::Damaged;
       return listing;
     }
     if (h.bytes.empty()) return listing;

@@ -36,6 +36,21 @@ std::size_t control_sequence_length(std::string_view text, std::size_t i) {
   return j - i;
 }
 
+// The length of a string sequence (an operating system command ESC ] such
+// as a window title, and ESC P, ESC X, ESC ^, ESC _) at text[i], to its BEL
+// or ESC \ end; an unfinished one ends with the text.
+std::size_t string_sequence_length(std::string_view text, std::size_t i) {
+  for (std::size_t j = i + 2; j < text.size(); ++j) {
+    if (text[j] == '\a') return j + 1 - i;
+    if (text[j] == kEscape && j + 1 < text.size() && text[j + 1] == '\\') return j + 2 - i;
+  }
+  return text.size() - i;
+}
+
+bool opens_string_sequence(char c) {
+  return c == ']' || c == 'P' || c == 'X' || c == '^' || c == '_';
+}
+
 // The length of a colour code of board software at text[i]: "|00" to "|23",
 // or "@X" and two hex digits; 0 when there is none.
 std::size_t colour_code_length(std::string_view text, std::size_t i) {
@@ -60,6 +75,8 @@ std::string clean_line(std::string_view line) {
         // stand between words.
         if (line[i + n - 1] != 'm') pending_blank = true;
         i += n;
+      } else if (i + 1 < line.size() && opens_string_sequence(line[i + 1])) {
+        i += string_sequence_length(line, i);
       } else {
         ++i;
       }

@@ -91,6 +91,8 @@ std::string note_text(Outcome outcome, std::string_view kind) {
       return "description too large";
     case Outcome::TooSlow:
       return "too slow to read";
+    case Outcome::ExpandsTooFar:
+      return "archive too large";
     case Outcome::Misnamed:
       return "not an archive";
     case Outcome::UnreadKind:

@@ -22,10 +22,11 @@ enum class Outcome {
   NoDescription,  // no such entry, or only an empty or placeholder text
   Damaged,
   Encrypted,
-  TooLarge,    // the description expands past the size limit
-  TooSlow,     // reading took longer than the time limit, or expanded too much
-  Misnamed,    // named as an archive (FOO.ZIP) but no archive that any reader knows
-  UnreadKind,  // an archive of a kind known by its first bytes that nothing here reads
+  TooLarge,       // the description expands past the size limit
+  TooSlow,        // reading took longer than the time limit
+  ExpandsTooFar,  // the archive expands past the bound on its expanded bytes
+  Misnamed,       // named as an archive (FOO.ZIP) but no archive that any reader knows
+  UnreadKind,     // an archive of a kind known by its first bytes that nothing here reads
 };
 
 struct Description {

@@ -148,7 +148,8 @@ Outcome go_through(struct archive* a, const Source& src, const Limits& limits, E
       if (keep->size() < at) keep->resize(at, '\0');
       keep->replace(at, size, static_cast<const char*>(block), size);
     }
-    if (grown.over(reached) || src.deadline.passed()) return Outcome::TooSlow;
+    if (grown.over(reached)) return Outcome::ExpandsTooFar;
+    if (src.deadline.passed()) return Outcome::TooSlow;
   }
   grown.before_entry += reached;
   return Outcome::Described;
@@ -213,7 +214,9 @@ Description read_with_libarchive(const ArchiveFile& file, const Limits& limits,
       found.outcome = Outcome::Encrypted;
     } else {
       found.outcome = go_through(a, src, limits, grown, &raw);
-      if (found.outcome == Outcome::TooSlow || found.outcome == Outcome::Damaged) return found;
+      if (found.outcome == Outcome::TooSlow || found.outcome == Outcome::ExpandsTooFar ||
+          found.outcome == Outcome::Damaged)
+        return found;
     }
     if (found.outcome == Outcome::Described) found = described(raw);
     if (rank == 1 && found.outcome != Outcome::NoDescription) return found;

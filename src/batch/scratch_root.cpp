@@ -44,7 +44,12 @@ std::optional<Unusable> unusable(const std::string& dir) {
     return errno == ENOENT ? Unusable{code::kPathNotFound, "does not exist"} : unusable_by(errno);
   if (!S_ISDIR(st.st_mode)) return Unusable{code::kPathNotFound, "is not a directory"};
   std::string probe = dir + "/" + scratch_name_prefix() + "XXXXXX";
-  if (::mkdtemp(probe.data()) == nullptr) return unusable_by(errno);
+  if (::mkdtemp(probe.data()) == nullptr) {
+    // A directory that is there and still says "no such file" to a new one
+    // in it is of a file system that makes none (/proc, /sys).
+    if (errno == ENOENT) return Unusable{code::kAccessError, "takes no new directories"};
+    return unusable_by(errno);
+  }
   // A full disk often still takes a directory, never a file's first block.
   const std::string file = probe + "/probe";
   int err = 0;

@@ -183,6 +183,45 @@ TEST_F(ArjArchives, DamageIsFound) {
   }
 }
 
+// The archive with `count` extended headers of `size` bytes each after its
+// local header: the bytes that follow shift, as a writer of them would put them.
+std::string with_extended_headers(std::string archive, int count, std::size_t size) {
+  const std::size_t local = archive.find("\x60\xea", 4);
+  const std::size_t header_size = static_cast<unsigned char>(archive[local + 2]) |
+                                  static_cast<unsigned char>(archive[local + 3]) << 8;
+  const std::size_t ext_at = local + 4 + header_size + 4;
+  std::string chain;
+  for (int i = 0; i < count; ++i) {
+    chain += static_cast<char>(size & 0xff);
+    chain += static_cast<char>(size >> 8);
+    chain += std::string(size, 'e');
+    chain += std::string(4, '\0');  // its CRC, which nothing reads
+  }
+  archive.insert(ext_at, chain);
+  return archive;
+}
+
+TEST_F(ArjArchives, AFewExtendedHeadersAreReadAndALongChainIsADamagedArchive) {
+  const std::string path = make_arj(fresh_dir(), "EXT.ARJ", {{"FILE_ID.DIZ", "Ext test"}});
+  const std::string plain = testing_support::read_file(path);
+  const struct {
+    int count;
+    std::size_t size;
+    Outcome outcome;
+  } cases[] = {
+      {1, 10, Outcome::Described},   {16, 100, Outcome::Described},
+      {17, 1, Outcome::Damaged},     {2, 40000, Outcome::Damaged},  // over 64 KiB in all
+      {200000, 1, Outcome::Damaged},  // 1.4 MB of chain, refused at its 17th link
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " of " + std::to_string(c.size));
+    testing_support::write_file(path, with_extended_headers(plain, c.count, c.size));
+    archives::Description d = archives::read_description(path);
+    EXPECT_EQ(d.outcome, c.outcome);
+    EXPECT_EQ(d.text, c.outcome == Outcome::Described ? "Ext test" : "");
+  }
+}
+
 TEST_F(ArjArchives, AVolumeGivesTheDescriptionItHoldsWhole) {
   const std::string dir = fresh_dir();
   // Stored, so that the volumes break where the sizes say.

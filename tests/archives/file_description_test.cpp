@@ -196,6 +196,7 @@ TEST(FileDescription, NotesForTheArchivesThatShouldHaveGivenOne) {
   EXPECT_EQ(archives::note_text(Outcome::Encrypted), "encrypted");
   EXPECT_EQ(archives::note_text(Outcome::TooLarge), "description too large");
   EXPECT_EQ(archives::note_text(Outcome::TooSlow), "too slow to read");
+  EXPECT_EQ(archives::note_text(Outcome::ExpandsTooFar), "archive too large");
   EXPECT_EQ(archives::note_text(Outcome::Misnamed), "not an archive");
   EXPECT_EQ(archives::note_text(Outcome::UnreadKind, "ZOO"), "ZOO archives are not read");
   for (Outcome quiet : {Outcome::Described, Outcome::NotAnArchive, Outcome::NoDescription})

@@ -54,7 +54,7 @@ TEST(ArchiveLimits, GigabytesBeforeTheDescriptionEndWithinTheLimits) {
     // What it expands to ends it first.
     archives::Limits limits;
     Timed t = read_timed(path, limits);
-    EXPECT_EQ(t.d.outcome, Outcome::TooSlow);
+    EXPECT_EQ(t.d.outcome, Outcome::ExpandsTooFar);
     EXPECT_LT(t.took, limits.time + kSlack);
 
     // The clock, looked at while the layers expand, when nothing else does.
@@ -101,7 +101,7 @@ TEST(ArchiveLimits, TheSameFormsGiveTheirDescriptionWhenSmall) {
   // Each entry passed over counts towards the expansion.
   archives::Limits limits;
   limits.max_expanded = 3 << 20;
-  EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", limits).outcome, Outcome::TooSlow);
+  EXPECT_EQ(archives::read_description(dir / "SMALL.TGZ", limits).outcome, Outcome::ExpandsTooFar);
 }
 
 // What an entry passed over expands to counts, unless the form lets the
@@ -125,8 +125,9 @@ TEST(ArchiveLimits, EntriesPassedOverCountWhereTheyMustBeExpanded) {
     const char* name;
     Outcome outcome;
   } cases[] = {
-      {"A.ZIP", Outcome::Described}, {"A.RAR", Outcome::Described},   {"A.7Z", Outcome::TooSlow},
-      {"A.TGZ", Outcome::TooSlow},   {"SOLID.RAR", Outcome::TooSlow},
+      {"A.ZIP", Outcome::Described},         {"A.RAR", Outcome::Described},
+      {"A.7Z", Outcome::ExpandsTooFar},      {"A.TGZ", Outcome::ExpandsTooFar},
+      {"SOLID.RAR", Outcome::ExpandsTooFar},
   };
   archives::Limits small;
   small.max_expanded = 1 << 20;

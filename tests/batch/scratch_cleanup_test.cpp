@@ -189,6 +189,8 @@ TEST(ScratchRoot, ABadTmpdirIsNamedOnceAndTheMergeGoesOnInTmp) {
          return d / "full";
        },
        "is full"},
+      {"a file system of no new directories",
+       [](const TempDir&, auto&) { return std::string("/proc"); }, "takes no new directories"},
   };
   std::string not_run;
   for (const BadTmpdir& c : cases) {
