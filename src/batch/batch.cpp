@@ -17,6 +17,7 @@
 #include "batch/new_files_command.h"
 #include "batch/scratch_root.h"
 #include "platform/dos_error.h"
+#include "platform/end_cleanup.h"
 
 namespace batch {
 
@@ -319,6 +320,8 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
     report.out(usage());
     return 0;
   }
+  // What a command leaves half written goes with it when a signal ends it.
+  platform::remove_leftovers_on_end_signals();
   Board board = load_board();
   for (const std::string& file : board.partly_read)
     report.problem(file + ": only the first 64 KiB read");

@@ -26,7 +26,7 @@ class ScratchDir {
 
  private:
   std::string path_;
-  int slot_ = -1;  // where the signal handlers find the path
+  int slot_ = -1;  // where an ending signal finds the path
 };
 
 void write_bytes(const std::string& host_path, const std::string& bytes);

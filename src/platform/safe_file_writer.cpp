@@ -11,6 +11,7 @@
 #include <climits>
 
 #include "platform/dos_error.h"
+#include "platform/end_cleanup.h"
 #include "platform/file_io.h"
 #include "platform/temp_files.h"
 
@@ -57,6 +58,7 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
   TempFile temp = create_temp_for(target_);
   fd_ = temp.fd;
   temp_ = temp.path;
+  end_signal_slot_ = remove_at_end_signal(temp_, Leftover::File);
   if (existed) {
     ::fchmod(fd_, mode);
     if (::geteuid() == 0) (void)!::fchown(fd_, st.st_uid, st.st_gid);
@@ -70,6 +72,7 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
 SafeFileWriter::~SafeFileWriter() {
   if (fd_ >= 0) ::close(fd_);
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  forget_at_end_signal(end_signal_slot_);
 }
 
 void SafeFileWriter::flush() {
@@ -114,6 +117,8 @@ void SafeFileWriter::commit() {
     written_ = identity_of(temp_, expected_.hashed ? kHashEveryFile : kHashedFileSize);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw_errno(errno, target_);
   committed_ = true;
+  forget_at_end_signal(end_signal_slot_);
+  end_signal_slot_ = -1;
   // Either the old or the new file survives a power loss, never neither.
   sync_directory_of(target_);
 }

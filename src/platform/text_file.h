@@ -134,6 +134,7 @@ class SafeFileWriter {
   int fd_ = -1;
   std::string pending_;
   bool committed_ = false;
+  int end_signal_slot_ = -1;  // where an ending signal finds the temporary file
   FileIdentity expected_;
   FileIdentity written_;
 };

@@ -78,8 +78,14 @@ bool wait_for_interpreter(const TempDir& tools, const std::string& tmpdir) {
   return false;
 }
 
+// Every signal that ends a run and that a run is not started to ignore
+// (SIGXFSZ the program ignores itself: a write past the limit fails with
+// code 61, and the writer takes its file back).
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE,
+                               SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGABRT};
+
 TEST(ScratchCleanup, ASignalDuringAMergeTakesTheScratchDirectoryWithIt) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : kEndSignals) {
     TempDir board(false), tmp(false), tools(false);
     write_batch_board(board.path(), four_areas());
     pid_t pid =
@@ -91,6 +97,55 @@ TEST(ScratchCleanup, ASignalDuringAMergeTakesTheScratchDirectoryWithIt) {
     ::kill(-pid, SIGKILL);  // the interpreter still sleeping
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << status;
     EXPECT_EQ(scratch_dirs(tmp.path()), std::vector<std::string>()) << signal;
+  }
+}
+
+// The board's folder without the temporary files of a list being written.
+std::vector<std::string> temporary_files(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const std::string& name : names_in(dir))
+    if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.') found.push_back(name);
+  return found;
+}
+
+TEST(ScratchCleanup, ASignalWhileAListIsWrittenTakesItsHalfWrittenFileWithIt) {
+  TempDir board(false), tmp(false);
+  // Enough areas that their result lines fill the output's buffer while the
+  // list is still being written.
+  std::vector<AreaSpec> areas;
+  for (int i = 1; i <= 300; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    areas.push_back({"A" + n, "Area number " + n, 'A', {"F" + n + ".ZIP"}, {"F" + n + ".ZIP f"}});
+  }
+  write_batch_board(board.path(), areas);
+  const std::vector<std::vector<std::string>> commands = {
+      {"all-files"}, {"new-files", "--output", "NEW.TXT"}, {"all-files", "--html", "FILES.HTM"}};
+  for (const std::vector<std::string>& command : commands) {
+    for (int signal : kEndSignals) {
+      SCOPED_TRACE(command.back() + " " + std::to_string(signal));
+      // Its standard output is a pipe that is full already: the run stops at
+      // its first flush, with its list half written.
+      int out[2];
+      ASSERT_EQ(::pipe2(out, O_CLOEXEC | O_NONBLOCK), 0);
+      const std::string block(4096, 'x');
+      while (::write(out[1], block.data(), block.size()) > 0) {
+      }
+      ASSERT_EQ(::fcntl(out[1], F_SETFL, 0), 0);
+      pid_t pid = start_qormgr(board.path(), command, tmp.path(), "", out[1]);
+      ::close(out[1]);
+      bool writing = false;
+      for (int i = 0; i < 1000 && !writing; ++i) {
+        writing = !temporary_files(board.path()).empty();
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_TRUE(writing);
+      ::kill(pid, signal);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ::close(out[0]);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(temporary_files(board.path()), std::vector<std::string>());
+    }
   }
 }
 
