@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config::TrapLines traps;
     traps.fill("*** NOT USED ***");
     traps[0] = " T";
-    fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags);
+    const fileops::ListedNames listed{store.lines[0].data()};
+    fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, &listed);
     if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
       fileops::sort_blocks_by_name(blocks, leading);
     const std::vector<std::string> merged = strings(blocks);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "descriptions/blocks.h"
+#include "fileops/name_fates.h"
 
 namespace fileops {
 
@@ -98,13 +99,14 @@ Lines lines_of_texts(const Lines& texts) {
 
 void clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
-                  const descriptions::TagList& tags) {
+                  const descriptions::TagList& tags, const ListedNames* listed) {
   remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name));
-  // Phase 2 on the blocks' texts, which hold the lines meanwhile.
+  // Phase 2 on the blocks' texts, which hold the lines meanwhile. A text of
+  // several lines holds a line end, so it is never a name alone.
   const char* leading_text = nullptr;
   Lines texts = block_texts(store, leading, leading_text);
   store.lines = Lines();
-  remove_described(texts, tags);
+  remove_described(texts, tags, nullptr, listed);
   if (leading_text) {
     auto head = std::find_if(texts.begin(), texts.end(),
                              [&](std::string_view t) { return t.data() == leading_text; });

@@ -16,6 +16,7 @@
 #include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_rules.h"
+#include "fileops/name_fates.h"
 
 namespace fileops {
 
@@ -44,7 +45,7 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading);
 // The store's lines are cleaned; texts it joins stay in it.
 void clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
-                  const descriptions::TagList& tags);
+                  const descriptions::TagList& tags, const ListedNames* listed = nullptr);
 
 // The sort by name on blocks: by the key and then the whole text of their
 // first lines; blocks of equal first lines keep their order, and a block's

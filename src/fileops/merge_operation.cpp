@@ -13,6 +13,7 @@
 #include "fileops/listing.h"
 #include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
+#include "fileops/name_fates.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
@@ -110,10 +111,13 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   // unless descriptions change lines in between. Entries of several lines
   // are cleaned and sorted as blocks.
   TextRanks ranks;
+  ListedNames listed_names;
+  listed_names.reserve(captured_names.size());
+  for (std::string_view name : captured_names) listed_names.insert(name.data());
   if (has_continuation_lines(lines))
-    clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags);
+    clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags, &listed_names);
   else
-    clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks);
+    clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks, &listed_names);
   if (!described.empty()) {
     order.descriptions =
         describe_new_names(store, described, platform::resolve(files_path(board)), board.tags,

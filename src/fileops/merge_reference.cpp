@@ -2,8 +2,10 @@
 #include "fileops/merge_reference.h"
 
 #include <algorithm>
+#include <map>
 
 #include "descriptions/blocks.h"
+#include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 
 namespace fileops::reference {
@@ -41,6 +43,31 @@ bool unlisted(const std::string& line, const std::vector<std::string>& traps,
 
 namespace {
 
+// Of the entries that are names alone, which stay (true) and which go: by
+// DOS name, whether an entry that is no name alone names it, and the last
+// name alone of it that is not listed (else the last listed one).
+std::vector<bool> names_alone_kept(const std::vector<std::string>& texts,
+                                   const std::vector<bool>& is_entry,
+                                   const std::vector<bool>& alone,
+                                   const std::vector<bool>& listed) {
+  std::map<std::string, bool> described;
+  std::map<std::string, std::size_t> keeper;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!is_entry[i]) continue;
+    if (!alone[i]) {
+      described[descriptions::dos_name_key(descriptions::entry_name(texts[i]))] = true;
+      continue;
+    }
+    const std::string name = descriptions::dos_name_key(texts[i]);
+    auto it = keeper.find(name);
+    if (it == keeper.end() || listed.empty() || !listed[i] || listed[it->second]) keeper[name] = i;
+  }
+  std::vector<bool> keep(texts.size(), false);
+  for (const auto& [name, i] : keeper)
+    if (!described.count(name)) keep[i] = true;
+  return keep;
+}
+
 // The positions of the texts that plainly_removed keeps, of those given.
 std::vector<bool> kept_by_text(const std::vector<std::string>& texts,
                                const std::vector<bool>& is_entry) {
@@ -67,12 +94,31 @@ bool after_by_name(const Block& a, const Block& b) {
 
 }  // namespace
 
+namespace {
+
+// plainly_removed on texts, some of which may never be names alone.
+std::vector<bool> kept_texts(const std::vector<std::string>& texts,
+                             const descriptions::TagList& tags, const std::vector<bool>& one_line,
+                             const std::vector<bool>& listed) {
+  std::vector<bool> is_entry(texts.size()), alone(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    is_entry[i] = !texts[i].empty() && descriptions::comment_tag(texts[i], tags) == 0;
+    alone[i] = is_entry[i] && one_line[i] && descriptions::is_name_alone(texts[i]);
+  }
+  std::vector<bool> keep = kept_by_text(texts, is_entry);
+  const std::vector<bool> names = names_alone_kept(texts, is_entry, alone, listed);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    if (alone[i]) keep[i] = names[i];
+  return keep;
+}
+
+}  // namespace
+
 std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
-                                         const descriptions::TagList& tags) {
-  std::vector<bool> is_entry(lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    is_entry[i] = !lines[i].empty() && descriptions::comment_tag(lines[i], tags) == 0;
-  const std::vector<bool> keep = kept_by_text(lines, is_entry);
+                                         const descriptions::TagList& tags,
+                                         const std::vector<bool>& listed) {
+  const std::vector<bool> keep =
+      kept_texts(lines, tags, std::vector<bool>(lines.size(), true), listed);
   std::vector<std::string> kept;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (keep[i]) kept.push_back(lines[i]);
@@ -124,37 +170,45 @@ std::vector<std::string> flattened(const std::vector<Block>& blocks) {
 
 std::vector<Block> listed_blocks(const std::vector<std::string>& names,
                                  const std::vector<std::string>& file, config::Placement placement,
-                                 const std::vector<std::string>& traps) {
+                                 const std::vector<std::string>& traps,
+                                 std::vector<bool>* from_names) {
   const bool at_end = placement == config::Placement::AtEnd;
   std::vector<Block> from_file = blocks_of_file(file);
   std::vector<Block> blocks;
+  std::vector<bool> named;
   std::size_t rest = 0;
-  if (!at_end && !from_file.empty() && continues(from_file[0][0]))
-    blocks.push_back(from_file[rest++]);
-  if (at_end) blocks.insert(blocks.end(), from_file.begin(), from_file.end());
-  for (const std::string& n : names) blocks.push_back({n});
-  if (!at_end) blocks.insert(blocks.end(), from_file.begin() + rest, from_file.end());
+  auto add_file_blocks = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) blocks.push_back(from_file[i]), named.push_back(false);
+  };
+  if (!at_end && !from_file.empty() && continues(from_file[0][0])) add_file_blocks(0, ++rest);
+  if (at_end) add_file_blocks(0, from_file.size());
+  for (const std::string& n : names) blocks.push_back({n}), named.push_back(true);
+  if (!at_end) add_file_blocks(rest, from_file.size());
 
   std::vector<Block> listed;
-  for (const Block& b : blocks) {
+  if (from_names) from_names->clear();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const Block& b = blocks[i];
     if (unlisted(b[0], traps)) continue;
     Block kept{b[0]};
     for (std::size_t k = 1; k < b.size(); ++k)
       if (!unlisted(b[k], traps)) kept.push_back(b[k]);
     listed.push_back(kept);
+    if (from_names) from_names->push_back(named[i]);
   }
   return listed;
 }
 
 std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
-                                          const descriptions::TagList& tags) {
+                                          const descriptions::TagList& tags,
+                                          const std::vector<bool>& from_names) {
   std::vector<std::string> texts;
-  std::vector<bool> is_entry;
+  std::vector<bool> one_line;
   for (const Block& b : listed) {
     texts.push_back(joined(b));
-    is_entry.push_back(descriptions::comment_tag(texts.back(), tags) == 0);
+    one_line.push_back(b.size() == 1);
   }
-  const std::vector<bool> keep = kept_by_text(texts, is_entry);
+  const std::vector<bool> keep = kept_texts(texts, tags, one_line, from_names);
   std::vector<Block> kept;
   for (std::size_t i = 0; i < listed.size(); ++i)
     if (keep[i]) kept.push_back(listed[i]);
@@ -178,8 +232,9 @@ std::vector<std::string> merged_blocks(const std::vector<std::string>& names,
                                        config::Placement placement,
                                        const std::vector<std::string>& traps,
                                        const descriptions::TagList& tags) {
-  std::vector<Block> listed =
-      plainly_removed_blocks(listed_blocks(names, file, placement, traps), tags);
+  std::vector<bool> from_names;
+  std::vector<Block> listed = plainly_removed_blocks(
+      listed_blocks(names, file, placement, traps, &from_names), tags, from_names);
   if (sorted_by_name(placement, listed, tags)) listed = plainly_sorted_blocks(std::move(listed));
   return flattened(listed);
 }

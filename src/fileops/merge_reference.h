@@ -31,9 +31,15 @@ bool unlisted(const std::string& line, const std::vector<std::string>& traps,
 
 // Duplicate removal: the entries (no empty lines, no comment lines) sorted by
 // (text, position); an entry goes when the next different entry begins with
-// it, and of identical ones the last stays.
+// it, and of identical ones the last stays. An entry that is a name alone
+// (descriptions::is_name_alone) goes instead when an entry that is none names
+// the same DOS name (descriptions::dos_name_key of its entry_name); of names
+// alone of one DOS name that no such entry names, the last that is not listed
+// stays, or else the last listed one. `listed` tells, line by line, which are
+// listed names (none when empty).
 std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
-                                         const descriptions::TagList& tags);
+                                         const descriptions::TagList& tags,
+                                         const std::vector<bool>& listed = {});
 
 // The sort by name: a stable sort by key, then line.
 std::vector<std::string> plainly_sorted(std::vector<std::string> lines);
@@ -54,12 +60,16 @@ std::vector<std::string> flattened(const std::vector<Block>& blocks);
 // the file's blocks by the placement, the file's leading block first; the
 // unlisted lines removed (a removed first line takes its continuation lines
 // along).
+// `from_names`, when given, tells block by block which are listed names.
 std::vector<Block> listed_blocks(const std::vector<std::string>& names,
                                  const std::vector<std::string>& file, config::Placement placement,
-                                 const std::vector<std::string>& traps);
-// Duplicates as plainly_removed finds them, on the blocks' joined texts.
+                                 const std::vector<std::string>& traps,
+                                 std::vector<bool>* from_names = nullptr);
+// Duplicates as plainly_removed finds them, on the blocks' joined texts; a
+// block of several lines is never a name alone.
 std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
-                                          const descriptions::TagList& tags);
+                                          const descriptions::TagList& tags,
+                                          const std::vector<bool>& from_names = {});
 // Whether the blocks are sorted: in an alphabetical area without comment lines.
 bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
                     const descriptions::TagList& tags);

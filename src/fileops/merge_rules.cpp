@@ -10,6 +10,7 @@
 #include "descriptions/descriptions_file.h"
 #include "descriptions/line_starts.h"
 #include "fileops/head_sort.h"
+#include "fileops/name_fates.h"
 #include "fileops/text_sort.h"
 
 namespace fileops {
@@ -37,7 +38,9 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
   std::erase_if(lines, [&](std::string_view line) { return line.empty() || starts.begins(line); });
 }
 
-void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks) {
+void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
+                      const ListedNames* listed) {
+  const std::vector<NameFate> fates = name_fates(lines, tags, listed);
   // Entries (no comment lines, no empty lines) sorted by text, the last
   // position of a text last among its copies. Every line that begins with s
   // sorts right after the copies of s, so s is a strict prefix of another
@@ -74,6 +77,12 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
     e = k + 1;
     while (e < entries.size() && follows[e] == Follows::same) ++e;
+    if (fates[entries[k].position] != NameFate::NotAName) {
+      // A name alone: each copy goes by its own fate.
+      for (std::size_t c = k; c < e; ++c)
+        if (fates[entries[c].position] == NameFate::Stays) marks[entries[c].position] = rank;
+      continue;
+    }
     const bool extended = e < entries.size() && follows[e] == Follows::extends;
     if (!extended) marks[entries[e - 1].position] = rank;
   }
@@ -93,9 +102,9 @@ void drop_trailing_continuations(Lines& lines, TextRanks* ranks) {
 }
 
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
-           const descriptions::TagList& tags, TextRanks* ranks) {
+           const descriptions::TagList& tags, TextRanks* ranks, const ListedNames* listed) {
   remove_unlisted(lines, traps, list_file_name);
-  remove_described(lines, tags, ranks);
+  remove_described(lines, tags, ranks, listed);
   drop_trailing_continuations(lines, ranks);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "config/trap_lines.h"
@@ -46,14 +47,21 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 // line after each removal; the lines that survive are those that are no
 // strict prefix of another entry and the last of their text, comment lines
 // always.)
+// A line that is a name alone goes instead by the name rule of
+// name_fates.h, the listed names among such lines being those `listed` holds.
 // With `ranks`, they are set for the lines that stay.
-void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr);
+using ListedNames = std::unordered_set<const char*>;  // by where their text lies
+void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr,
+                      const ListedNames* listed = nullptr);
 
 // Phase 3: drops empty and space-led lines from the end.
 void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);
 
+// Phases 1 to 3; the names alone go by the name rule of name_fates.h, the
+// listed names among them those that `listed` holds.
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
-           const descriptions::TagList& tags, TextRanks* ranks = nullptr);
+           const descriptions::TagList& tags, TextRanks* ranks = nullptr,
+           const ListedNames* listed = nullptr);
 
 // The sort key: the first p + 3 characters, p being the position of the first
 // "." (0 when there is none).

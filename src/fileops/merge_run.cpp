@@ -48,7 +48,13 @@ void MergeRun::gather(const MergeBoard& board) {
     read_from_ = platform::identity_of(host);
     line_ends_ = lines_.append_file(host);
   }
-  if (at_end) read_listing_back(listing_host(board), lines_);
+  if (at_end) {
+    // The names read back stand for the captured ones from now on.
+    const std::size_t from_file = lines_.lines.size();
+    read_listing_back(listing_host(board), lines_);
+    names_.assign(lines_.lines.begin() + static_cast<std::ptrdiff_t>(from_file),
+                  lines_.lines.end());
+  }
   gathered_ = true;
 }
 

@@ -4,10 +4,12 @@
 // pass by pass: far too slow for long lists, so the plain statement in
 // fileops/merge_reference.h stands in for them there, and they check it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "config/area_list.h"
+#include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_reference.h"
@@ -19,24 +21,62 @@ using fileops::reference::Block;
 using fileops::reference::greater;
 using fileops::reference::key;
 
-// Take the lines in order from the first; remove line i when another line j
-// that is no comment line begins with it; after each removal start again.
-inline void remove_described(std::vector<std::string>& lines, const descriptions::TagList& tags) {
+// Whether text i, a name alone, goes for text j: j is an entry that names
+// the same DOS name, or another name alone of it that stays before i does
+// (one of the file's before a listed one, of the same kind the later one).
+inline bool name_goes_for(const std::vector<std::string>& texts, const std::vector<bool>& one_line,
+                          const std::vector<bool>& listed, std::size_t i, std::size_t j,
+                          const descriptions::TagList& tags) {
+  auto alone = [&](std::size_t k) {
+    return one_line[k] && descriptions::is_name_alone(texts[k]) &&
+           descriptions::comment_tag(texts[k], tags) == 0;
+  };
+  if (texts[j].empty() || descriptions::comment_tag(texts[j], tags) != 0) return false;
+  const std::string name = descriptions::dos_name_key(texts[i]);
+  if (!alone(j)) return descriptions::dos_name_key(descriptions::entry_name(texts[j])) == name;
+  if (descriptions::dos_name_key(texts[j]) != name) return false;
+  return (listed[i] && !listed[j]) || (listed[i] == listed[j] && i < j);
+}
+
+// Take the texts in order from the first; remove text i when another text j
+// that is no comment line begins with it, or, when i is a name alone, when
+// name_goes_for says so; after each removal start again. `one_line` and
+// `listed` go along with the texts.
+template <class Text>
+void remove_described(std::vector<Text>& items,
+                      const std::function<std::string(const Text&)>& text_of,
+                      std::vector<bool>& one_line, std::vector<bool>& listed,
+                      const descriptions::TagList& tags) {
   bool removed = true;
   while (removed) {
     removed = false;
-    for (std::size_t i = 0; i < lines.size() && !removed; ++i) {
-      if (lines[i].empty()) continue;
-      for (std::size_t j = 0; j < lines.size(); ++j) {
+    std::vector<std::string> texts;
+    for (const Text& t : items) texts.push_back(text_of(t));
+    for (std::size_t i = 0; i < texts.size() && !removed; ++i) {
+      if (texts[i].empty()) continue;
+      const bool alone = one_line[i] && descriptions::is_name_alone(texts[i]) &&
+                         descriptions::comment_tag(texts[i], tags) == 0;
+      for (std::size_t j = 0; j < texts.size() && !removed; ++j) {
         if (j == i) continue;
-        if (begins_with(lines[j], lines[i]) && descriptions::comment_tag(lines[j], tags) == 0) {
-          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        const bool goes = alone ? name_goes_for(texts, one_line, listed, i, j, tags)
+                                : begins_with(texts[j], texts[i]) &&
+                                      descriptions::comment_tag(texts[j], tags) == 0;
+        if (goes) {
+          items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+          one_line.erase(one_line.begin() + static_cast<std::ptrdiff_t>(i));
+          listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(i));
           removed = true;
-          break;
         }
       }
     }
   }
+}
+
+// The lines of a descriptions file, none of them listed names.
+inline void remove_described(std::vector<std::string>& lines, const descriptions::TagList& tags) {
+  std::vector<bool> one_line(lines.size(), true), listed(lines.size(), false);
+  remove_described<std::string>(
+      lines, [](const std::string& l) { return l; }, one_line, listed, tags);
 }
 
 inline void sort_by_name(std::vector<std::string>& lines) {
@@ -75,20 +115,11 @@ inline std::vector<std::string> merged_blocks(const std::vector<std::string>& na
   namespace reference = fileops::reference;
   const config::Placement placement = config::placement_of(letter);
   if (!passes) return reference::merged_blocks(names, file, placement, traps, tags);
-  std::vector<Block> listed = reference::listed_blocks(names, file, placement, traps);
-  bool removed = true;
-  while (removed) {
-    removed = false;
-    for (std::size_t i = 0; i < listed.size() && !removed; ++i) {
-      const std::string text = reference::joined(listed[i]);
-      for (std::size_t j = 0; j < listed.size() && !removed; ++j)
-        if (j != i && begins_with(reference::joined(listed[j]), text) &&
-            descriptions::comment_tag(listed[j][0], tags) == 0) {
-          listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(i));
-          removed = true;
-        }
-    }
-  }
+  std::vector<bool> from_names;
+  std::vector<Block> listed = reference::listed_blocks(names, file, placement, traps, &from_names);
+  std::vector<bool> one_line;
+  for (const Block& b : listed) one_line.push_back(b.size() == 1);
+  remove_described<Block>(listed, reference::joined, one_line, from_names, tags);
   if (reference::sorted_by_name(placement, listed, tags)) {
     auto after = [](const Block& a, const Block& b) {
       const std::string ka = key(a[0]), kb = key(b[0]);

@@ -41,7 +41,11 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
       if (fileops::reference::continues(l)) leading = l.data();
       break;
     }
-  clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags);
+  ListedNames listed;
+  for (std::string_view line : lines)
+    for (const std::string& n : names)
+      if (line.data() == n.data()) listed.insert(line.data());
+  clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, &listed);
   if (placement == 'A' && !holds_comment_line(lines, tags, false))
     sort_blocks_by_name(lines, leading);
   return {lines.begin(), lines.end()};
@@ -50,18 +54,39 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
 // Lines of descriptions files with many continuation lines: identical ones,
 // ones that begin others, ones led by a TAB, empty lines between.
 std::string random_file_line(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {
-      "A.ZIP",   "A.ZIP a",    "A.ZIPPED",  "B.ZIP b",    "B.ZIP",
-      "--- c",   " Shareware", " Share",    " ",          "\tTAB",
-      "\tTAB x", "",           "README.",   "README.TXT", "C.ZIP c",
-      " more",   " more x",    "FILES.BAK", " FILES.BAK", std::string("A\0", 2)};
+  static const std::vector<std::string> pieces = {"A.ZIP",
+                                                  "A.ZIP a",
+                                                  "A.ZIPPED",
+                                                  "B.ZIP b",
+                                                  "B.ZIP",
+                                                  "--- c",
+                                                  " Shareware",
+                                                  " Share",
+                                                  " ",
+                                                  "\tTAB",
+                                                  "\tTAB x",
+                                                  "",
+                                                  "README.",
+                                                  "README.TXT",
+                                                  "C.ZIP c",
+                                                  " more",
+                                                  " more x",
+                                                  "FILES.BAK",
+                                                  " FILES.BAK",
+                                                  std::string("A\0", 2),
+                                                  "a.zip",
+                                                  "a.zip small",
+                                                  "README",
+                                                  "b.zip\tb",
+                                                  "\"a.zip\" quoted"};
   return pieces[rng() % pieces.size()];
 }
 
 TEST(MergeBlocks, EqualTheBlockRulesPutPassByPassOnRandomLists) {
   std::mt19937 rng(20261225);
   const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({}), tags_of({" ", "A"})};
-  const std::vector<std::string> name_pool = {"A.ZIP", "B.ZIP", "C.ZIP", "README.", "D.ZIP"};
+  const std::vector<std::string> name_pool = {"A.ZIP", "B.ZIP", "C.ZIP",  "README.",
+                                              "D.ZIP", "a.zip", "README", "A.ZIPPED"};
   for (int round = 0; round < 6000; ++round) {
     std::vector<std::string> names, file;
     for (std::size_t i = rng() % 4; i > 0; --i)

@@ -110,12 +110,12 @@ TEST(DizMerge, NewNamesAtTheEndAreDescribedToo) {
   TempDir dir;
   write_board(dir.path(), 'E', {"OLD.ZIP old", "NEW.ZIP"});
   fileops::MergeRun on = merge(dir, true);
-  // The bare NEW.ZIP line of the file is an old entry: it moves to the end
-  // and stays bare, as without descriptions.
+  // The bare NEW.ZIP line of the file is an old entry: it stays where it is
+  // and stays bare, as without descriptions; the listed NEW.ZIP goes.
   EXPECT_EQ(on.lines().strings(),
-            (std::vector<std::string>{"OLD.ZIP old", "ART.7Z    An SDI text",
+            (std::vector<std::string>{"OLD.ZIP old", "NEW.ZIP", "ART.7Z    An SDI text",
                                       "BARE.ZIP    not for an old entry", "BROKEN.ZIP", long_line(),
-                                      "NEW.ZIP", "NOTES.TXT", "S~8E4C05.ZIP    Space game"}));
+                                      "NOTES.TXT", "S~8E4C05.ZIP    Space game"}));
 }
 
 TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
