@@ -185,8 +185,10 @@ LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines) {
   return prints;
 }
 
-MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string_view>& after) {
-  const LineFingerprints b = fingerprints_of(after);
+namespace {
+
+// How many of b are in a, each of a counted once.
+std::size_t common_count(const LineFingerprints& a, const LineFingerprints& b) {
   std::size_t common = 0;
   for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
     if (a[i] < b[j]) {
@@ -197,7 +199,20 @@ MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::stri
       ++common, ++i, ++j;
     }
   }
-  return MergeCounts{b.size() - common, a.size() - common};
+  return common;
+}
+
+}  // namespace
+
+MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string_view>& after) {
+  const LineFingerprints b = fingerprints_of(after);
+  // A new name is one entry, whatever the lines of its description.
+  std::vector<std::string_view> entries;
+  for (std::string_view line : after)
+    if (!line.empty() && !descriptions::continues_entry(line)) entries.push_back(line);
+  const LineFingerprints new_entries = fingerprints_of(entries);
+  return MergeCounts{new_entries.size() - common_count(a, new_entries),
+                     a.size() - common_count(a, b)};
 }
 
 }  // namespace fileops

@@ -85,7 +85,7 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
 
 // How a merged list differs from the file it came from.
 struct MergeCounts {
-  std::size_t added = 0;    // lines not in the file before
+  std::size_t added = 0;    // entries not in the file before (their description lines not counted)
   std::size_t removed = 0;  // lines of the file that are gone
 };
 MergeCounts count_changes(const std::vector<std::string_view>& before,

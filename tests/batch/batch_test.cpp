@@ -287,10 +287,9 @@ TEST(BatchMerge, DescriptionsFromArchivesFollowTheBoardUnlessTheRunSaysOtherwise
     Ran r = run_qormgr(board.path(), c.args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(bbs(board.path(), "NEW"), c.after);
-    // One short line whatever the notes; every line but OLD.ZIP's is new.
-    const auto added = std::count(c.after.begin(), c.after.end(), '\n') - 1;
-    EXPECT_EQ(r.out,
-              "New: " + std::to_string(added) + " names added, 0 lines removed, sorted, written\n");
+    // One short line whatever the notes; each new file is one name, however
+    // many lines its description has.
+    EXPECT_EQ(r.out, "New: 3 names added, 0 lines removed, sorted, written\n");
     EXPECT_EQ(r.err, c.after != plain ? notes : "");
   }
 }

@@ -184,7 +184,7 @@ TEST(MergeRun, ARepeatAfterAFailedWriteOrdersTheHandedOverListAsItWas) {
   EXPECT_EQ(run.hand_over(), merged);
 }
 
-TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {
+TEST(MergeOperation, CountsAddedEntriesAndRemovedLinesAsMultisets) {
   struct Case {
     std::vector<std::string> before, after;
     std::size_t added, removed;
@@ -195,6 +195,11 @@ TEST(MergeOperation, CountsAddedAndRemovedLinesAsMultisets) {
       {{" same", "X x", " same"}, {"X x", " same"}, 0, 1},
       {{"B b", "A a"}, {"A a", "B b"}, 0, 0},
       {{"A a", ""}, {"A a", "C.ZIP", "D.ZIP"}, 2, 1},
+      // A new name with a FILE_ID.DIZ of ten lines is one name added.
+      {{"A a"},
+       {"A a", "N.ZIP  line 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", " 10"},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     using Views = std::vector<std::string_view>;
