@@ -32,6 +32,16 @@ int LineList::block_size(int p) const {
   return static_cast<int>(block_size_at(lines_, static_cast<std::size_t>(p - 1)));
 }
 
+int LineList::block_start(int p) const {
+  if (p < 1 || p > count() || !continues_entry(lines_[p - 1])) return p;
+  for (int k = p - 1; k >= 1; --k) {
+    const std::string& line = lines_[k - 1];
+    if (line.empty() || continues_entry(line)) continue;
+    return k + block_size(k) > p ? k : 0;
+  }
+  return 0;
+}
+
 void LineList::remove_lines(int p, int n) {
   if (p < 1 || n < 1 || p + n - 1 > count()) return;
   lines_.erase(lines_.begin() + (p - 1), lines_.begin() + (p - 1 + n));

@@ -51,6 +51,10 @@ class LineList {
 
   // The block of the line at p: how many lines it has (see blocks.h).
   int block_size(int p) const;
+  // The first line of the block that the line at p is in: p itself unless it
+  // continues a line above it; 0 when it continues none (the lines above a
+  // file's first entry).
+  int block_start(int p) const;
   // Takes the n lines from p out; the lines after them move up.
   void remove_lines(int p, int n);
   // Takes the n lines from p out and puts them last; returns where the first now is.

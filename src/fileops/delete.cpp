@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "config/area_list.h"
+#include "descriptions/blocks.h"
 #include "dos/interpreter.h"
 #include "fileops/entry_operations.h"
 #include "platform/dos_error.h"
@@ -12,10 +13,31 @@
 
 namespace fileops {
 
+namespace {
+
+// Option 2 on a line that continues the one above it: a line of a
+// description, which names no file. Only that line may go.
+session::Step delete_description_line(session::State& st) {
+  screen::Console& con = st.con;
+  const config::Area& area = st.areas[st.active_area];
+  con.screen_reset();
+  con.print("Do you want to DELETE this DESCRIPTION LINE from ");
+  con.print(area.list_file_name);
+  con.print(" (Y or N). ");
+  const std::string answer = con.read_field();
+  if (answer == screen::kF1Text) return session::Step::MainMenu;
+  st.trap = session::Trap::Delete;
+  remove_entry_lines(st.lines, st.page.selected, EntryChoice{false, screen::is_exact_yes(answer)});
+  return session::Step::WriteBack;
+}
+
+}  // namespace
+
 session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = st.areas[st.active_area];
   int n = st.page.selected;
+  if (descriptions::continues_entry(st.lines.at(n))) return delete_description_line(st);
   std::string name = delete_file_name(st.lines.at(n));
 
   con.screen_reset();

@@ -44,6 +44,18 @@ void remove_moved_lines(session::State& st, const session::MoveInProgress& move)
 
 session::Step move_entry(session::State& st) {
   screen::Console& con = st.con;
+  // A description line moves with its entry, and the question names the
+  // entry's file; the lines above the file's first entry describe no file.
+  const int entry = st.lines.block_start(st.page.selected);
+  if (entry == 0) {
+    con.screen_reset();
+    con.print_line("This line stands above the first entry of " +
+                   st.areas[st.active_area].list_file_name + " and describes no file:");
+    con.print_line("it cannot be moved to another area.  It can be edited in option 3.");
+    con.continue_prompt();
+    return session::Step::BrowserPage;
+  }
+  st.page.selected = entry;
   session::MoveInProgress& move = st.move.emplace();
   move.line = st.lines.at(st.page.selected);
   // The lines that continue the entry travel with it.

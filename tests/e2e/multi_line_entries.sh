@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Entries of several lines in the real manager: option 2 deletes an entry
-# with the lines under it and says how many went; option 5 moves an entry
-# with its lines, which arrive together in the other area.
+# Entries of several lines in the real manager: option 2 on a description
+# line asks only about that line; option 2 deletes an entry with the lines
+# under it and says how many went; option 5 on a line of a description moves
+# its entry with all its lines, which arrive together in the other area.
 source "$(dirname "$0")/lib.sh"
 
 (cd "$WORK" && "$BIN/qormgrsu" --demo >/dev/null)
@@ -20,15 +21,24 @@ printf '%s\r\n' \
 start_pane "'$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"
 wait_for "Enter Selection or press Function Key F1 to EXIT....."
 
-# Option 2 on DOOM1.ZIP (line 2): keep the file, delete the description.
+# Option 2 on line 3, a line of DOOM1.ZIP's description: one question, that line only.
 keys 2 Enter
 wait_for "Enter the LINE # of File to DELETE"
+keys 3 Enter
+wait_for "Do you want to DELETE this DESCRIPTION LINE from FILES.BBS (Y or N)."
+screen_text | grep -qF "Do you want to DELETE the file" && fail "a file question for a description line"
+keys Y Enter
+wait_for "Enter the LINE # of File to DELETE"
+grep -q "Needs a 386" "$GAMES/FILES.BBS" && fail "the description line is still there"
+[ -f "$GAMES/DOOM1.ZIP" ] || fail "a file went with a description line"
+
+# Option 2 on DOOM1.ZIP (line 2): keep the file, delete the description.
 keys 2 Enter
 wait_for "Do you want to DELETE the file DOOM1.ZIP"
 keys N Enter
 wait_for "and DELETE the ONLY the DESCRIPTION from FILES.BBS"
 keys Y Enter
-wait_for "3 lines were removed: the entry and the 2 lines of its description under it."
+wait_for "2 lines were removed: the entry and the 1 line of its description under it."
 keys Enter
 wait_for "Enter the LINE # of File to DELETE"
 keys F1
@@ -41,10 +51,11 @@ expected=$(printf '%s\r\n' "--- Games for DOS ---" "TETRIS.ZIP   Falling blocks,
   "ZORK1.ZIP    The Great Underground Empire")
 [ "$(cat "$GAMES/FILES.BBS")" = "$expected" ] || fail "after the delete: $(cat -A "$GAMES/FILES.BBS")"
 
-# Option 5 on TETRIS.ZIP (now line 2) to the Utilities area.
+# Option 5 on line 4, the last line of TETRIS.ZIP's description (TETRIS.ZIP
+# is line 2 now), to the Utilities area: the entry moves with every line.
 keys 5 Enter
 wait_for "Enter LINE # of File & Description to MOVE"
-keys 2 Enter
+keys 4 Enter
 wait_for "Utilities"
 utilities=$(screen_text | awk '/Utilities/ { print $1; exit }')
 keys "$utilities" Enter

@@ -221,6 +221,50 @@ TEST(Move, CommentLinesTravelAlone) {
   }
 }
 
+TEST(Move, ALineOfADescriptionMovesItsEntryWithEveryLine) {
+  // Line 3 is the second line of GAME.ZIP's description.
+  Harness h("5\n3\n2\nY\n");
+  TwoAreas a;
+  a.games = {"GAME.ZIP A game", " for two", " and more", "OTHER.ZIP Another"};
+  a.write(h);
+  h.run();
+  EXPECT_EQ(h.prompt(3).row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"),
+            crlf({"GAME.ZIP A game", " for two", " and more", "TOOL.ZIP A tool"}));
+  EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "contents of GAME.ZIP");
+}
+
+TEST(Move, ALineAboveTheFirstEntryIsNotMoved) {
+  Harness h("5\n1\n\n");
+  TwoAreas a;
+  a.games = {" CD-ROM of games", "GAME.ZIP A game"};
+  a.write(h);
+  h.run();
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(2), 3, 4),
+            (std::vector<std::string>{
+                "This line stands above the first entry of FILES.BBS and describes no file:",
+                "it cannot be moved to another area.  It can be edited in option 3."}));
+  EXPECT_NE(row_showing(h.prompt(3), "Enter LINE # of File & Description to MOVE"), 0);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(a.games));
+}
+
+TEST(Delete, ALineOfADescriptionIsAskedForAloneAndNamesNoFile) {
+  for (const char* answer : {"Y", "N"}) {
+    Harness h(std::string("2\n2\n") + answer + "\n");
+    TwoAreas a;
+    a.games = {"GAME.ZIP A game", " for two", "OTHER.ZIP Another"};
+    a.write(h);
+    h.run();
+    EXPECT_EQ(h.prompt(2).row_trimmed(3),
+              "Do you want to DELETE this DESCRIPTION LINE from FILES.BBS (Y or N).");
+    EXPECT_EQ(row_showing(h.prompt(2), "DELETE the file"), 0);
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+              answer[0] == 'Y' ? crlf({"GAME.ZIP A game", "OTHER.ZIP Another"}) : crlf(a.games));
+    EXPECT_EQ(read_file(h.board / "GAMES/GAME.ZIP"), "contents of GAME.ZIP");
+  }
+}
+
 // The rows of the screen, one text.
 std::string screen_text(const screen::Screen& s) {
   std::string out;
@@ -476,8 +520,8 @@ TEST(Delete, AnEntryGoesWithTheLinesThatContinueIt) {
        "1\nN\nY\n",
        {"OTHER.ZIP    x", " other's line"},
        "3 lines were removed: the entry and the 2 lines of its description under it."},
-      {"a continuation line: that line alone",
-       "2\nN\nY\n",
+      {"a continuation line: that line alone, at its one question",
+       "2\nY\n",
        {"GAME.ZIP     A game", "\tthird line", "OTHER.ZIP    x", " other's line"},
        ""},
       {"the last entry and its one line",
