@@ -63,9 +63,17 @@ std::size_t colour_code_length(std::string_view text, std::size_t i) {
   return 0;
 }
 
-std::string clean_line(std::string_view line) {
+// How a cleaned line keeps its blanks.
+enum class Blanks { Squeezed, Kept };
+
+std::string clean_line(std::string_view line, Blanks blanks = Blanks::Squeezed) {
   std::string out;
-  bool pending_blank = false;  // a blank since the last kept character
+  std::size_t pending_blank = 0;  // the blanks since the last kept character, as columns
+  auto add_blanks = [&](std::size_t columns) {
+    pending_blank = blanks == Blanks::Kept ? pending_blank + columns : 1;
+  };
+  // The column the next character would stand in, blanks included.
+  auto column = [&] { return out.size() + (blanks == Blanks::Kept ? pending_blank : 0); };
   for (std::size_t i = 0; i < line.size();) {
     const char c = line[i];
     if (c == kEscape) {
@@ -73,7 +81,7 @@ std::string clean_line(std::string_view line) {
         const std::size_t n = control_sequence_length(line, i);
         // A colour change may sit inside a word; cursor moves and clears
         // stand between words.
-        if (line[i + n - 1] != 'm') pending_blank = true;
+        if (line[i + n - 1] != 'm' && pending_blank == 0) add_blanks(1);
         i += n;
       } else if (i + 1 < line.size() && opens_string_sequence(line[i + 1])) {
         i += string_sequence_length(line, i);
@@ -87,13 +95,20 @@ std::string clean_line(std::string_view line) {
       continue;
     }
     ++i;
-    if (c == ' ' || c == '\t' || c == '\0') {
-      pending_blank = true;
+    if (c == ' ' || c == '\0') {
+      add_blanks(1);
+      continue;
+    }
+    if (c == '\t') {
+      add_blanks(8 - column() % 8);
       continue;
     }
     if (is_control(static_cast<unsigned char>(c))) continue;
-    if (pending_blank && !out.empty()) out += ' ';
-    pending_blank = false;
+    if (blanks == Blanks::Kept)
+      out.append(pending_blank, ' ');
+    else if (pending_blank && !out.empty())
+      out += ' ';
+    pending_blank = 0;
     out += c;
   }
   return out;
@@ -122,7 +137,10 @@ std::string placeholder_form(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> description_lines(std::string_view raw, const std::string& code_page) {
+namespace {
+
+std::vector<std::string> cleaned_lines(std::string_view raw, const std::string& code_page,
+                                       Blanks blanks) {
   raw = raw.substr(0, raw.find(kCtrlZ));
   const std::string text = in_code_page(raw, code_page);
   std::vector<std::string> lines;
@@ -130,7 +148,7 @@ std::vector<std::string> description_lines(std::string_view raw, const std::stri
   for (std::size_t i = 0; i <= text.size();) {
     std::size_t end = text.find_first_of("\r\n", i);
     if (end == std::string::npos) end = text.size();
-    std::string line = clean_line(std::string_view(text).substr(i, end - i));
+    std::string line = clean_line(std::string_view(text).substr(i, end - i), blanks);
     if (!line.empty() || !lines.empty()) lines.push_back(std::move(line));
     if (!lines.empty() && !lines.back().empty()) kept = lines.size();
     if (end == text.size()) break;
@@ -139,6 +157,24 @@ std::vector<std::string> description_lines(std::string_view raw, const std::stri
     if (i < text.size() && (text[i] == '\r' || text[i] == '\n') && text[i] != text[end]) ++i;
   }
   lines.resize(kept);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> description_lines(std::string_view raw, const std::string& code_page) {
+  return cleaned_lines(raw, code_page, Blanks::Squeezed);
+}
+
+std::vector<std::string> shaped_description_lines(std::string_view raw,
+                                                  const std::string& code_page) {
+  std::vector<std::string> lines = cleaned_lines(raw, code_page, Blanks::Kept);
+  std::size_t indent = std::string::npos;
+  for (const std::string& line : lines)
+    if (!line.empty()) indent = std::min(indent, line.find_first_not_of(' '));
+  if (indent == std::string::npos) return lines;
+  for (std::string& line : lines)
+    if (!line.empty()) line.erase(0, indent);
   return lines;
 }
 

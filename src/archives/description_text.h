@@ -22,6 +22,14 @@ namespace archives {
 std::vector<std::string> description_lines(std::string_view raw,
                                            const std::string& code_page = "CP437");
 
+// The same lines in their shape, for a description laid out line by line:
+// the blanks inside a line kept as they are (a TAB as spaces to the next
+// multiple of 8 columns, an escape sequence that moves the cursor as one
+// blank), and each line's indent beyond the smallest indent of the lines;
+// blanks at the lines' ends dropped.
+std::vector<std::string> shaped_description_lines(std::string_view raw,
+                                                  const std::string& code_page = "CP437");
+
 // The lines that are not empty, joined with single spaces.
 std::string joined(const std::vector<std::string>& lines);
 

@@ -57,6 +57,7 @@ Description unread_file(const ArchiveFile& file, const std::string& host_path) {
 Description described(std::string_view raw) {
   Description d{Outcome::Described, {}};
   d.lines = description_lines(raw, board_code_page());
+  d.shaped_lines = shaped_description_lines(raw, board_code_page());
   d.text = joined(d.lines);
   if (d.text.empty() || is_placeholder(d.text)) d = {Outcome::NoDescription, {}};
   return d;

@@ -34,9 +34,10 @@ struct Description {
   Description(Outcome o, std::string t) : outcome(o), text(std::move(t)) {}
 
   Outcome outcome = Outcome::NoDescription;
-  std::string text;                // the description on one line
-  std::vector<std::string> lines;  // and as its lines (see description_lines)
-  std::string kind;                // UnreadKind: "ARC", "ZOO", ...
+  std::string text;                       // the description on one line
+  std::vector<std::string> lines;         // and as its lines (see description_lines)
+  std::vector<std::string> shaped_lines;  // and in its shape (see shaped_description_lines)
+  std::string kind;                       // UnreadKind: "ARC", "ZOO", ...
 };
 
 struct Limits {

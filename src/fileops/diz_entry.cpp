@@ -22,12 +22,13 @@ void fit(std::string& line, std::size_t text_start) {
 std::vector<std::string> described_entry(const std::string& name, int name_padding,
                                          const archives::Description& description,
                                          config::DizLayout layout) {
-  if (layout == config::DizLayout::Joined || description.lines.empty())
+  if (layout == config::DizLayout::Joined || description.shaped_lines.empty())
     return {descriptions::new_entry_line(name, name_padding, description.text)};
   const std::size_t indent =
       name.size() + static_cast<std::size_t>(name_padding > 0 ? name_padding : 0) + 1;
   std::vector<std::string> lines;
-  for (const std::string& text : description.lines) {
+  // Each line in its shape: block letters and columns stay as they stood.
+  for (const std::string& text : description.shaped_lines) {
     if (lines.size() == kMaxDescriptionLines) break;
     std::string line = lines.empty() ? descriptions::new_entry_line(name, name_padding, {}) + " "
                                      : std::string(indent, ' ');

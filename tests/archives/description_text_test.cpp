@@ -86,4 +86,29 @@ TEST(DescriptionText, PlaceholdersAreNoDescription) {
     EXPECT_FALSE(archives::is_placeholder(text)) << text;
 }
 
+TEST(ShapedDescriptionLines, BlockLettersAndColumnsKeepTheirShape) {
+  const struct {
+    const char* what;
+    std::string raw;
+    std::vector<std::string> squeezed, shaped;
+  } cases[] = {
+      {"block letters",
+       "  \xdb\xdb   \xdb\xdb   PARTY '95\r\n  \xdb\xdb\xdb\xdb\xdb\xdb\xdb  demo\r\n",
+       {"\xdb\xdb \xdb\xdb PARTY '95", "\xdb\xdb\xdb\xdb\xdb\xdb\xdb demo"},
+       {"\xdb\xdb   \xdb\xdb   PARTY '95", "\xdb\xdb\xdb\xdb\xdb\xdb\xdb  demo"}},
+      {"a column table with an indent beyond the smallest and TABs",
+       "Name    Size\r\n  a.exe\t12\r\nlong.txt\t3   \r\n",
+       {"Name Size", "a.exe 12", "long.txt 3"},
+       {"Name    Size", "  a.exe 12", "long.txt        3"}},
+      {"colours inside and a cursor move between",
+       "\x1b[1mBIG\x1b[0m  GAME\x1b[5Cv2",
+       {"BIG GAME v2"},
+       {"BIG  GAME v2"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(archives::description_lines(c.raw), c.squeezed) << c.what;
+    EXPECT_EQ(archives::shaped_description_lines(c.raw), c.shaped) << c.what;
+  }
+}
+
 }  // namespace

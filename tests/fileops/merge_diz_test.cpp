@@ -205,7 +205,8 @@ TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
 TEST(DizMerge, LinesLayoutKeepsTwentyLinesEachWithinAnEntrysWidth) {
   archives::Description d{archives::Outcome::Described, {}};
   auto lines_of = [&](std::vector<std::string> diz, int padding = 3) {
-    d.lines = std::move(diz);
+    d.lines = diz;
+    d.shaped_lines = std::move(diz);
     d.text = archives::joined(d.lines);
     return fileops::described_entry("A.ZIP", padding, d, config::DizLayout::Lines);
   };
