@@ -62,7 +62,7 @@ void BM_AllFilesList(benchmark::State& state) {
     list.write_line(allfiles::list_title("Bench BBS"));
     auto to_list = [&list](const std::string& bytes) { list.write(bytes); };
     for (int a = 0; a < kAreas; ++a)
-      allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], t);
+      allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], t, false);
     list.commit();
   }
   state.SetItemsProcessed(state.iterations() * kAreas * kLines);

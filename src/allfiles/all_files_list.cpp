@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "allfiles/all_files_list.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
+#include "descriptions/blocks.h"
 #include "descriptions/line_starts.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
@@ -18,17 +20,47 @@ constexpr std::size_t kPiece = 1 << 16;
 
 }  // namespace
 
-void append_relaid(std::string_view line, const descriptions::LineStarts& comments,
-                   std::string& out) {
-  auto space = line.find(' ');
-  std::size_t s = space == std::string_view::npos ? 0 : space + 1;
-  if (line.size() <= s || comments.begins(line)) {
+void Relayer::append(std::string_view line, std::string& out) {
+  constexpr std::size_t kWidest = 79;
+  if (line.empty()) {
     out += line;
     return;
   }
-  out += line.substr(0, s);
-  if (s < kHeadWidth) out.append(kHeadWidth - s, ' ');
-  out += line.substr(s);
+  if (descriptions::continues_entry(line)) {
+    if (shift_ > 0) {
+      // Moved right only as far as keeps a line that fit within 79 columns.
+      std::size_t room = line.size() < kWidest ? kWidest - line.size() : 0;
+      if (line.size() > kWidest) room = static_cast<std::size_t>(shift_);
+      out.append(std::min(room, static_cast<std::size_t>(shift_)), ' ');
+    } else if (shift_ < 0) {
+      const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
+      line.remove_prefix(std::min(blanks, static_cast<std::size_t>(-shift_)));
+    }
+    out += line;
+    return;
+  }
+  shift_ = 0;
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos || comments_.begins(line) || space + 1 >= line.size()) {
+    out += line;
+    return;
+  }
+  // Where the description stands in the file, and where it goes.
+  std::size_t from = space + 1;
+  if (aligned_) from = std::min(line.find_first_not_of(' ', space), line.size());
+  if (from >= line.size()) {  // a name and blanks: no description to place
+    out += line;
+    return;
+  }
+  const std::size_t head = aligned_ ? space + 1 : from;
+  std::size_t to = std::max(kHeadWidth, head);
+  // A line that fit in 79 columns still does: its description moves less.
+  if (to > from && line.size() <= kWidest && line.size() + (to - from) > kWidest)
+    to = std::max(head, from + (kWidest - line.size()));
+  out += line.substr(0, head);
+  out.append(to - head, ' ');
+  out += line.substr(from);
+  shift_ = static_cast<long>(to) - static_cast<long>(from);
 }
 
 std::string area_banner(const std::string& area_name) {
@@ -48,9 +80,10 @@ std::vector<int> included_areas(const config::AreaList& areas) {
   return included;
 }
 
-std::string relaid(const std::string& line, const descriptions::TagList& tags) {
+std::string relaid(const std::string& line, const descriptions::TagList& tags, bool aligned) {
   std::string out;
-  append_relaid(line, descriptions::comment_tags(tags), out);
+  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
+  Relayer(comments, aligned).append(line, out);
   return out;
 }
 
@@ -59,7 +92,8 @@ namespace {
 // The section appended to bytes; with out, handed on whenever bytes reaches
 // a piece, and at the end.
 std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::string& area_name,
-                       const std::string& host_path, const descriptions::TagList& tags) {
+                       const std::string& host_path, const descriptions::TagList& tags,
+                       bool aligned) {
   // The file is read first, as it is nearly always there; only when that
   // fails is a missing one made empty and the reading tried again. It is
   // read whole and its lines taken as views into it.
@@ -75,9 +109,10 @@ std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::strin
   platform::split_lines(text, platform::line_ends_of(text), file_lines);
   if (file_lines.empty()) return 0;
   const descriptions::LineStarts comments = descriptions::comment_tags(tags);
+  Relayer relayer(comments, aligned);
   bytes += area_banner(area_name);
   for (std::string_view line : file_lines) {
-    append_relaid(line, comments, bytes);
+    relayer.append(line, bytes);
     bytes += "\r\n";
     if (out && bytes.size() >= kPiece) {
       (*out)(bytes);
@@ -91,15 +126,17 @@ std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::strin
 }  // namespace
 
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags) {
+                        const std::string& host_path, const descriptions::TagList& tags,
+                        bool aligned) {
   std::string bytes;
   bytes.reserve(kPiece + 1024);
-  return relay_area(&out, bytes, area_name, host_path, tags);
+  return relay_area(&out, bytes, area_name, host_path, tags, aligned);
 }
 
 std::size_t append_area(std::string& section, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags) {
-  return relay_area(nullptr, section, area_name, host_path, tags);
+                        const std::string& host_path, const descriptions::TagList& tags,
+                        bool aligned) {
+  return relay_area(nullptr, section, area_name, host_path, tags, aligned);
 }
 
 }  // namespace allfiles

@@ -23,13 +23,32 @@ std::string list_title(const std::string& board_name);
 // The areas the list includes, in their order.
 std::vector<int> included_areas(const config::AreaList& areas);
 
-// A line as the list shows it: comment lines and lines no longer than their
-// first space as they are; otherwise the head (up to and including the first
-// space) padded to 16 characters, then the rest.
-std::string relaid(const std::string& line, const descriptions::TagList& tags);
-// The same appended to out, with the tags made ready once for many lines.
-void append_relaid(std::string_view line, const descriptions::LineStarts& comments,
-                   std::string& out);
+// The lines of a descriptions file as the list shows them, in columns and
+// each entry's lines together. An entry's description begins in column 17:
+// with aligned descriptions the whole run of spaces after the name ends the
+// name's field; otherwise the head (up to and including the first space) is
+// padded to 16 characters and the rest follows. A name alone (no space) is
+// written as it is. A line that continues an entry moves right (or left,
+// taking only blanks) by as many columns as its entry's description moved,
+// so that it stays under it; a line that fit in 79 columns still fits.
+// Comment lines, the lines that continue them and the lines above the first
+// entry are written as they are.
+class Relayer {
+ public:
+  Relayer(const descriptions::LineStarts& comments, bool aligned)
+      : comments_(comments), aligned_(aligned) {}
+  // The next line of the file, appended to out as the list shows it.
+  void append(std::string_view line, std::string& out);
+
+ private:
+  const descriptions::LineStarts& comments_;
+  bool aligned_;
+  long shift_ = 0;  // how far the last entry's description moved
+};
+
+// One line as the list shows it when it is the first line of its file.
+std::string relaid(const std::string& line, const descriptions::TagList& tags,
+                   bool aligned = false);
 
 // The four lines that open an area's section, each with its CR LF.
 std::string area_banner(const std::string& area_name);
@@ -39,11 +58,13 @@ std::string area_banner(const std::string& area_name);
 // stays flat). An area without lines gets no section. A missing file is
 // created empty. Returns the number of lines given, the banner's included.
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags);
+                        const std::string& host_path, const descriptions::TagList& tags,
+                        bool aligned);
 
 // The same section appended to `section` whole, without the pieces; when the
 // reading fails part-way, `section` holds the lines before the failure.
 std::size_t append_area(std::string& section, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags);
+                        const std::string& host_path, const descriptions::TagList& tags,
+                        bool aligned);
 
 }  // namespace allfiles

@@ -72,7 +72,7 @@ session::Step all_files_area(session::State& st) {
   }
   platform::SafeFileWriter& list = *run.writer;
   append_area([&list](const std::string& bytes) { list.write(bytes); }, area.name,
-              platform::resolve(path), st.tags);
+              platform::resolve(path), st.tags, st.cfg.aligned_descriptions == 'Y');
   return session::Step::AllFilesNextArea;
 }
 

@@ -43,7 +43,8 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
         throw platform::DosError(code::kPathNotFound, dos);
       if (!platform::file_is_there(host)) return true;
     }
-    lines = allfiles::append_area(section, area.name, host, board.tags);
+    lines = allfiles::append_area(section, area.name, host, board.tags,
+                                  board.cfg.aligned_descriptions == 'Y');
     return true;
   } catch (const platform::DosError& e) {
     report.problem(unreadable_area(area, e));

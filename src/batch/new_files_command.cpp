@@ -51,9 +51,10 @@ int write_new_files(const Board& board, const NewFilesRun& run, const Reporter& 
                                  (entries == 1 ? " new file listed" : " new files listed")));
       if (entries == 0) continue;
       section = allfiles::area_banner(board.areas[number].name);
+      allfiles::Relayer relayer(comments, board.cfg.aligned_descriptions == 'Y');
       for (const ListedBlock& l : area.listed)
         for (std::string_view line : l.block->lines) {
-          allfiles::append_relaid(line, comments, section);
+          relayer.append(line, section);
           section += "\r\n";
         }
       put(section);

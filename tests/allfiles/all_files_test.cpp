@@ -8,6 +8,8 @@
 #include <random>
 
 #include "app/app_harness.h"
+#include "descriptions/blocks.h"
+#include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "platform/text_file.h"
 #include "support/screen_rows.h"
@@ -46,8 +48,8 @@ TEST(AllFilesList, HowLinesAreReLaid) {
   } cases[] = {
       {"FOO.ZIP A game", "FOO.ZIP" + std::string(9, ' ') + "A game"},
       {"FOO.ZIP     A game", "FOO.ZIP" + std::string(9, ' ') + "    A game"},
-      {"README", std::string(16, ' ') + "README"},
-      {" continued", std::string(16, ' ') + "continued"},
+      {"README", "README"},
+      {" continued", " continued"},
       {"FOO.ZIP ", "FOO.ZIP "},
       {"", ""},
       {"--- Games ---", "--- Games ---"},
@@ -57,16 +59,116 @@ TEST(AllFilesList, HowLinesAreReLaid) {
   for (const auto& c : cases) EXPECT_EQ(allfiles::relaid(c.line, dash_tags()), c.out) << c.line;
 }
 
-// The re-laying rule as stated, character by character.
-std::string literal_relaid(const std::string& line, const descriptions::TagList& tags) {
-  if (descriptions::comment_tag(line, tags) != 0) return line;
-  std::size_t first_space = 0;  // counted from 1; 0 when there is none
-  for (std::size_t i = 0; i < line.size() && first_space == 0; ++i)
-    if (line[i] == ' ') first_space = i + 1;
-  if (line.size() <= first_space) return line;
-  std::string head = line.substr(0, first_space);
-  while (head.size() < 16) head += ' ';
-  return head + line.substr(first_space);
+// Whole files, as each entry's lines stay together in columns.
+TEST(AllFilesList, EachEntrysLinesStayUnderItsDescription) {
+  const std::string wide = "             " + std::string(66, 'w');  // 79 columns
+  const struct {
+    const char* what;
+    bool aligned;
+    std::vector<std::string> file, list;
+  } cases[] = {
+      {"lines under a description move with it",
+       false,
+       {"GAME.ZIP A game", "         for two", "\tand more"},
+       {"GAME.ZIP        A game", "                for two", "       \tand more"}},
+      {"aligned descriptions begin in column 17, their lines moved alike",
+       true,
+       {"GAME.ZIP    A game", "            for two", "A.B     the ab", "        more ab"},
+       {"GAME.ZIP        A game", "                for two", "A.B             the ab",
+        "                more ab"}},
+      {"a description further right moves left, taking only blanks",
+       true,
+       {"GAME.ZIP            A game", "                    for two", "  short"},
+       {"GAME.ZIP        A game", "                for two", "short"}},
+      {"a line that fit in 79 columns still fits",
+       false,
+       {"A.B x", wide},
+       {"A.B             x", wide}},
+      {"a name alone stays in column 1",
+       false,
+       {"GAME.ZIP", " its line", "NEXT.ZIP n"},
+       {"GAME.ZIP", " its line", "NEXT.ZIP        n"}},
+      {"comment lines, their lines and the lines above the first entry stay",
+       false,
+       {" header", "--- Games", " under it", "A.ZIP a", " a's"},
+       {" header", "--- Games", " under it", "A.ZIP           a", "           a's"}},
+  };
+  testing_support::TempDir dir;
+  for (const auto& c : cases) {
+    write_file(dir / "FILES.BBS", crlf(c.file));
+    std::string got;
+    allfiles::append_area(got, "Area", dir / "FILES.BBS", dash_tags(), c.aligned);
+    EXPECT_EQ(got, crlf(section("Area", c.list))) << c.what;
+  }
+}
+
+// The real descriptions files in the list: no line wider than 79 columns
+// that was not so in the file, each line that continues an entry as far
+// from its entry's description as it was, names alone in column 1.
+TEST(AllFilesList, TheRealFilesReadInColumns) {
+  const std::filesystem::path corpus = std::filesystem::path(QOR_CORPUS_DIR) / "files-bbs";
+  if (!std::filesystem::exists(corpus)) GTEST_SKIP() << "needs ../shared/corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(corpus))
+    for (bool aligned : {false, true}) {
+      SCOPED_TRACE(entry.path().filename().string() + (aligned ? " aligned" : ""));
+      const std::string bytes = read_file(entry.path().string());
+      std::string got;
+      allfiles::append_area(got, "Area", entry.path().string(), dash_tags(), aligned);
+      std::vector<std::string_view> file, list;
+      platform::split_lines(bytes, platform::line_ends_of(bytes), file);
+      platform::split_lines(got, platform::LineEnds::CrLf, list);
+      ASSERT_EQ(list.size(), file.size() + 4);
+      long moved = 0;
+      for (std::size_t i = 0; i < file.size(); ++i) {
+        const std::string_view from = file[i], to = list[i + 4];
+        if (from.size() <= 79) EXPECT_LE(to.size(), 79u) << from;
+        if (descriptions::is_name_alone(from)) EXPECT_EQ(to, from);
+        if (from.empty()) {
+          EXPECT_EQ(to, from);
+        } else if (descriptions::continues_entry(from)) {
+          // As far as its entry moved, or less where 79 columns end it.
+          const long by = static_cast<long>(to.size()) - static_cast<long>(from.size());
+          if (by != moved) EXPECT_TRUE(by < moved && to.size() >= 79) << from;
+        } else {
+          moved = static_cast<long>(to.size()) - static_cast<long>(from.size());
+        }
+      }
+    }
+}
+
+// The re-laying of a file's lines as stated, line by line: an entry's head
+// padded to 16 characters, the lines that continue it moved as far, within
+// 79 columns for a line that fit, and a name alone, comment lines and the
+// lines under them as they are.
+std::vector<std::string> literal_relaid(const std::vector<std::string>& lines,
+                                        const descriptions::TagList& tags) {
+  std::vector<std::string> out;
+  std::size_t moved = 0;
+  for (const std::string& line : lines) {
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      std::size_t by = moved;
+      if (line.size() <= 79) by = std::min(by, 79 - line.size());
+      out.push_back(std::string(by, ' ') + line);
+      continue;
+    }
+    if (line.empty()) {
+      out.push_back(line);
+      continue;
+    }
+    moved = 0;
+    std::size_t first_space = 0;  // counted from 1; 0 when there is none
+    for (std::size_t i = 0; i < line.size() && first_space == 0; ++i)
+      if (line[i] == ' ') first_space = i + 1;
+    if (descriptions::comment_tag(line, tags) != 0 || line.size() <= first_space ||
+        first_space == 0) {
+      out.push_back(line);
+      continue;
+    }
+    std::string head = line.substr(0, first_space);
+    while (head.size() < 16) head += ' ', ++moved;
+    out.push_back(head + line.substr(first_space));
+  }
+  return out;
 }
 
 TEST(AllFilesList, AnAreaSectionEqualsTheLiteralRuleOnRandomFiles) {
@@ -92,10 +194,9 @@ TEST(AllFilesList, AnAreaSectionEqualsTheLiteralRuleOnRandomFiles) {
     write_file(dir / "FILES.BBS", crlf(lines));
     std::string got;
     std::size_t count = allfiles::append_area([&](const std::string& b) { got += b; }, "Area",
-                                              dir / "FILES.BBS", tags);
+                                              dir / "FILES.BBS", tags, false);
     std::vector<std::string> expected;
-    if (!lines.empty()) expected = section("Area", {});
-    for (const std::string& line : lines) expected.push_back(literal_relaid(line, tags));
+    if (!lines.empty()) expected = section("Area", literal_relaid(lines, tags));
     ASSERT_EQ(got, expected.empty() ? "" : crlf(expected)) << "round " << round;
     ASSERT_EQ(count, expected.size()) << "round " << round;
   }
@@ -146,8 +247,7 @@ TEST(AllFilesList, TheListByteForByte) {
        [] {
          std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
          auto s = section(
-             "Games ", {"--- Shooters ---", "FOO.ZIP         A game",
-                        std::string(16, ' ') + "README", std::string(16, ' ') + "continued", ""});
+             "Games ", {"--- Shooters ---", "FOO.ZIP         A game", "README", " continued", ""});
          l.insert(l.end(), s.begin(), s.end());
          return l;
        }()},

@@ -49,7 +49,12 @@ std::string section(const std::string& area, const std::vector<std::string>& lin
   tags.slots[1] = "==";
   // The area list keeps one space after each name.
   std::string out = allfiles::area_banner(area + " ");
-  for (const std::string& l : lines) out += allfiles::relaid(l, tags) + "\r\n";
+  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
+  allfiles::Relayer relayer(comments, false);
+  for (const std::string& l : lines) {
+    relayer.append(l, out);
+    out += "\r\n";
+  }
   return out;
 }
 
