@@ -12,6 +12,7 @@
 #include "batch/line_findings.h"
 #include "descriptions/blocks.h"
 #include "descriptions/descriptions_file.h"
+#include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "descriptions/line_store.h"
 #include "fileops/merge_operation.h"
@@ -102,7 +103,8 @@ class Checker {
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (is_entry(lines[i], board_.tags))
           a.entries.push_back(
-              {platform::upper_ascii(descriptions::name_field(lines[i])), static_cast<int>(i + 1)});
+              {descriptions::dos_name_key(descriptions::entry_name(lines[i])),
+               static_cast<int>(i + 1)});
       return true;
     } catch (const platform::DosError& e) {
       read_.erase(number);
