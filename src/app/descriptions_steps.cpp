@@ -4,6 +4,7 @@
 #include "config/configuration.h"
 #include "descriptions/descriptions_file.h"
 #include "fileops/delete.h"
+#include "fileops/merge.h"
 #include "platform/dos_path.h"
 
 namespace app {
@@ -51,6 +52,7 @@ Step write_back(State& st) {
   descriptions::write_descriptions(platform::resolve(path), st.lines);
   st.lines.modified = false;
   fileops::delete_file_after_write(st);
+  fileops::merge_written(st);
   // Under delete and move the sysop goes on in the browser.
   if (st.browser_purpose == session::BrowserPurpose::Delete ||
       st.browser_purpose == session::BrowserPurpose::Move)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "fileops/dos_renames.h"
 #include "fileops/long_name_text.h"
 #include "platform/dos_names.h"
 
@@ -20,6 +21,17 @@ std::vector<NameFinding> dos_name_findings(std::vector<platform::DosEntry> entri
     if (e.host_name.empty() || platform::is_hidden(e.host_name)) continue;
     if (auto dos = platform::short_form(e.host_name)) {
       of_dos_name[dos->text()].push_back(e.host_name);
+      if (e.is_directory) continue;
+      const std::optional<platform::DosName> plain = fileops::plain_dos_name(e.host_name);
+      const std::string needed = plain ? plain->text() : std::string("FILE");
+      if (fileops::is_device_name(dos->base))
+        found.push_back({"device", fileops::printable_host_name(e.host_name) + " (DOS opens " +
+                                       dos->text() + " as a device; it needs another name)"});
+      else if (!std::all_of(e.host_name.begin(), e.host_name.end(),
+                            [](char c) { return c > ' ' && c < 0x7f; }))
+        found.push_back({"long", fileops::printable_host_name(e.host_name) + " (shown as " +
+                                     e.dos.text() + ", which DOS programs cannot open; " +
+                                     "an ASCII name such as " + needed + ")"});
     } else if (!e.is_directory) {
       found.push_back(
           {"long", fileops::printable_host_name(e.host_name) + " (shown as " + e.dos.text() + ")"});

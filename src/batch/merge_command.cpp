@@ -9,6 +9,7 @@
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
 #include "fileops/dos_renames.h"
+#include "fileops/long_name_text.h"
 #include "fileops/merge_operation.h"
 #include "fileops/merge_run.h"
 #include "platform/dos_error.h"
@@ -74,6 +75,7 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
                 Stage& stage, const RenameLines* renames) {
   stage = Stage::Capture;
   std::vector<std::string> too_new;
+  take_long_names_of_earlier_renames(mb, how);
   if (renames && !run.dry()) too_new = rename_before_merge(mb, *renames, how);
   // A run without a screen has no recovery to come back to the listing: an
   // area it gives up on keeps nothing of the run.
@@ -177,16 +179,23 @@ class AreaMerge {
     }
     const bool changed = !existed || !platform::same_file_bytes(host, written);
     if (changed) run.write(mb_);
+    fileops::remove_rename_journal(mb_);
     report_notes(run.order());
     report_.result(label_ + ": " + summary(run.order(), counts, changed, false));
   }
 
-  // Why each new file that could have been described was not, one line each.
+  // Why each new file that could have been described was not, and each new
+  // entry under the manager's alias of a name, one line each.
   void report_notes(const fileops::MergeOrder& order) const {
     for (const fileops::NameDescription& d : order.descriptions) {
       const std::string reason = archives::note_text(d.outcome, d.kind);
       if (!reason.empty()) report_.problem(label_ + ": " + d.name + ": no description: " + reason);
     }
+    for (const fileops::AliasedName& a : order.aliased)
+      report_.problem(label_ + ": " + fileops::printable_host_name(a.host_name) + ": listed as " +
+                      a.listed +
+                      ": DOS programs cannot open it under that name (--dos-names or "
+                      "dos_names=rename gives it an 8.3 name)");
   }
 
   // What a recovery screen would have asked, answered for the batch run:

@@ -32,8 +32,13 @@ std::vector<std::string> rename_before_merge(const fileops::MergeBoard& mb,
   };
   fileops::RenamePlan done = fileops::give_dos_names(mb, report);
   tell_left_alone(done, lines);
-  how.long_names = fileops::long_names_of(done.renames);
+  for (const auto& named : fileops::long_names_of(done.renames)) how.long_names.push_back(named);
   return done.too_new;
+}
+
+void take_long_names_of_earlier_renames(const fileops::MergeBoard& mb, fileops::MergeOptions& how) {
+  for (const auto& named : fileops::long_names_of(fileops::journal_renames(mb)))
+    how.long_names.push_back(named);
 }
 
 void plan_before_dry_merge(const fileops::MergeBoard& mb, const RenameLines& lines,
@@ -45,7 +50,7 @@ void plan_before_dry_merge(const fileops::MergeBoard& mb, const RenameLines& lin
   tell_left_alone(plan, lines);
   fileops::rename_captured_names(names.lines, names, plan.renames, in_dos_order);
   fileops::hold_back_too_new(names.lines, plan.too_new);
-  how.long_names = fileops::long_names_of(plan.renames);
+  for (const auto& named : fileops::long_names_of(plan.renames)) how.long_names.push_back(named);
 }
 
 }  // namespace batch

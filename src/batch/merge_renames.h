@@ -24,6 +24,10 @@ struct RenameLines {
 std::vector<std::string> rename_before_merge(const fileops::MergeBoard& mb,
                                              const RenameLines& lines, fileops::MergeOptions& how);
 
+// The long names of renames that an earlier merge made but did not see
+// written (its journal), into `how`.
+void take_long_names_of_earlier_renames(const fileops::MergeBoard& mb, fileops::MergeOptions& how);
+
 // A dry run's renames: told as "would rename", none made; the captured names
 // become what the listing would give after them (in the order of the
 // manager's DIR with `in_dos_order`), and their long names go into `how`.

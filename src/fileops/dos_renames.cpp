@@ -2,9 +2,11 @@
 #include "fileops/dos_renames.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,12 +52,44 @@ bool ends_with_any_case(std::string_view s, std::string_view end) {
   return true;
 }
 
-// Names DOS opens as devices, whatever the extension.
-bool is_device_name(const std::string& base) {
-  static const std::unordered_set<std::string> devices = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
-  if (devices.count(base)) return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+// The ASCII letters of a UTF-8 text whose letters are Latin ones with marks
+// (é, ß, Ł ...); other characters beyond ASCII are dropped. A text that is
+// no UTF-8 is given back as it is.
+std::string without_accents(std::string_view text) {
+  // The letters of U+00C0 to U+017F, by code point from U+00C0.
+  static constexpr std::string_view kLatin1 =
+      "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTSaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+  static constexpr std::string_view kExtendedA =
+      "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSs"
+      "SsSs"
+      "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return std::string(text);
+    std::uint32_t code = c & (0x3f >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned char more = static_cast<unsigned char>(text[i + k]);
+      if ((more & 0xc0) != 0x80) return std::string(text);
+      code = code << 6 | (more & 0x3f);
+    }
+    if (code >= 0xc0 && code < 0x100) {
+      const char letter = kLatin1[code - 0xc0];
+      if (letter != '*' && letter != '/') out += letter;
+      if (code == 0xc6 || code == 0xe6) out += 'E';  // Æ
+      if (code == 0xdf) out += 'S';                  // ß
+    } else if (code >= 0x100 && code < 0x100 + kExtendedA.size()) {
+      out += kExtendedA[code - 0x100];
+    }
+    i += length;
+  }
+  return out;
 }
 
 bool starts_with(std::string_view s, std::string_view start) {
@@ -133,10 +167,11 @@ std::string files_host(const MergeBoard& board) {
 std::vector<HostFile> files_in(const std::string& host_dir) {
   std::vector<HostFile> files;
   for (const platform::DosEntry& e : platform::dos_view(host_dir)) {
-    HostFile f{e.host_name, false, 0, e.is_directory};
+    HostFile f{e.host_name, false, 0, e.is_directory, {}};
+    const std::optional<platform::DosName> form = platform::short_form(e.host_name);
+    if (form && *form != e.dos) f.shown_as = e.dos.text();
     struct stat st;
-    if (!platform::short_form(e.host_name) &&
-        ::lstat((host_dir + "/" + e.host_name).c_str(), &st) == 0) {
+    if (!dos_opens(f) && ::lstat((host_dir + "/" + e.host_name).c_str(), &st) == 0) {
       f.is_regular = S_ISREG(st.st_mode);
       f.modified = st.st_mtime;
     }
@@ -146,6 +181,21 @@ std::vector<HostFile> files_in(const std::string& host_dir) {
 }
 
 }  // namespace
+
+bool is_device_name(std::string_view base) {
+  static const std::unordered_set<std::string_view> devices = {"CON", "PRN", "AUX", "NUL",
+                                                               "CLOCK$"};
+  if (devices.count(base)) return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+bool dos_opens(const HostFile& file) {
+  const std::optional<platform::DosName> form = platform::short_form(file.name);
+  if (!form || !file.shown_as.empty() || is_device_name(form->base)) return false;
+  return std::all_of(file.name.begin(), file.name.end(),
+                     [](char c) { return c > ' ' && c < 0x7f; });
+}
 
 std::optional<platform::DosName> plain_dos_name(std::string_view host_name) {
   std::string_view base = host_name, ext;
@@ -161,8 +211,9 @@ std::optional<platform::DosName> plain_dos_name(std::string_view host_name) {
       base = host_name.substr(0, dot);
       ext = host_name.substr(dot + 1);
     }
-  platform::DosName name{name_part(base, 8), compound.empty() ? name_part(ext, 3) : compound};
-  if (name.base.empty()) return std::nullopt;
+  platform::DosName name{name_part(without_accents(base), 8),
+                         compound.empty() ? name_part(without_accents(ext), 3) : compound};
+  if (name.base.empty()) name.base = "FILE";
   return name;
 }
 
@@ -182,10 +233,10 @@ RenamePlan plan_dos_renames(const std::vector<HostFile>& files,
   RenamePlan plan;
   NamesInUse in_use(files, descriptions_lines, board);
   for (const HostFile& f : files) {
-    if (f.is_directory || !f.is_regular || platform::is_hidden(f.name) ||
-        platform::short_form(f.name))
-      continue;
-    if (!in_use.listed_as_new(listed_name(platform::short_name(f.name)))) continue;
+    if (f.is_directory || !f.is_regular || platform::is_hidden(f.name) || dos_opens(f)) continue;
+    const platform::DosName shown =
+        f.shown_as.empty() ? platform::short_name(f.name) : platform::parse_typed_name(f.shown_as);
+    if (!in_use.listed_as_new(listed_name(shown))) continue;
     std::optional<platform::DosName> plain = plain_dos_name(f.name);
     if (!plain) continue;
     if (now - f.modified < kSettleSeconds) {
@@ -200,7 +251,7 @@ RenamePlan plan_dos_renames(const std::vector<HostFile>& files,
       continue;
     }
     in_use.claim(*name);
-    plan.renames.push_back({f.name, *name});
+    plan.renames.push_back({f.name, *name, listed_name(shown)});
   }
   return plan;
 }
@@ -211,6 +262,56 @@ RenamePlan plan_area_dos_renames(const MergeBoard& board, std::time_t now) {
       platform::resolve(config::descriptions_file_path(board.area, board.base_path));
   if (platform::file_exists(list)) lines.append_file(list);
   return plan_dos_renames(files_in(files_host(board)), lines.lines, board, now);
+}
+
+namespace {
+
+std::string journal_host(const MergeBoard& board) {
+  return files_host(board) + "/" + std::string(kRenameJournal);
+}
+
+// Each rename as three texts ended by NUL: the new name, the old host name
+// and the name DIR listed the file under. A host name holds no NUL.
+std::vector<DosRename> read_journal(const std::string& host) {
+  std::vector<DosRename> renames;
+  if (!platform::file_is_there(host)) return renames;
+  const std::string bytes = platform::read_regular_file(host);
+  std::vector<std::string> fields;
+  for (std::size_t at = 0, end; (end = bytes.find('\0', at)) != std::string::npos; at = end + 1)
+    fields.push_back(bytes.substr(at, end - at));
+  for (std::size_t i = 0; i + 2 < fields.size(); i += 3)
+    renames.push_back({fields[i + 1], platform::parse_typed_name(fields[i]), fields[i + 2]});
+  return renames;
+}
+
+void write_journal(const std::string& host, const std::vector<DosRename>& renames) {
+  platform::SafeFileWriter writer(host);
+  for (const DosRename& r : renames) {
+    for (const std::string& field : {r.to.text(), r.from, r.listed}) {
+      writer.write(field);
+      writer.write(std::string_view("\0", 1));
+    }
+  }
+  writer.commit();
+}
+
+}  // namespace
+
+std::vector<DosRename> journal_renames(const MergeBoard& board) {
+  const std::string dir = files_host(board);
+  std::vector<DosRename> made;
+  for (DosRename& r : read_journal(journal_host(board))) {
+    struct stat st;
+    const bool renamed = ::lstat((dir + "/" + r.to.text()).c_str(), &st) == 0 &&
+                         ::lstat((dir + "/" + r.from).c_str(), &st) != 0;
+    if (renamed) made.push_back(std::move(r));
+  }
+  return made;
+}
+
+void remove_rename_journal(const MergeBoard& board) {
+  const std::string host = journal_host(board);
+  if (::unlink(host.c_str()) == 0) platform::sync_directory_of(host);
 }
 
 RenamePlan give_dos_names(const MergeBoard& board, const RenameReport& report, std::time_t now) {
@@ -228,6 +329,13 @@ RenamePlan give_dos_names(const MergeBoard& board, const RenameReport& report, s
         if (report.too_new) report.too_new(name);
       for (const std::string& name : plan.no_free_name)
         if (report.no_free_name) report.no_free_name(name);
+    }
+    // The plan is on the disk before the first rename, with the renames of
+    // a merge that never wrote its descriptions file.
+    if (!plan.renames.empty()) {
+      std::vector<DosRename> journal = read_journal(journal_host(board));
+      journal.insert(journal.end(), plan.renames.begin(), plan.renames.end());
+      write_journal(journal_host(board), journal);
     }
     bool replan = false;
     for (const DosRename& r : plan.renames) {
@@ -288,8 +396,7 @@ void rename_captured_names(std::vector<std::string_view>& names, descriptions::L
                            const std::vector<DosRename>& renames, bool in_dos_order) {
   if (renames.empty()) return;
   std::unordered_map<std::string, std::string> new_name;
-  for (const DosRename& r : renames)
-    new_name.emplace(listed_name(platform::short_name(r.from)), listed_name(r.to));
+  for (const DosRename& r : renames) new_name.emplace(r.listed, listed_name(r.to));
   for (std::string_view& name : names)
     if (auto it = new_name.find(std::string(name)); it != new_name.end())
       name = store.keep(it->second);

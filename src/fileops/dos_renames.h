@@ -25,10 +25,11 @@ namespace fileops {
 inline constexpr std::time_t kSettleSeconds = 60;
 
 // The name a host name gets: the base from its letters, digits and the other
-// characters DOS allows (spaces, dots and the rest dropped), upper-cased,
-// first eight; the extension from the last extension's first three (".tar.gz",
-// ".tar.bz2" and ".tar.xz" give TGZ, TBZ and TXZ). Nothing when no character
-// of the base is left: the file keeps its alias.
+// characters DOS allows (spaces, dots and the rest dropped; the letters of a
+// UTF-8 name without their accents), upper-cased, first eight; the extension
+// from the last extension's first three (".tar.gz", ".tar.bz2" and ".tar.xz"
+// give TGZ, TBZ and TXZ). A name of which no character is left is FILE with
+// that extension (numbered by the merge like any other).
 std::optional<platform::DosName> plain_dos_name(std::string_view host_name);
 
 // `plain` with "~n" at the end of its base, the base cut to make room (to six
@@ -43,11 +44,24 @@ struct HostFile {
   bool is_regular = true;    // a regular file, not a link, directory or device
   std::time_t modified = 0;  // its last change
   bool is_directory = false;
+  // The name the DOS view shows for it, when not its 8.3 form (an alias of a
+  // name apart from another only in case); empty otherwise.
+  std::string shown_as;
 };
+
+// Whether a DOS program opens a file of this host name as that file under
+// the name the manager lists: a name of an 8.3 form in printable ASCII that
+// is no DOS device, and shown as that form (no alias of a case twin).
+bool dos_opens(const HostFile& file);
+
+// Names DOS opens as devices, whatever the extension: CON, PRN, AUX, NUL,
+// CLOCK$, COM1 to COM9, LPT1 to LPT9.
+bool is_device_name(std::string_view base);
 
 struct DosRename {
   std::string from;      // the host name it had
   platform::DosName to;  // the host name it gets: to.text()
+  std::string listed;    // the name DIR listed it under before
 };
 
 struct RenamePlan {
@@ -80,12 +94,25 @@ struct RenameReport {
 };
 
 // Renames the area's new long-named files, each in one step that never
-// replaces a file, and returns the renames made and the files left alone. A
+// replaces a file, and returns the renames made and the files left alone.
+// The renames planned are in the journal before the first is made. A
 // name taken meanwhile is passed over for the next free one; a file that went
 // meanwhile is no failure. Any other failure is thrown as DosError after the
 // renames made so far (each file is under its old name or its new one).
 RenamePlan give_dos_names(const MergeBoard& board, const RenameReport& report,
                           std::time_t now = std::time(nullptr));
+
+// The renames of a merge, kept in the files directory from before its first
+// rename until its descriptions file is written (a name of the manager's own,
+// which no merge lists): a merge that ends between the two leaves it, and the
+// next one gives the renamed files their long names from it.
+inline constexpr std::string_view kRenameJournal = ".qormgr-renames";
+
+// The renames the area's journal holds that were made: the new name is
+// there and the old one gone. None when there is no journal.
+std::vector<DosRename> journal_renames(const MergeBoard& board);
+// The journal goes once the descriptions file is written.
+void remove_rename_journal(const MergeBoard& board);
 
 // Takes the files that were too new to rename out of the captured names: an
 // entry under their alias would name a file that DOS programs do not see, so

@@ -25,4 +25,8 @@ std::vector<std::string> give_dos_names_on_screen(session::State& st, const Merg
   return give_dos_names(board, report).too_new;
 }
 
+void take_long_names_of_earlier_renames(const MergeBoard& board, MergeRun& run) {
+  for (const DosRename& r : journal_renames(board)) run.add_long_name(listed_name(r.to), r.from);
+}
+
 }  // namespace fileops

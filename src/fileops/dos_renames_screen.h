@@ -16,4 +16,8 @@ namespace fileops {
 std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board,
                                                   MergeRun& run);
 
+// The long names of renames that an earlier merge made but did not see
+// written (its journal), kept for the merged lines as the run's own are.
+void take_long_names_of_earlier_renames(const MergeBoard& board, MergeRun& run);
+
 }  // namespace fileops

@@ -6,6 +6,7 @@
 #include "editview/placement.h"
 #include "fileops/dos_renames.h"
 #include "fileops/dos_renames_screen.h"
+#include "fileops/long_name_text.h"
 #include "fileops/merge_run.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -28,10 +29,17 @@ void comment_line_refusal(session::State& st) {
 constexpr std::size_t kNotesPerPage = 15;
 
 // True when a note was shown: the screen then waits for Enter before it goes.
-bool show_notes(screen::Console& con, const std::vector<NameDescription>& descriptions) {
+bool show_notes(screen::Console& con, const MergeOrder& order) {
+  std::vector<std::string> notes;
+  for (const NameDescription& d : order.descriptions) notes.push_back(note_line(d));
+  // A new file under the manager's alias is no file a DOS program finds.
+  for (const AliasedName& a : order.aliased) {
+    notes.push_back(long_name_text(a.host_name) + " is listed as " + a.listed +
+                    ": DOS programs cannot open it");
+    notes.push_back("  under that name.  Set DOS names for new files in the setup.");
+  }
   std::size_t shown = 0;
-  for (const NameDescription& d : descriptions) {
-    const std::string note = note_line(d);
+  for (const std::string& note : notes) {
     if (note.empty()) continue;
     if (shown > 0 && shown % kNotesPerPage == 0) {
       con.continue_prompt();
@@ -69,6 +77,7 @@ session::Step merge_capture(session::State& st) {
   MergeRun& run = *st.merge;
   st.trap = session::Trap::DirectoryCapture;
   std::vector<std::string> too_new;
+  take_long_names_of_earlier_renames(board, run);
   if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
   run.capture(board, dos::runner_with_output(screen::shown_output(st.con)),
               [&](descriptions::LineStore& names) {
@@ -115,7 +124,7 @@ session::Step merge_and_write(session::State& st) {
   // A hang-up while archives are read ends their reading at once.
   options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
   const MergeOrder& order = run.clean_and_order(board, options);
-  const bool noted = show_notes(con, order.descriptions);
+  const bool noted = show_notes(con, order);
   if (order.sort_refused)
     comment_line_refusal(st);
   else if (noted)
@@ -211,6 +220,11 @@ session::Step single_entry_merge(session::State& st) {
   }
   descriptions::write_descriptions(host, merged);
   return back_to_source(st);
+}
+
+void merge_written(session::State& st) {
+  if (!st.merge || st.merge->dry()) return;
+  remove_rename_journal(merge_board(st));
 }
 
 }  // namespace fileops

@@ -20,6 +20,8 @@ session::Step merge_start(session::State& st);
 session::Step merge_capture(session::State& st);
 session::Step merge_read(session::State& st);
 session::Step merge_and_write(session::State& st);
+// Once option 4's merged list is written: what the merge kept until then goes.
+void merge_written(session::State& st);
 
 // The moved line into the destination's (the active area's) descriptions
 // file, placed by its new-file placement; then the source is read again.

@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "descriptions/blocks.h"
+#include "descriptions/dos_name_key.h"
 #include "fileops/dos_renames.h"
 #include "fileops/listing.h"
 #include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
 #include "fileops/name_fates.h"
+#include "fileops/new_file_descriptions.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
@@ -96,6 +100,35 @@ void remove_listing(const MergeBoard& board) noexcept {
   }
 }
 
+namespace {
+
+// Of the aliases, those that an entry of the lines names, with their files'
+// host names.
+std::vector<AliasedName> aliased_entries(const MergeBoard& board,
+                                         const std::vector<std::string_view>& aliases,
+                                         const Lines& lines) {
+  std::unordered_set<std::string_view> wanted(aliases.begin(), aliases.end());
+  std::vector<std::string_view> listed;
+  for (std::string_view line : lines)
+    if (wanted.erase(descriptions::entry_name(line)))
+      listed.push_back(descriptions::entry_name(line));
+  std::vector<AliasedName> found;
+  if (listed.empty()) return found;
+  std::unordered_map<std::string, std::string> host_of;
+  try {
+    for (const platform::DosEntry& e : platform::dos_view(platform::resolve(files_path(board))))
+      if (!e.is_directory) host_of.emplace(listed_name(e.dos), e.host_name);
+  } catch (const platform::DosError&) {
+    return found;
+  }
+  for (std::string_view name : listed)
+    if (auto it = host_of.find(std::string(name)); it != host_of.end())
+      found.push_back({std::string(name), it->second});
+  return found;
+}
+
+}  // namespace
+
 MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& store,
                            const std::vector<std::string_view>& captured_names,
                            const MergeOptions& options) {
@@ -110,6 +143,12 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   // The order by text that the cleaning finds also orders the sort by name,
   // unless descriptions change lines in between. Entries of several lines
   // are cleaned and sorted as blocks.
+  // New names of the manager's aliases (a "~" in them), looked at after the
+  // cleaning: those listed as entries are told of.
+  std::vector<std::string_view> aliases;
+  for (std::string_view name : captured_names)
+    if (name.find('~') != std::string_view::npos) aliases.push_back(name);
+  if (!aliases.empty()) aliases = new_names(aliases, lines);
   TextRanks ranks;
   ListedNames listed_names;
   listed_names.reserve(captured_names.size());
@@ -125,6 +164,7 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
     ranks.clear();
   }
   if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
+  if (!aliases.empty()) order.aliased = aliased_entries(board, aliases, lines);
   if (board.area.placement == config::Placement::Alphabetical) {
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;

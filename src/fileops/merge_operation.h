@@ -61,11 +61,20 @@ struct MergeOptions {
 // still a bare new name (one of the captured names that the descriptions
 // file did not hold) its description; and, in an area that alphabetizes,
 // sorts them by name unless a comment line forbids it.
+// A new file listed under the manager's alias of its host name: DOS
+// programs know it by another name, or by none.
+struct AliasedName {
+  std::string listed;     // the alias in the new entry
+  std::string host_name;  // the file's own name
+};
+
 struct MergeOrder {
   bool sorted = false;
   bool sort_refused = false;                  // a comment line kept the list unsorted
   std::vector<NameDescription> descriptions;  // of every new name looked into
+  std::vector<AliasedName> aliased;           // the new entries of aliases, in list order
 };
+
 MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& lines,
                            const std::vector<std::string_view>& captured_names = {},
                            const MergeOptions& options = {});

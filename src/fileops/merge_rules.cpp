@@ -20,7 +20,9 @@ namespace fileops {
 const std::vector<std::string> kOwnFiles = {
     "QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP",
     // the sysop's kept versions, QORMGRED.001 on
-    std::string(descriptions::kKeptVersionStem), std::string(config::kBoardSettingsFile)};
+    std::string(descriptions::kKeptVersionStem),
+    // the merge's journal of its renames
+    ".qormgr-renames", std::string(config::kBoardSettingsFile)};
 
 descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
                                          const std::string& list_file_name) {

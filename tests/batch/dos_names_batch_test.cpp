@@ -80,6 +80,35 @@ TEST(BatchDosNames, TheBoardsSettingHoldsUnlessTheRunSaysOtherwise) {
   }
 }
 
+TEST(BatchDosNames, ANewFileListedUnderAnAliasIsToldOfOnStderr) {
+  TempDir board(false);
+  write_games(board.path(), {"Some Game v1.2.zip"});
+  Ran r = run_qormgr(board.path(), {"merge", "Games"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "qormgr: Games: Some Game v1.2.zip: listed as " + alias("Some Game v1.2.zip") +
+                       ": DOS programs cannot open it under that name (--dos-names or "
+                       "dos_names=rename gives it an 8.3 name)\n");
+  // Told once: the entry is old at the next merge.
+  r = run_qormgr(board.path(), {"merge", "Games"});
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(BatchCheck, DeviceNamesAndNamesBeyondAsciiAreFound) {
+  TempDir board(false);
+  write_batch_board(board.path(), {{"ONE",
+                                    "One",
+                                    'A',
+                                    {"con.zip", "caf\xe9.zip", "OK.ZIP"},
+                                    {"CON.ZIP c", "CAF\xe9.ZIP cafe", "OK.ZIP ok"}}});
+  Ran r = run_qormgr(board.path(), {"check", "One"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "One: long: caf\xe9.zip (shown as CAF\xe9.ZIP, which DOS programs cannot open; an "
+            "ASCII name such as CAF.ZIP)\n"
+            "One: device: con.zip (DOS opens CON.ZIP as a device; it needs another name)\n"
+            "One: 2 findings\n");
+}
+
 TEST(BatchDosNames, ADryRunTellsTheRenamesRenamesNothingAndItsDiffGivesTheRealResult) {
   TempDir board(false), real(false);
   write_games(board.path(), kFiles);

@@ -143,4 +143,73 @@ TEST(DosBoxView, DirOfTheMergedAreaNamesTheFilesOfItsDescriptionsFile) {
   EXPECT_EQ(read_file(scratch / "out/TYPE.TXT"), text);
 }
 
+// Uploads as they arrive on a Linux board: names apart only in case, DOS
+// device names, a Latin-1 name, names of punctuation only, a long name in
+// UTF-8. After a merge with DOS names, a DOS program finds each listed name
+// as a file (no device), and DIR shows no name the list does not.
+TEST(DosBoxView, EveryListedNameOpensAsItsFileInADosProgram) {
+  TempDir board(false), scratch(false);
+  ConfigBytes b;
+  b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  b.area("AREA\\", "LIST\\", "FILES.BBS", "Area", 'Y', 'A');
+  b.write(board / "QORMGR.DAT");
+  write_file(board / "QORMGR.TAG", tag_file({"---"}));
+  write_file(board / "QORMGR.TRP", "");
+  make_dir(board / "LIST");
+  write_file(board / "LIST/FILES.BBS", "");
+  make_dir(board / "AREA");
+  const std::vector<std::string> files = {"DUP.TXT",
+                                          "dup.txt",
+                                          "con.zip",
+                                          "nul.txt",
+                                          "aux.arj",
+                                          "prn.txt",
+                                          "lpt1.doc",
+                                          "com1.zip",
+                                          "CLOCK$",
+                                          "caf\xe9.zip",
+                                          "+.zip",
+                                          "!.zip",
+                                          "@#$.txt",
+                                          "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.txt",
+                                          "Some Game v1.2.zip"};
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+  std::set<std::string> contents;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = board / ("AREA/" + files[i]);
+    contents.insert("file " + std::to_string(i));
+    write_file(path, "file " + std::to_string(i) + "\r\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  Ran merged = run_qormgr(board.path(), {"merge", "--dos-names", "Area"});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  const std::set<std::string> names = names_of_descriptions(read_file(board / "LIST/FILES.BBS"));
+  ASSERT_EQ(names.size(), files.size()) << read_file(board / "LIST/FILES.BBS");
+  make_dir(scratch / "out");
+  std::string batch;
+  for (const std::string& n : names)
+    batch += "IF NOT EXIST X:\\" + n + " ECHO " + n + ">>Y:\\MISS.TXT\r\nTYPE X:\\" + n +
+             ">>Y:\\TYPE.TXT\r\n";
+  write_file(scratch / "out/CHECK.BAT", batch);
+  DosBoxRun dosbox = run_dosbox(scratch.path(), {"mount x \"" + (board / "AREA") + "\"",
+                                                 "mount y \"" + (scratch / "out") + "\"",
+                                                 "dir x:\\ > y:\\DIR.TXT", "call y:\\CHECK.BAT"});
+  ASSERT_TRUE(dosbox.started) << dosbox.why_not;
+  // DOSBox's shell opens a redirection before it weighs the IF: the file of
+  // the names not found is there, and must hold none.
+  const std::string missing =
+      exists(scratch / "out/MISS.TXT") ? read_file(scratch / "out/MISS.TXT") : "";
+  EXPECT_EQ(missing.find_first_not_of("\r\n "), std::string::npos) << missing;
+  std::set<std::string> typed;
+  std::istringstream in(read_file(scratch / "out/TYPE.TXT"));
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) typed.insert(line);
+  }
+  EXPECT_EQ(typed, contents);
+  EXPECT_EQ(names_of_dir_listing(read_file(scratch / "out/DIR.TXT")), names)
+      << read_file(scratch / "out/DIR.TXT");
+}
+
 }  // namespace

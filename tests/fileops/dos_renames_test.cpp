@@ -42,7 +42,13 @@ struct NamingCase {
 };
 
 fileops::HostFile file(const std::string& name, std::time_t modified = kHourAgo) {
-  return {name, true, modified, false};
+  return {name, true, modified, false, {}};
+}
+
+// A file the DOS view shows under an alias, as it is apart from another one
+// only in case.
+fileops::HostFile twin(const std::string& name, const std::string& alias) {
+  return {name, true, kHourAgo, false, alias};
 }
 
 TEST(DosNames, TheNamesNewLongNamedFilesGet) {
@@ -59,7 +65,27 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
        {},
        {{"my.long file.name.jpeg", "MYLONGFI.JPE"},
         {"Read Me First", "READMEFI"},
-        {"Caf\xC3\xA9 Men\xC3\xBC.txt", "CAFMEN.TXT"}}},
+        {"Caf\xC3\xA9 Men\xC3\xBC.txt", "CAFEMENU.TXT"}}},
+      {"a Latin-1 name, one of punctuation and one in Japanese",
+       {file("caf\xe9.zip"), file("*.zip"), file("\xe6\x97\xa5\xe6\x9c\xac.lzh")},
+       {},
+       {{"caf\xe9.zip", "CAF.ZIP"},
+        {"*.zip", "FILE.ZIP"},
+        {"\xe6\x97\xa5\xe6\x9c\xac.lzh", "FILE.LZH"}}},
+      {"a name apart only in case from a file's gets a name of its own",
+       {file("DUP.TXT"), twin("dup.txt", "D~F58A6B.TXT")},
+       {"DUP.TXT the first"},
+       {{"dup.txt", "DUP~1.TXT"}}},
+      {"uploads named as DOS devices",
+       {file("con.zip"), file("nul.txt"), file("AUX.ARJ"), file("lpt1.doc"), file("com9"),
+        file("CLOCK$")},
+       {},
+       {{"con.zip", "CON~1.ZIP"},
+        {"nul.txt", "NUL~1.TXT"},
+        {"AUX.ARJ", "AUX~1.ARJ"},
+        {"lpt1.doc", "LPT1~1.DOC"},
+        {"com9", "COM9~1"},
+        {"CLOCK$", "CLOCK$~1"}}},
       {"the first eight clash with a file in another case, then with the new name",
        {file("spacequE.zip"), file("Space Quest Deluxe.zip"), file("Space Quest Remake.zip")},
        {},
@@ -70,10 +96,10 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
         file("SPACEQ~8.ZIP"), file("SPACEQ~9.ZIP"), file("Space Quest 2.zip")},
        {},
        {{"Space Quest 2.zip", "SPACE~10.ZIP"}}},
-      {"only punctuation, and names that are DOS names in any case, stay",
+      {"names that are DOS names in any case stay, one of only punctuation gets FILE",
        {file("+++ ,,, [].txt"), file("readme.txt"), file("Mixed.Zip"), file("!#$.ZIP")},
        {},
-       {}},
+       {{"+++ ,,, [].txt", "FILE.TXT"}}},
       {"a file newer than 60 seconds waits; one of 60 seconds does not",
        {file("fresh upload.zip", kNow - 59), file("settled upload.zip", kNow - 60),
         file("clock ahead.zip", kNow + 3600)},
@@ -232,8 +258,10 @@ TEST(DosNames, AFailedRenameEndsInTheCodeOfItsErrnoAndLosesNoFile) {
         EXPECT_EQ(testing_support::code_of([&] { fileops::give_dos_names(board, report); }),
                   t.code);
       }
+      // The journal of the planned renames stays for the next merge.
       std::vector<std::string> expected = {"FILES.BBS", "PLAIN.ZIP",
-                                           through == 0 ? longs[0] : "FIRSTLON.ZIP", longs[1]};
+                                           through == 0 ? longs[0] : "FIRSTLON.ZIP", longs[1],
+                                           ".qormgr-renames"};
       std::sort(expected.begin(), expected.end());
       EXPECT_EQ(names_in(h.board / "GAMES"), expected);
       EXPECT_EQ(told.size(), through);
@@ -242,7 +270,7 @@ TEST(DosNames, AFailedRenameEndsInTheCodeOfItsErrnoAndLosesNoFile) {
 }
 
 TEST(DosNames, AProcessKilledBetweenRenamesLeavesEachFileUnderOneName) {
-  Harness h;
+  Harness h("4\n");
   write_board(h, {"First Long Name.zip", "Second Long Name.zip"}, {});
   age(h.board / "GAMES");
   h.load_configuration();
@@ -255,8 +283,15 @@ TEST(DosNames, AProcessKilledBetweenRenamesLeavesEachFileUnderOneName) {
     return false;
   });
   EXPECT_EQ(names_in(h.board / "GAMES"),
-            (std::vector<std::string>{"FILES.BBS", "FIRSTLON.ZIP", "Second Long Name.zip"}));
+            (std::vector<std::string>{".qormgr-renames", "FILES.BBS", "FIRSTLON.ZIP",
+                                      "Second Long Name.zip"}));
   EXPECT_EQ(read_file(h.board / "GAMES/FIRSTLON.ZIP"), "data of First Long Name.zip");
+  // The next merge, renaming no more, still gives the renamed file its long
+  // name, and the journal goes with the written file.
+  h.run();
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
+            crlf({"FIRSTLON.ZIP  First Long Name.zip", "SECONDLO.ZIP  Second Long Name.zip"}));
+  EXPECT_FALSE(testing_support::exists(h.board / "GAMES/.qormgr-renames"));
 }
 
 TEST(DosNames, Option4EndsInTheReportOnAFailedRenameAndWritesNothing) {
@@ -268,7 +303,8 @@ TEST(DosNames, Option4EndsInTheReportOnAFailedRenameAndWritesNothing) {
   EXPECT_EQ(h.terminal.last().row_trimmed(7),
             "Please record ERROR CODE  57  then MODEM or WRITE to Wendlow");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OLD.ZIP old"}));
-  EXPECT_EQ(names_in(h.board / "GAMES"), (std::vector<std::string>{"FILES.BBS", "Some Game.zip"}));
+  EXPECT_EQ(names_in(h.board / "GAMES"),
+            (std::vector<std::string>{".qormgr-renames", "FILES.BBS", "Some Game.zip"}));
 }
 
 TEST(DosNames, Option4OnAReadOnlyDiskEndsInCode70AndRenamesNothing) {

@@ -2,7 +2,9 @@
 // The directory merge with descriptions of new files from their archives.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "support/screen_rows.h"
 
 #include "app/app_harness.h"
 #include "archives/description_text.h"
@@ -129,9 +131,18 @@ TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
     const screen::Screen& s = h.prompt(1);
     EXPECT_EQ(s.row_trimmed(7),
               "Merging all file names, alphabetizing by filename, and writing FILES.BBS");
-    EXPECT_EQ(s.row_trimmed(8), diz ? "BROKEN.ZIP  no description: damaged archive"
-                                    : "A COMMENT LINE TAG has been detected in this file.  "
-                                      "QORManager WILL NOT");
+    // The notes: the archive that gave no description, and the new file
+    // that only the manager's alias names.
+    const std::vector<std::string> alias_note = {
+        "space game deluxe.zip is listed as S~8E4C05.ZIP: DOS programs cannot open it",
+        "  under that name.  Set DOS names for new files in the setup."};
+    std::vector<std::string> notes;
+    if (diz) notes.push_back("BROKEN.ZIP  no description: damaged archive");
+    notes.insert(notes.end(), alias_note.begin(), alias_note.end());
+    EXPECT_EQ(testing_support::rows_trimmed(s, 8, 7 + static_cast<int>(notes.size())), notes);
+    if (!diz)
+      EXPECT_EQ(s.row_trimmed(10),
+                "A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
     const std::string files_bbs = read_file(h.board / "GAMES/FILES.BBS");
     EXPECT_EQ(files_bbs.find("NEW.ZIP    New game for two\r\n") != std::string::npos, diz);
     EXPECT_NE(files_bbs.find("--- Games\r\n"), std::string::npos);
