@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "config/area_list.h"
+#include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "descriptions/line_starts.h"
 #include "fileops/long_name_text.h"
@@ -107,6 +108,8 @@ class NamesInUse {
       if (line.empty() || comments.begins(line)) continue;
       entries_.push_back(line);
       if (line.size() <= 12) short_lines_.insert(line);
+      // An entry of a file by its host name (as it is or in quotes) is that file's.
+      named_.insert(descriptions::dos_name_key(descriptions::entry_name(line)));
     }
     std::sort(entries_.begin(), entries_.end());
     for (const HostFile& f : files) {
@@ -118,7 +121,7 @@ class NamesInUse {
   // Whether the merge would list the name as a new file: no entry or listed
   // name begins with it, and it is no name the merge leaves out.
   bool listed_as_new(const std::string& listed) const {
-    if (begun_by(entries_, listed)) return false;
+    if (begun_by(entries_, listed) || named_.count(descriptions::dos_name_key(listed))) return false;
     Lines one{listed};
     remove_unlisted(one, board_.traps, board_.area.list_file_name);
     return !one.empty();
@@ -152,6 +155,7 @@ class NamesInUse {
   const MergeBoard& board_;
   std::vector<std::string_view> entries_;  // no comment lines, sorted
   std::unordered_set<std::string_view> short_lines_;
+  std::unordered_set<std::string> named_;  // the DOS names the entries name
   std::unordered_set<std::string> hosts_;  // upper case
   std::set<std::string> listed_;
 };
