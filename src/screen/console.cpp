@@ -95,7 +95,8 @@ class EchoedReply {
       if (typed_.size() >= kMaxReply) break;
       typed_ += c;
       echoes_.push_back({screen_.row(), screen_.column(), screen_.scrolls()});
-      screen_.put(static_cast<std::uint8_t>(c));
+      // A TAB is typed as it is and takes one blank cell.
+      screen_.put(c == '\t' ? std::uint8_t{' '} : static_cast<std::uint8_t>(c));
     }
   }
 

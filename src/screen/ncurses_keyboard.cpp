@@ -88,10 +88,12 @@ std::string NcursesTerminal::rest_of_sequence(std::string after, int code) {
   }
 }
 
-// Tab is not a key of a reply: it would put a control character into the
-// descriptions file.
+// Tab types a TAB: a whole-line reply keeps it, as descriptions files hold
+// lines that a TAB leads.
 std::optional<Key> NcursesTerminal::key_of_code(int code) {
   switch (code) {
+    case '\t':
+      return Key{KeyKind::Character, '\t'};
     case KEY_F(1):
       return Key{KeyKind::F1, 0};
     case KEY_F(2):

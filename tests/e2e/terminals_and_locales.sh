@@ -66,11 +66,10 @@ type_slowly "Old game"
 wait_for "$MENU Old game"
 keys -H 1b; gap 0.3; type_slowly "[11~"
 wait_for "$MENU [11~"
-# Tab is no key of a reply: it would put a control character into a file.
+# Tab types a TAB, shown as one blank cell.
 keys -H 1b; gap 0.3; keys -l "a"; keys Tab; keys -l "b"
-wait_for "$MENU ab"
-screen_text | grep -qF "$MENU ab" || fail "Tab changed the reply"
-keys BSpace BSpace
+wait_for "$MENU a b"
+keys BSpace BSpace BSpace
 stop_pane
 
 start_pane "ESCDELAY=1000 '$BIN/qormgr'; echo \"EXIT=\$?\"; sleep 30"

@@ -150,6 +150,13 @@ TEST(EntryEditor, NewDescriptionsAreWholeLinesCutTo230) {
   }
 }
 
+TEST(EntryEditor, ATabTypedIntoADescriptionIsKept) {
+  Harness h("3\n1\n\ntwo\twords\n\n");
+  EditBoard{{"ABC.ZIP old"}}.write(h);
+  h.run();
+  EXPECT_EQ(h.state.lines.at(1), "ABC.ZIP two\twords");
+}
+
 TEST(EntryEditor, F1AtTheDescriptionKeepsTheRename) {
   Harness h("3\n1\nnew.zip\n{F1}");
   EditBoard{{"OLD.ZIP desc"}}.write(h);
