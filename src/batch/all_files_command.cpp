@@ -102,8 +102,7 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
       report.result(name + ": written");
     }
   } catch (const platform::DosError& e) {
-    report.problem(name + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                   "); the list was not written");
+    report.problem(name + ": " + e.coded() + "; the list was not written");
     return 1;
   }
   return all_done ? 0 : 1;

@@ -331,6 +331,11 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
     return 1;
   }
   if (check) return check_areas(board, areas, report);
+  // A nightly run on a board without areas is told so, not passed over in silence.
+  if (board.areas.count() == 0) {
+    report.problem("no file area is assigned on this board");
+    return 1;
+  }
   if (command == "merge" && !scratch_ready(report)) return 1;
 
   // Held until the command is done: the lock, where one is taken, lives in it.
@@ -355,7 +360,7 @@ int run_command(const std::vector<std::string>& args, const Reporter& report) {
     report.problem(e.what());
     return 2;
   } catch (const platform::DosError& e) {
-    report.problem(std::string("error ") + std::to_string(e.code()) + " (" + e.what() + ")");
+    report.problem(e.coded());
     return 1;
   } catch (const std::bad_alloc&) {
     report.problem("out of memory; the run was stopped");

@@ -107,7 +107,7 @@ std::string unreadable_area(const config::Area& area, const platform::DosError& 
            " does not exist; skipped (qormgr merge --create-dirs creates it)";
   if (e.code() == platform::code::kDiskNotReady)
     return label + ": the drive of " + area.list_directory + " is not ready; skipped";
-  return label + ": error " + std::to_string(e.code()) + " (" + e.what() + "); skipped";
+  return label + ": " + e.coded() + "; skipped";
 }
 
 }  // namespace batch

@@ -130,8 +130,7 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
                                       : write_page_file(board, page, run, subtitle, since, report);
     return all_done ? 0 : 1;
   } catch (const platform::DosError& e) {
-    report.problem(run.path + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                   "); the page was not written");
+    report.problem(run.path + ": " + e.coded() + "; the page was not written");
     return 1;
   } catch (const std::runtime_error& e) {  // a code page iconv does not know
     report.problem(std::string(e.what()) + "; the page was not written");

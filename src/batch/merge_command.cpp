@@ -73,6 +73,14 @@ fileops::MergeRun::DryRun dry_run_in(const ScratchDir& scratch, const std::strin
 // The stages of one merge of the area, up to the list that is to be written.
 void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::MergeOptions how,
                 Stage& stage, const RenameLines* renames) {
+  // An area whose list directory is missing is skipped (or the directory
+  // made) before anything is written in its folders.
+  const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
+  if (directory_at(config::files_directory_path(mb.area, mb.base_path)) &&
+      !directory_at(list_dir)) {
+    stage = Stage::Gather;
+    throw platform::DosError(code::kPathNotFound, list_dir);
+  }
   stage = Stage::Capture;
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(mb, how);
@@ -87,10 +95,8 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
         plan_before_dry_merge(mb, *renames, names, !own_interpreter(), how);
     });
     stage = Stage::Gather;
-    if (run.dry()) {
-      const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
-      if (!directory_at(list_dir)) throw platform::DosError(code::kPathNotFound, list_dir);
-    }
+    if (run.dry() && !directory_at(list_dir))
+      throw platform::DosError(code::kPathNotFound, list_dir);
     run.gather(mb);
   } catch (...) {
     if (!run.dry()) fileops::remove_listing(mb);
@@ -226,8 +232,7 @@ class AreaMerge {
       report_.problem(label_ + ": the drive of " + held + " is not ready; skipped");
       return false;
     }
-    report_.problem(label_ + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                    "); skipped");
+    report_.problem(label_ + ": " + e.coded() + "; skipped");
     return false;
   }
 

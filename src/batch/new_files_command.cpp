@@ -64,8 +64,7 @@ int write_new_files(const Board& board, const NewFilesRun& run, const Reporter& 
       report.result(name + ": written");
     }
   } catch (const platform::DosError& e) {
-    report.problem(name + ": error " + std::to_string(e.code()) + " (" + e.what() +
-                   "); the list was not written");
+    report.problem(name + ": " + e.coded() + "; the list was not written");
     return 1;
   }
   return all_done ? 0 : 1;

@@ -11,7 +11,13 @@ namespace platform {
 DosError::DosError(int code, const std::string& detail)
     : std::runtime_error(detail.empty() ? "error " + std::to_string(code)
                                         : detail + " (error " + std::to_string(code) + ")"),
-      code_(code) {}
+      code_(code),
+      detail_(detail) {}
+
+std::string DosError::coded() const {
+  const std::string code = "error " + std::to_string(code_);
+  return detail_.empty() ? code : code + " (" + detail_ + ")";
+}
 
 namespace {
 

@@ -28,9 +28,14 @@ class DosError : public std::runtime_error {
  public:
   DosError(int code, const std::string& detail);
   int code() const { return code_; }
+  // What failed, without the code: "/srv/x.txt: No such file or directory".
+  const std::string& detail() const { return detail_; }
+  // "error 76 (/srv/x.txt: No such file or directory)": the code said once.
+  std::string coded() const;
 
  private:
   int code_;
+  std::string detail_;
 };
 
 // The one table from errno to DOS codes. ENOENT is 76 when a directory of

@@ -199,6 +199,19 @@ TEST(BatchMerge, MissingDirectoriesAreSkippedOrCreated) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(board / "UTILS"));
   EXPECT_EQ(bbs(board.path(), "UTILS"), "");
+
+  // A list directory of its own that is missing: the area is skipped before
+  // anything is written in its files directory, whose time stays.
+  TempDir apart(false);
+  areas = four_areas();
+  areas[3].list_dir = "MISCLIST";
+  write_batch_board(apart.path(), areas);
+  const auto before = std::filesystem::last_write_time(apart / "MISC");
+  r = run_qormgr(apart.path(), {"merge", "Misc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Misc: the list directory MISCLIST\\ does not exist"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::filesystem::last_write_time(apart / "MISC"), before);
 }
 
 // A run without a screen that gives up on an area takes its listing file
@@ -351,6 +364,25 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
 
 // A manager holds the board's lock while it runs; a batch run waits for it
 // only as long as --wait says, and writes nothing when it does not get it.
+TEST(BatchCommands, ABoardWithoutAreasAndAnOutputThatCannotBeWrittenAreSaidPlainly) {
+  TempDir empty(false);
+  write_batch_board(empty.path(), {});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"merge", "--all"}, {"all-files"}, {"new-files"}}) {
+    Ran r = run_qormgr(empty.path(), args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "qormgr: no file area is assigned on this board\n") << args[0];
+  }
+  TempDir board(false);
+  write_batch_board(board.path(), four_areas());
+  Ran r = run_qormgr(board.path(), {"new-files", "--output", "/nonexistent/x.txt"});
+  EXPECT_EQ(r.status, 1);
+  // The code is said once.
+  EXPECT_EQ(r.err,
+            "qormgr: /nonexistent/x.txt: error 76 (/nonexistent/x.txt: No such file or directory); "
+            "the list was not written\n");
+}
+
 TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
   TempDir board(false);
   write_batch_board(board.path(), four_areas());
