@@ -92,8 +92,7 @@ std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>
 }
 
 bool directory_at(const std::string& dos_path) {
-  struct stat st;
-  return ::stat(platform::resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return platform::is_dos_directory(dos_path);
 }
 
 std::string area_label(const config::Area& area) {

@@ -201,4 +201,13 @@ std::string dos_directory_part(std::string_view dos_path) {
   return std::string(dos_path.substr(0, pos + 1));
 }
 
+bool is_dos_directory(const std::string& dos_path) {
+  try {
+    struct stat st;
+    return ::stat(resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  } catch (const DosError&) {
+    return false;
+  }
+}
+
 }  // namespace platform

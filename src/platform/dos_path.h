@@ -36,6 +36,10 @@ const DriveMap& drive_map();
 // directory throws 71. A trailing separator is dropped.
 std::string resolve(std::string_view dos_path);
 
+// Whether a directory is at the DOS path (false also when the path cannot
+// be resolved: a drive without a mapping).
+bool is_dos_directory(const std::string& dos_path);
+
 // The same for the command interpreter, which must never reach a file the
 // sysop did not name: a component that a DOS name makes reach its short name
 // only, and nothing at all (no host path) when two host entries answer to

@@ -79,15 +79,28 @@ TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
             std::string::npos);
 }
 
-TEST(Recovery, ADirectoryWhoseParentIsMissingComesBackAfterEachYes) {
-  Harness h("1\n3\ny\nY\n\n");
+TEST(Recovery, ADirectoryWhoseParentIsMissingIsCreatedWithItsParent) {
+  Harness h("1\n3\ny\n");
   recovery_board(h).write(h.board / "QORMGR.DAT");
   h.run();
-  ASSERT_EQ(h.prompt_count(), 6u);
-  for (std::size_t p : {2u, 3u, 4u}) expect_missing_directory_screen(h.prompt(p), "NONE\\DEEP\\");
-  // The creation command's own message is shown on the screen before the step is repeated.
-  EXPECT_FALSE(exists(h.board / "NONE"));
+  expect_missing_directory_screen(h.prompt(2), "NONE\\DEEP\\");
+  EXPECT_TRUE(std::filesystem::is_directory(h.board / "NONE/DEEP"));
+  EXPECT_EQ(read_file(h.board / "NONE/DEEP/FILES.BBS"), "");
+  EXPECT_EQ(h.state.active_area, 3);
+}
+
+TEST(Recovery, ADirectoryThatCannotBeCreatedSaysWhyAndGivesUpOnce) {
+  Harness h("1\n3\ny\n\n");
+  recovery_board(h).write(h.board / "QORMGR.DAT");
+  write_file(h.board / "NONE", "a file where the directory would go");
+  h.run();
+  ASSERT_EQ(h.prompt_count(), 5u);
+  expect_missing_directory_screen(h.prompt(2), "NONE\\DEEP\\");
+  EXPECT_EQ(h.prompt(3).row_trimmed(3), "The subdirectory NONE\\DEEP could not be created:");
+  EXPECT_NE(h.prompt(3).row_trimmed(4), "");
+  EXPECT_EQ(h.prompt(3).row_trimmed(6), "Press ENTER to continue.....");
   EXPECT_EQ(h.state.active_area, 1);
+  EXPECT_NE(line_showing(h.prompt(4), "Enter Selection"), "");
 }
 
 TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
