@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -147,6 +148,36 @@ TEST(ScratchCleanup, ASignalWhileAListIsWrittenTakesItsHalfWrittenFileWithIt) {
       EXPECT_EQ(temporary_files(board.path()), std::vector<std::string>());
     }
   }
+}
+
+// A merge with DOS names killed between its renames and its write: each file
+// is there once, under its new name, and the next merge gives each renamed
+// file its long name from the journal the killed one left.
+TEST(ScratchCleanup, AMergeKilledAfterItsRenamesLosesNoLongName) {
+  TempDir board(false), tmp(false), tools(false);
+  write_batch_board(board.path(),
+                    {{"GAMES", "Games", 'A', {"Some Game v1.2.zip", "Other Long Name.txt"}, {}}});
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+  for (const char* f : {"Some Game v1.2.zip", "Other Long Name.txt"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, (board / ("GAMES/" + std::string(f))).c_str(), times, 0), 0);
+  // The interpreter that lists the folder is reached after the renames.
+  pid_t pid = start_qormgr(board.path(), {"merge", "--dos-names", "--all"}, tmp.path(),
+                           slow_interpreter(tools), -1);
+  ASSERT_TRUE(wait_for_interpreter(tools, tmp.path()));
+  ::kill(-pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_EQ(names_in(board / "GAMES"), (std::vector<std::string>{".qormgr-renames", "FILES.BBS",
+                                                                 "OTHERLON.TXT", "SOMEGAME.ZIP"}));
+  EXPECT_EQ(read_file(board / "GAMES/FILES.BBS"), "");
+
+  pid = start_qormgr(board.path(), {"merge", "--all"}, tmp.path(), "", -1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file(board / "GAMES/FILES.BBS"),
+            crlf({"OTHERLON.TXT    Other Long Name.txt", "SOMEGAME.ZIP    Some Game v1.2.zip"}));
+  EXPECT_FALSE(exists(board / "GAMES/.qormgr-renames"));
 }
 
 TEST(ScratchCleanup, AKilledRunsScratchDirectoryIsRemovedByTheNextRun) {
