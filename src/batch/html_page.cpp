@@ -2,6 +2,7 @@
 #include "batch/html_page.h"
 
 #include "batch/html_style.h"
+#include "descriptions/blocks.h"
 #include "descriptions/entry.h"
 #include "platform/sha256.h"
 
@@ -34,6 +35,17 @@ std::string_view without_trailing_spaces(std::string_view s) {
 std::string_view without_leading_blanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   return s;
+}
+
+// A continuation line without its leading blanks and the mark some board
+// packages lay such lines out with ("| ", "+ ", "! ", "; ").
+std::string_view without_layout_mark(std::string_view line) {
+  line = without_leading_blanks(line);
+  if (!line.empty() && std::string_view("|+!;").find(line.front()) != std::string_view::npos) {
+    line.remove_prefix(1);
+    if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  }
+  return line;
 }
 
 std::string area_id(int number) {
@@ -101,10 +113,21 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
   // cells and rows ending where the next begins, as HTML lets them.
   for (const ListedBlock& l : listed) {
     const Block& b = *l.block;
+    if (b.kind == Block::Kind::Comment && descriptions::continues_entry(b.lines.front())) {
+      // The lines above the first entry: the area's header, its lines and
+      // rulers as they stand.
+      out += "<tr class=h><td colspan=4><pre>";
+      for (std::size_t i = 0; i < b.lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        text_.append(b.lines[i], out);
+      }
+      out += "</pre>\n";
+      continue;
+    }
     if (b.kind == Block::Kind::Comment) {
       out += "<tr class=c><th colspan=4>";
       for (std::size_t i = 0; i < b.lines.size(); ++i) {
-        if (i > 0) out += ' ';
+        if (i > 0) out += "<br>";
         text_.append(i == 0 ? b.lines[i] : without_leading_blanks(b.lines[i]), out);
       }
       out += '\n';
@@ -122,9 +145,11 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
     }
     out += "<td>";
     text_.append(descriptions::description_text(b.lines.front(), true), out);
+    // Each line of the description is a line of its own, without the mark
+    // that lays it out in FILES.BBS.
     for (std::size_t i = 1; i < b.lines.size(); ++i) {
-      out += ' ';
-      text_.append(without_leading_blanks(b.lines[i]), out);
+      out += "<br>";
+      text_.append(without_layout_mark(b.lines[i]), out);
     }
     out += '\n';
   }

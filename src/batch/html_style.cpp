@@ -34,6 +34,7 @@ td:first-child { font-family: ui-monospace, monospace; }
 td:nth-child(2) { text-align: right; }
 td.m { color: var(--missing); }
 tr.c th { background: var(--head); font-weight: 600; }
+tr.h pre { margin: 0; font-family: ui-monospace, monospace; white-space: pre; overflow-x: auto; }
 [hidden] { display: none !important; }
 @media (max-width: 40rem) {
   table, tbody, tr, td, th { display: block; width: auto; }
@@ -71,6 +72,7 @@ const std::string_view kHtmlScript = R"(
     var group = { head: null, rows: [] };
     area.groups.push(group);
     each(section.querySelectorAll('tbody tr'), function (tr) {
+      if (tr.className === 'h') return;  // the area's header always shows
       if (tr.className === 'c') {
         group = { head: tr, rows: [] };
         area.groups.push(group);

@@ -64,7 +64,8 @@ class PageInTheBrowser(unittest.TestCase):
         self.filter = self.browser.find_element(By.ID, "filter")
 
     def shown_names(self):
-        return [td.text for td in self.browser.find_elements(By.CSS_SELECTOR, "td:first-child")
+        return [td.text for td in
+                self.browser.find_elements(By.CSS_SELECTOR, "tr:not(.h) > td:first-child")
                 if td.is_displayed()]
 
     def test_loads_without_console_errors_or_requests(self):
@@ -164,7 +165,7 @@ class PageWithoutScripts(unittest.TestCase):
         try:
             browser.get(pathlib.Path(board.page("all-files")).as_uri())
             rows = browser.find_elements(By.CSS_SELECTOR, "tbody tr")
-            self.assertEqual(len(rows), 11)
+            self.assertEqual(len(rows), 12)  # the area's header among them
             self.assertTrue(all(r.is_displayed() for r in rows))
             self.assertFalse(browser.find_element(By.ID, "find").is_displayed())
         finally:

@@ -18,7 +18,12 @@ NS = "{http://www.w3.org/1999/xhtml}"
 
 
 def text(el):
-    return "".join(el.itertext())
+    """The element's text, a line break where the page has a <br>."""
+    parts = [el.text or ""]
+    for child in el:
+        parts.append("\n" if child.tag == NS + "br" else text(child))
+        parts.append(child.tail or "")
+    return "".join(parts)
 
 
 def parse(path):
@@ -37,6 +42,8 @@ def rows(tree, section_id):
         # A row ends where the next begins: the line end is in its last cell.
         if tr.get("class") == "c":
             out.append(("heading", text(tr).rstrip("\n")))
+        elif tr.get("class") == "h":
+            out.append(("header", text(tr).rstrip("\n")))
         elif tr.find(NS + "td") is not None:
             out.append(tuple(text(td).rstrip("\n") for td in tr.findall(NS + "td")))
     return out
@@ -81,10 +88,14 @@ class PageOfAllFiles(unittest.TestCase):
     def test_each_row_with_its_file_as_the_host_has_it(self):
         games = rows(self.tree, "area-1")
         names = [r[0] for r in games]
-        self.assertEqual(names, ["heading", "PACMAN.ZIP", "XSS.ZIP", "CAFE.ZIP", "heading",
-                                 "ZORK.ZIP", "GONE.ZIP", "lower.zip", "WIDE.ZIP"])
+        self.assertEqual(names, ["header", "heading", "PACMAN.ZIP", "XSS.ZIP", "CAFE.ZIP",
+                                 "heading", "ZORK.ZIP", "GONE.ZIP", "lower.zip", "WIDE.ZIP"])
+        # The lines above the first entry: the area's header, as they stand.
+        self.assertEqual(games[0], ("header", " Games of the CD-ROM\n -------------------"))
+        games = games[1:]
         self.assertEqual(games[0], ("heading", "--- Arcade & <Action> ---"))
-        self.assertEqual(games[1][3], "Eats dots and a level pack for two players")
+        # Each line of the description is a line of its own, without its layout mark.
+        self.assertEqual(games[1][3], "Eats dots\nand a level pack\nfor two players")
         self.assertEqual(games[2][3], "<script>alert(1)</script> shows &amp; as text")
         self.assertEqual(games[3][3], "Café games, £5")
         self.assertEqual(games[6][1:3], ("missing", ""))
@@ -103,9 +114,11 @@ class PageOfNewFiles(unittest.TestCase):
         board = page_board.Board()
         try:
             cases = {
-                1: {"area-1": ["heading", "PACMAN.ZIP", "XSS.ZIP", "heading", "WIDE.ZIP"]},
-                7: {"area-1": ["heading", "PACMAN.ZIP", "XSS.ZIP", "heading", "lower.zip",
-                               "WIDE.ZIP"],
+                # The area's header stays above its new files, as the headings do.
+                1: {"area-1": ["header", "heading", "PACMAN.ZIP", "XSS.ZIP", "heading",
+                               "WIDE.ZIP"]},
+                7: {"area-1": ["header", "heading", "PACMAN.ZIP", "XSS.ZIP", "heading",
+                               "lower.zip", "WIDE.ZIP"],
                     "area-2": ["PKZIP.EXE"]},
             }
             for days, expected in cases.items():

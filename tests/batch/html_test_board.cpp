@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
       {"GAMES",
        "Games & <Fun>",
        'Y',
-       {"--- Arcade & <Action> ---", "PACMAN.ZIP Eats dots", " and a level pack",
-        "\tfor two players", "XSS.ZIP <script>alert(1)</script> shows &amp; as text",
+       {" Games of the CD-ROM", " -------------------", "--- Arcade & <Action> ---",
+        "PACMAN.ZIP Eats dots", " | and a level pack", "\t+ for two players",
+        "XSS.ZIP <script>alert(1)</script> shows &amp; as text",
         "CAFE.ZIP Caf\x82 games, \x9c"
         "5",
         "--- Adventure ---", "ZORK.ZIP Underground", "GONE.ZIP Not on the disk",
