@@ -99,18 +99,23 @@ std::set<std::string> names_of_descriptions(const std::string& file) {
   return names;
 }
 
-TEST(DosBoxView, DirOfTheMergedAreaNamesTheFilesOfItsDescriptionsFile) {
-  TempDir board(false), scratch(false);
+// One alphabetical area, its files in AREA and its descriptions file apart in
+// LIST, so that the folder holds only the area's files.
+void write_area_apart(const TempDir& board, const std::string& descriptions) {
   ConfigBytes b;
   b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
-  // The descriptions file apart, so that the folder holds only the area's files.
   b.area("AREA\\", "LIST\\", "FILES.BBS", "Area", 'Y', 'A');
   b.write(board / "QORMGR.DAT");
   write_file(board / "QORMGR.TAG", tag_file({"---"}));
   write_file(board / "QORMGR.TRP", "");
   make_dir(board / "LIST");
-  write_file(board / "LIST/FILES.BBS", crlf({"DOOM.ZIP The shooter"}));
+  write_file(board / "LIST/FILES.BBS", descriptions);
   make_dir(board / "AREA");
+}
+
+TEST(DosBoxView, DirOfTheMergedAreaNamesTheFilesOfItsDescriptionsFile) {
+  TempDir board(false), scratch(false);
+  write_area_apart(board, crlf({"DOOM.ZIP The shooter"}));
   const std::string text = "First line of the notes.\r\nSecond line, \x82t\x82.\r\n";
   const std::vector<std::string> files = {"Some Game v1.2.tar.gz",
                                           "Space Quest Deluxe.zip",
@@ -149,15 +154,7 @@ TEST(DosBoxView, DirOfTheMergedAreaNamesTheFilesOfItsDescriptionsFile) {
 // as a file (no device), and DIR shows no name the list does not.
 TEST(DosBoxView, EveryListedNameOpensAsItsFileInADosProgram) {
   TempDir board(false), scratch(false);
-  ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
-  b.area("AREA\\", "LIST\\", "FILES.BBS", "Area", 'Y', 'A');
-  b.write(board / "QORMGR.DAT");
-  write_file(board / "QORMGR.TAG", tag_file({"---"}));
-  write_file(board / "QORMGR.TRP", "");
-  make_dir(board / "LIST");
-  write_file(board / "LIST/FILES.BBS", "");
-  make_dir(board / "AREA");
+  write_area_apart(board, "");
   const std::vector<std::string> files = {"DUP.TXT",
                                           "dup.txt",
                                           "con.zip",
