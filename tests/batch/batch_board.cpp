@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/batch_board.h"
 
+#include "support/built_programs.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +47,7 @@ std::vector<AreaSpec> four_areas() {
 }
 
 Ran run_qormgr(const std::string& dir, const std::vector<std::string>& args) {
-  std::string program = platform::own_directory() + "/../bin/qormgr";
+  std::string program = built_program("qormgr");
   TempDir outputs(false);
   std::string out = outputs / "out", err = outputs / "err";
   pid_t pid = ::fork();

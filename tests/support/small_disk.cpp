@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/small_disk.h"
 
+#include "support/built_programs.h"
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -62,6 +64,8 @@ void become_nobody() {
 }  // namespace
 
 int in_child(const std::function<bool()>& body, bool unprivileged) {
+  // Made in the parent, where the build's folder can still be read.
+  if (unprivileged && ::geteuid() == 0) use_programs_others_can_reach();
   pid_t pid = ::fork();
   if (pid == 0) {
     int status = 2;
@@ -81,6 +85,7 @@ int in_child(const std::function<bool()>& body, bool unprivileged) {
 std::string text_from_child(const std::function<std::string()>& body, bool unprivileged) {
   int ends[2];
   if (::pipe(ends) != 0) throw std::runtime_error("no pipe for the child's text");
+  if (unprivileged && ::geteuid() == 0) use_programs_others_can_reach();
   // The text is read while the child writes it, so that a long one cannot
   // fill the pipe and stop the child.
   pid_t pid = ::fork();
