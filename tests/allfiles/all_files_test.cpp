@@ -121,14 +121,20 @@ TEST(AllFilesList, TheRealFilesReadInColumns) {
       long moved = 0;
       for (std::size_t i = 0; i < file.size(); ++i) {
         const std::string_view from = file[i], to = list[i + 4];
-        if (from.size() <= 79) EXPECT_LE(to.size(), 79u) << from;
-        if (descriptions::is_name_alone(from)) EXPECT_EQ(to, from);
+        if (from.size() <= 79) {
+          EXPECT_LE(to.size(), 79u) << from;
+        }
+        if (descriptions::is_name_alone(from)) {
+          EXPECT_EQ(to, from);
+        }
         if (from.empty()) {
           EXPECT_EQ(to, from);
         } else if (descriptions::continues_entry(from)) {
           // As far as its entry moved, or less where 79 columns end it.
           const long by = static_cast<long>(to.size()) - static_cast<long>(from.size());
-          if (by != moved) EXPECT_TRUE(by < moved && to.size() >= 79) << from;
+          if (by != moved) {
+            EXPECT_TRUE(by < moved && to.size() >= 79) << from;
+          }
         } else {
           moved = static_cast<long>(to.size()) - static_cast<long>(from.size());
         }

@@ -96,9 +96,11 @@ TEST(CorpusNames, AMergeOfTheRealFilesWithTheirFilesAddsNoSecondEntry) {
         if (!line.empty() && !descriptions::is_name_alone(line) &&
             !descriptions::continues_entry(line))
           described.insert(descriptions::dos_name_key(descriptions::entry_name(line)));
-      for (const std::string& line : after)
-        if (descriptions::is_name_alone(line))
+      for (const std::string& line : after) {
+        if (descriptions::is_name_alone(line)) {
           EXPECT_EQ(described.count(descriptions::dos_name_key(line)), 0u) << "a twin: " << line;
+        }
+      }
       for (const std::string& f : findings(board.path()))
         EXPECT_EQ(found_before.count(f), 1u) << "new after the merge: " << f;
     }

@@ -140,9 +140,10 @@ TEST(DizMerge, Option4TakesTheBoardSettingAndShowsTheNotes) {
     if (diz) notes.push_back("BROKEN.ZIP  no description: damaged archive");
     notes.insert(notes.end(), alias_note.begin(), alias_note.end());
     EXPECT_EQ(testing_support::rows_trimmed(s, 8, 7 + static_cast<int>(notes.size())), notes);
-    if (!diz)
+    if (!diz) {
       EXPECT_EQ(s.row_trimmed(10),
                 "A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
+    }
     const std::string files_bbs = read_file(h.board / "GAMES/FILES.BBS");
     EXPECT_EQ(files_bbs.find("NEW.ZIP    New game for two\r\n") != std::string::npos, diz);
     EXPECT_NE(files_bbs.find("--- Games\r\n"), std::string::npos);
