@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     config::TrapLines traps;
     traps.fill("*** NOT USED ***");
     traps[0] = " T";
-    const fileops::ListedNames listed{store.lines[0].data()};
+    const fileops::ListedNames listed(std::vector<std::string_view>{store.lines[0]});
     fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, &listed);
     if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
       fileops::sort_blocks_by_name(blocks, leading);

@@ -5,6 +5,10 @@
 #include "app/command_line.h"
 #include "app/manager.h"
 #include "batch/batch.h"
+#include "config/board_settings.h"
+#include "platform/board_code_page.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file_io.h"
 #include "platform/memory.h"
 #include "screen/terminal_program.h"
@@ -23,6 +27,13 @@ int main(int argc, char** argv) {
   if (!command.command.empty())
     return cli::answer("qormgr", cli::Request::UsageError,
                        "unknown command '" + command.command + "'", app::kManagerHelp);
+  // The screen shows the board's texts in its code page from the start.
+  try {
+    platform::set_board_code_page(
+        config::load_board_settings(platform::resolve(config::kBoardSettingsFile)).code_page);
+  } catch (const platform::DosError&) {
+    // A settings file that cannot be read is told of at start-up.
+  }
   return screen::run_on_terminal("qormgr", [](screen::Console& console) {
     session::State state(console);
     return app::run_manager(state);

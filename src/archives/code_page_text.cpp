@@ -68,11 +68,6 @@ iconv_t converter(const std::string& code_page) {
 
 }  // namespace
 
-std::string board_code_page() {
-  const char* name = std::getenv("QORMGR_CODEPAGE");
-  return name && *name ? name : "CP437";
-}
-
 bool is_utf8_beyond_ascii(std::string_view text) {
   bool beyond = false;
   for (std::size_t i = 0; i < text.size();) {

@@ -8,9 +8,6 @@
 
 namespace archives {
 
-// QORMGR_CODEPAGE, or CP437 when it is not set.
-std::string board_code_page();
-
 // True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past
 // U+10FFFF) that holds at least one byte that is not ASCII.
 bool is_utf8_beyond_ascii(std::string_view text);

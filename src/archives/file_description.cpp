@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "archives/file_description.h"
 
+#include "platform/board_code_page.h"
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -56,8 +58,8 @@ Description unread_file(const ArchiveFile& file, const std::string& host_path) {
 
 Description described(std::string_view raw) {
   Description d{Outcome::Described, {}};
-  d.lines = description_lines(raw, board_code_page());
-  d.shaped_lines = shaped_description_lines(raw, board_code_page());
+  d.lines = description_lines(raw, platform::board_code_page());
+  d.shaped_lines = shaped_description_lines(raw, platform::board_code_page());
   d.text = joined(d.lines);
   if (d.text.empty() || is_placeholder(d.text)) d = {Outcome::NoDescription, {}};
   return d;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/ascii.h"
+#include "platform/board_code_page.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -68,6 +69,7 @@ Board load_board() {
   if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps, &cut);
   note_cut(config::kTrapFile);
   board.settings = config::load_board_settings(platform::resolve(config::kBoardSettingsFile), &cut);
+  platform::set_board_code_page(board.settings.code_page);
   note_cut(config::kBoardSettingsFile);
   return board;
 }

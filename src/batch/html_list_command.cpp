@@ -125,7 +125,7 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
   const std::string subtitle =
       since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
   try {
-    const HtmlPage page(screen::CodePage::from_environment());
+    const HtmlPage page(screen::CodePage::of_board());
     const bool all_done = run.dry_run ? print_page(board, page, run, subtitle, since, report)
                                       : write_page_file(board, page, run, subtitle, since, report);
     return all_done ? 0 : 1;

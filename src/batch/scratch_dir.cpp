@@ -22,6 +22,7 @@ ScratchDir::ScratchDir() {
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   platform::remove_leftovers_on_end_signals();
+  const platform::EndSignalsHeld held;  // named for removal as it is made
   if (::mkdtemp(buf.data()) == nullptr) platform::throw_errno(errno, pattern);
   path_ = buf.data();
   slot_ = platform::remove_at_end_signal(path_, platform::Leftover::Directory);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/ascii.h"
+#include "platform/board_code_page.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
@@ -23,6 +24,7 @@ constexpr std::string_view kDizKey = "diz_descriptions";
 constexpr std::string_view kDizLayoutKey = "diz_layout";
 constexpr std::string_view kDosNamesKey = "dos_names";
 constexpr std::string_view kDaysKey = "new_files_days";
+constexpr std::string_view kCodePageKey = "code_page";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -62,7 +64,8 @@ std::vector<std::pair<std::string_view, std::string>> setting_values(const Board
   return {{kDizKey, s.diz_descriptions ? "yes" : "no"},
           {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))},
           {kDosNamesKey, s.give_dos_names ? "rename" : "keep"},
-          {kDaysKey, std::to_string(s.new_files_days)}};
+          {kDaysKey, std::to_string(s.new_files_days)},
+          {kCodePageKey, s.code_page}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -125,6 +128,9 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
       settings.give_dos_names = kv->value == "rename";
     } else if (kv->key == kDaysKey) {
       if (auto v = days_value(kv->value)) settings.new_files_days = *v;
+    } else if (kv->key == kCodePageKey) {
+      const std::string name = platform::upper_ascii(kv->value);
+      if (platform::is_single_byte_code_page(name)) settings.code_page = name;
     }
   }
   return settings;

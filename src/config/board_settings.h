@@ -37,6 +37,8 @@ struct BoardSettings {
   bool give_dos_names = false;
   // How many days back the new-files list goes when the run names none.
   int new_files_days = kDefaultNewFilesDays;
+  // The code page of the board's texts (a single-byte one iconv knows).
+  std::string code_page = "CP437";
 
   std::vector<std::string> lines;  // the file as it was read
 };

@@ -5,12 +5,22 @@
 
 namespace descriptions {
 
+namespace {
+
+bool is_blank_or_line_end(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
 std::string_view entry_name(std::string_view line) {
   if (!line.empty() && line.front() == '"') {
     line.remove_prefix(1);
     return line.substr(0, line.find('"'));
   }
-  return line.substr(0, line.find_first_of(" \t\r\n"));
+  std::size_t end = 0;
+  while (end < line.size() && !is_blank_or_line_end(line[end])) ++end;
+  return line.substr(0, end);
 }
 
 namespace {
@@ -47,7 +57,10 @@ std::string dos_name_key(std::string_view name) {
 }
 
 bool is_name_alone(std::string_view line) {
-  return !line.empty() && line.find_first_of(" \t\r\n") == std::string_view::npos;
+  if (line.empty()) return false;
+  for (char c : line)
+    if (is_blank_or_line_end(c)) return false;
+  return true;
 }
 
 }  // namespace descriptions

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/long_name_text.h"
 
+#include "platform/board_code_page.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -11,11 +13,6 @@
 namespace fileops {
 
 namespace {
-
-std::string board_code_page() {
-  const char* name = std::getenv("QORMGR_CODEPAGE");
-  return name && *name ? name : "CP437";
-}
 
 // The length of the UTF-8 sequence at the start of `s`, or 0 when it is none.
 std::size_t utf8_length(std::string_view s) {
@@ -35,7 +32,7 @@ std::size_t utf8_length(std::string_view s) {
 
 std::string long_name_text(std::string_view host_name) {
   std::string out;
-  iconv_t cd = ::iconv_open((board_code_page() + "//TRANSLIT").c_str(), "UTF-8");
+  iconv_t cd = ::iconv_open((platform::board_code_page() + "//TRANSLIT").c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) cd = ::iconv_open("CP437//TRANSLIT", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     // Without iconv's tables only the ASCII characters are known for sure.

@@ -8,10 +8,9 @@
 
 namespace fileops {
 
-// The name in the board's code page (CP437 unless QORMGR_CODEPAGE names
-// another), a character it lacks as its nearest look-alike or "?", a byte
-// that is no UTF-8 as "?"; control characters and colour codes cleaned out
-// as from a FILE_ID.DIZ.
+// The name in the board's code page (platform/board_code_page.h), a character it lacks as its
+// nearest look-alike or "?", a byte that is no UTF-8 as "?"; control characters and colour codes
+// cleaned out as from a FILE_ID.DIZ.
 std::string long_name_text(std::string_view host_name);
 
 // The name for a line of plain output (stdout): bytes as they are, each

@@ -150,9 +150,7 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
     if (name.find('~') != std::string_view::npos) aliases.push_back(name);
   if (!aliases.empty()) aliases = new_names(aliases, lines);
   TextRanks ranks;
-  ListedNames listed_names;
-  listed_names.reserve(captured_names.size());
-  for (std::string_view name : captured_names) listed_names.insert(name.data());
+  const ListedNames listed_names(captured_names);
   if (has_continuation_lines(lines))
     clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags, &listed_names);
   else

@@ -55,7 +55,9 @@ std::vector<bool> names_alone_kept(const std::vector<std::string>& texts,
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (!is_entry[i]) continue;
     if (!alone[i]) {
-      described[descriptions::dos_name_key(descriptions::entry_name(texts[i]))] = true;
+      // A line that continues another, and one of no name, names no file.
+      const std::string name(descriptions::entry_name(texts[i]));
+      if (!continues(texts[i]) && !name.empty()) described[descriptions::dos_name_key(name)] = true;
       continue;
     }
     const std::string name = descriptions::dos_name_key(texts[i]);

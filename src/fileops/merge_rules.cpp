@@ -24,6 +24,12 @@ const std::vector<std::string> kOwnFiles = {
     // the merge's journal of its renames
     ".qormgr-renames", std::string(config::kBoardSettingsFile)};
 
+ListedNames::ListedNames(const std::vector<std::string_view>& names) {
+  starts_.reserve(names.size());
+  for (std::string_view name : names) starts_.push_back(name.data());
+  std::sort(starts_.begin(), starts_.end(), std::less<const char*>());
+}
+
 descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
                                          const std::string& list_file_name) {
   descriptions::LineStarts starts;

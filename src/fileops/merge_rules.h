@@ -8,10 +8,11 @@
 // head_sort.h), and pass the order the cleaning found on to the sort. They take the lines as views
 // (descriptions::LineStore holds a merge's lines so) and move only views.
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "config/trap_lines.h"
@@ -50,7 +51,18 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 // A line that is a name alone goes instead by the name rule of
 // name_fates.h, the listed names among such lines being those `listed` holds.
 // With `ranks`, they are set for the lines that stay.
-using ListedNames = std::unordered_set<const char*>;  // by where their text lies
+// The listed names among a merge's lines, known by where their text lies.
+class ListedNames {
+ public:
+  ListedNames() = default;
+  explicit ListedNames(const std::vector<std::string_view>& names);
+  bool has(const char* text) const {
+    return std::binary_search(starts_.begin(), starts_.end(), text, std::less<const char*>());
+  }
+
+ private:
+  std::vector<const char*> starts_;  // in address order
+};
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr,
                       const ListedNames* listed = nullptr);
 

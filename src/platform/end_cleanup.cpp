@@ -2,6 +2,7 @@
 #include "platform/end_cleanup.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -39,6 +40,17 @@ void on_end_signal(int signal) {
 }
 
 }  // namespace
+
+EndSignalsHeld::EndSignalsHeld() {
+  sigset_t held;
+  ::sigemptyset(&held);
+  for (int signal : kEndSignals) ::sigaddset(&held, signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() {
+  ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
 
 void remove_scratch_directory(const char* path) {
   int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

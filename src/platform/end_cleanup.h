@@ -6,6 +6,7 @@
 // without a screen: the manager's own handlers ask it to end in order, which
 // removes the same files as it unwinds.
 
+#include <csignal>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,19 @@ void forget_at_end_signal(int slot);
 // have. A signal the run was started to ignore stays ignored. A crash signal
 // (SEGV, BUS) leaves them for the next run, whose writers remove them.
 void remove_leftovers_on_end_signals();
+
+// While it lives, the ending signals wait: a path made and then named for
+// removal is never left between the two.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld();
+  ~EndSignalsHeld();
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 // Removes the directory and the files in it with system calls alone.
 void remove_scratch_directory(const char* path);

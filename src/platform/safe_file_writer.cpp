@@ -55,10 +55,13 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
     mode = st.st_mode & 07777;
   }
   remove_leftover_temps(target_);
-  TempFile temp = create_temp_for(target_);
-  fd_ = temp.fd;
-  temp_ = temp.path;
-  end_signal_slot_ = remove_at_end_signal(temp_, Leftover::File);
+  {
+    const EndSignalsHeld held;  // the file is named for removal as it is made
+    TempFile temp = create_temp_for(target_);
+    fd_ = temp.fd;
+    temp_ = temp.path;
+    end_signal_slot_ = remove_at_end_signal(temp_, Leftover::File);
+  }
   if (existed) {
     ::fchmod(fd_, mode);
     if (::geteuid() == 0) (void)!::fchown(fd_, st.st_uid, st.st_gid);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screen/code_page.h"
 
+#include "platform/board_code_page.h"
+
 #include <iconv.h>
 
 #include <cstdlib>
@@ -64,9 +66,8 @@ CodePage::CodePage(const std::string& name) {
   }
 }
 
-CodePage CodePage::from_environment() {
-  const char* name = std::getenv("QORMGR_CODEPAGE");
-  return CodePage(name && *name ? name : "CP437");
+CodePage CodePage::of_board() {
+  return CodePage(platform::board_code_page());
 }
 
 std::optional<unsigned char> CodePage::from_unicode(char32_t c) const {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The board's code page (CP437 unless QORMGR_CODEPAGE names another
-// single-byte code page that iconv knows) to Unicode and back. Control bytes
+// A single-byte code page that iconv knows (the board's: see
+// platform/board_code_page.h) to Unicode and back. Control bytes
 // are shown as their CP437 glyphs, so nothing from a file reaches the terminal raw.
 
 #include <array>
@@ -18,7 +18,8 @@ class CodePage {
  public:
   // Throws std::runtime_error when iconv does not know the code page.
   explicit CodePage(const std::string& name = "CP437");
-  static CodePage from_environment();
+  // The board's code page.
+  static CodePage of_board();
 
   char32_t to_unicode(unsigned char byte) const { return to_unicode_[byte]; }
   // The byte a typed character stands for, or nothing when it has none.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "descriptions/blocks.h"
 #include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "descriptions/tags.h"
@@ -33,7 +34,11 @@ inline bool name_goes_for(const std::vector<std::string>& texts, const std::vect
   };
   if (texts[j].empty() || descriptions::comment_tag(texts[j], tags) != 0) return false;
   const std::string name = descriptions::dos_name_key(texts[i]);
-  if (!alone(j)) return descriptions::dos_name_key(descriptions::entry_name(texts[j])) == name;
+  if (!alone(j)) {
+    const std::string_view named = descriptions::entry_name(texts[j]);
+    return !descriptions::continues_entry(texts[j]) && !named.empty() &&
+           descriptions::dos_name_key(named) == name;
+  }
   if (descriptions::dos_name_key(texts[j]) != name) return false;
   return (listed[i] && !listed[j]) || (listed[i] == listed[j] && i < j);
 }

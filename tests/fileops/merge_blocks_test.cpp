@@ -41,10 +41,11 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
       if (fileops::reference::continues(l)) leading = l.data();
       break;
     }
-  ListedNames listed;
+  std::vector<std::string_view> listed_lines;
   for (std::string_view line : lines)
     for (const std::string& n : names)
-      if (line.data() == n.data()) listed.insert(line.data());
+      if (line.data() == n.data()) listed_lines.push_back(line);
+  const ListedNames listed(listed_lines);
   clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, &listed);
   if (placement == 'A' && !holds_comment_line(lines, tags, false))
     sort_blocks_by_name(lines, leading);
