@@ -30,6 +30,8 @@ const std::string_view kManagerHelp =
     "An AREA is its number in the area list or its name; 'qormgr merge --help'\n"
     "tells the options.\n"
     "\n"
+    "  -C, --board DIR  work on the board in DIR instead of the current folder\n"
+    "                 (before or after the command word)\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "\n"
@@ -37,9 +39,45 @@ const std::string_view kManagerHelp =
     "QORMGR_CODEPAGE (code page of the board's texts, default CP437), NO_COLOR,\n"
     "COMSPEC and ESCDELAY. See qormgr(1) for the keys, the files and the drive map.\n";
 
+namespace {
+
+// Takes --board DIR, --board=DIR, -C DIR and -CDIR out of the words, wherever
+// they stand before "--": the folder the manager and every command work in.
+// Returns an error text for a --board without its folder.
+std::string take_board_folder(std::vector<std::string>& words, std::string& board) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--") break;
+    std::size_t take = 0;
+    if (w == "--board" || w == "-C") {
+      if (i + 1 == words.size()) return "option '" + w + "' needs the board's folder";
+      board = words[i + 1];
+      take = 2;
+    } else if (w.rfind("--board=", 0) == 0) {
+      board = w.substr(8);
+      take = 1;
+    } else if (w.size() > 2 && w.rfind("-C", 0) == 0) {
+      board = w.substr(2);
+      take = 1;
+    }
+    if (take == 0) continue;
+    if (board.empty()) return "option '--board' needs the board's folder";
+    words.erase(words.begin() + static_cast<std::ptrdiff_t>(i),
+                words.begin() + static_cast<std::ptrdiff_t>(i + take));
+    --i;
+  }
+  return {};
+}
+
+}  // namespace
+
 ManagerCommand read_manager_command_line(const std::vector<std::string>& args) {
-  cli::Options options = cli::read_options(args);
-  ManagerCommand command{options.request, options.error, {}, {}};
+  std::vector<std::string> words = args;
+  std::string board;
+  if (std::string error = take_board_folder(words, board); !error.empty())
+    return ManagerCommand{cli::Request::UsageError, error, {}, {}, {}};
+  cli::Options options = cli::read_options(words);
+  ManagerCommand command{options.request, options.error, {}, {}, board};
   if (command.request == cli::Request::Run && !options.operands.empty()) {
     command.command = options.operands[0];
     command.args.assign(options.operands.begin() + 1, options.operands.end());

@@ -17,6 +17,7 @@ struct ManagerCommand {
   std::string error;              // UsageError
   std::string command;            // Run: the command word, empty for the screen
   std::vector<std::string> args;  // Run: the words after the command word
+  std::string board;              // --board DIR (-C DIR): the board's folder, empty for the current
 };
 
 ManagerCommand read_manager_command_line(const std::vector<std::string>& args);

@@ -2,6 +2,12 @@
 // qormgr: the QOR File Area Manager, started in the board's directory; with
 // a command word, one of the batch commands for runs without a screen.
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "app/command_line.h"
 #include "app/manager.h"
 #include "batch/batch.h"
@@ -19,6 +25,11 @@ int main(int argc, char** argv) {
   app::ManagerCommand command = app::read_manager_command_line(cli::arguments(argc, argv));
   if (command.request != cli::Request::Run)
     return cli::answer("qormgr", command.request, command.error, app::kManagerHelp);
+  if (!command.board.empty() && ::chdir(command.board.c_str()) != 0) {
+    std::fprintf(stderr, "qormgr: cannot work in the board's folder %s: %s\n",
+                 command.board.c_str(), std::strerror(errno));
+    return 1;
+  }
   if (batch::is_command(command.command)) {
     std::vector<std::string> words{command.command};
     words.insert(words.end(), command.args.begin(), command.args.end());

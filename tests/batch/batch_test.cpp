@@ -383,6 +383,35 @@ TEST(BatchCommands, ABoardWithoutAreasAndAnOutputThatCannotBeWrittenAreSaidPlain
             "the list was not written\n");
 }
 
+TEST(BatchCommands, EachCommandWorksOnTheBoardThatBoardNames) {
+  TempDir board(false), elsewhere(false);
+  write_batch_board(board.path(), four_areas());
+  const struct {
+    std::vector<std::string> args;
+    const char* made;  // a file the command writes in the board's folder
+  } cases[] = {
+      {{"--board", board.path(), "merge", "--all"}, nullptr},
+      {{"-C", board.path(), "all-files"}, "ALLFILES.TXT"},
+      {{"new-files", "--board=" + board.path()}, "NEWFILES.TXT"},
+      {{"check", "-C" + board.path(), "Misc"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    Ran r = run_qormgr(elsewhere.path(), c.args);
+    EXPECT_LE(r.status, 1) << c.args[0] << r.err;
+    EXPECT_EQ(r.err.find("QORMGR.DAT"), std::string::npos) << r.err;
+    if (c.made) {
+      EXPECT_TRUE(exists(board / c.made)) << c.made;
+    }
+  }
+  EXPECT_EQ(bbs(board.path(), "MISC"), crlf({"A.ZIP", "B.ZIP b", "Z.ZIP z"}));
+  EXPECT_EQ(testing_support::names_in(elsewhere.path()), std::vector<std::string>{});
+  Ran r = run_qormgr(elsewhere.path(), {"--board", elsewhere / "none", "check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("qormgr: cannot work in the board's folder"), std::string::npos) << r.err;
+  r = run_qormgr(elsewhere.path(), {"merge", "--board"});
+  EXPECT_EQ(r.status, 2);
+}
+
 TEST(BatchCommands, ABoardOpenInAManagerIsLeftAlone) {
   TempDir board(false);
   write_batch_board(board.path(), four_areas());
