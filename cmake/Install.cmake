@@ -26,6 +26,22 @@ install(FILES ${man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/COPYRIGHT DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
+# The nightly run as the system's own: a script that runs the three batch
+# commands as the board's owner, a service and a timer for each board (a
+# template, enabled by the sysop per board), and an example cron file. The
+# script and the service name the installed programs, so they are made
+# when the install knows its prefix (cmake/InstallNightly.cmake).
+set(QOR_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Where the systemd units go, below the prefix")
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/systemd/qormgr-nightly@.timer
+  DESTINATION ${QOR_SYSTEMD_UNIT_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/qormgr.cron.example
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples RENAME qormgr.cron)
+install(CODE "set(QOR_SOURCE_DIR [==[${CMAKE_SOURCE_DIR}]==])
+  set(QOR_BINDIR [==[${CMAKE_INSTALL_BINDIR}]==])
+  set(QOR_LIBEXECDIR [==[lib/${QOR_PACKAGE_NAME}]==])
+  set(QOR_SYSTEMD_UNIT_DIR [==[${QOR_SYSTEMD_UNIT_DIR}]==])")
+install(SCRIPT cmake/InstallNightly.cmake)
+
 # The maintainer of the Debian package, "Full Name <address>"; when empty,
 # QOR_MAINTAINER, DEBFULLNAME and DEBEMAIL are looked up when the package is
 # made (cmake/Maintainer.cmake).

@@ -22,9 +22,13 @@ run_make install DESTDIR="$root" PREFIX=/usr >"$WORK/install.log" 2>&1 ||
 expected_files="./usr/bin/qorcmd
 ./usr/bin/qormgr
 ./usr/bin/qormgrsu
+./usr/lib/qor-file-area-manager/qormgr-nightly
+./usr/lib/systemd/system/qormgr-nightly@.service
+./usr/lib/systemd/system/qormgr-nightly@.timer
 ./usr/share/doc/qor-file-area-manager/README.md
 ./usr/share/doc/qor-file-area-manager/changelog.gz
 ./usr/share/doc/qor-file-area-manager/copyright
+./usr/share/doc/qor-file-area-manager/examples/qormgr.cron
 ./usr/share/man/man1/qorcmd.1.gz
 ./usr/share/man/man1/qormgr.1.gz
 ./usr/share/man/man1/qormgrsu.1.gz"
