@@ -172,6 +172,8 @@ Step run(Step step, State& st) {
   std::optional<platform::DosError> failure;
   try {
     return dispatch(step, st);
+  } catch (const platform::UnmappedDrive& unmapped) {
+    return traps::unmapped_drive(st, unmapped);
   } catch (const platform::DosError& error) {
     failure = error;
   } catch (const platform::FileChanged& changed) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/programs.h"
 #include "app/recovery.h"
@@ -134,6 +135,24 @@ Step recover(State& st, const platform::DosError& error) {
 }
 
 }  // namespace
+
+Step unmapped_drive(State& st, const platform::UnmappedDrive& error) {
+  screen::Console& con = st.con;
+  con.screen_reset();
+  con.text_colour();
+  const char* drives = std::getenv("QORMGR_DRIVES");
+  const std::string letter(1, error.letter());
+  con.print_line("The drive " + letter + ": has no folder on this machine, so");
+  con.print_line(error.dos_path());
+  con.print_line("cannot be reached.  Add " + letter + "=/the/folder/of/drive/" + letter +
+                 " to QORMGR_DRIVES");
+  con.print_line(std::string("(QORMGR_DRIVES is now ") +
+                 (drives && *drives ? "\"" + std::string(drives) + "\"" : "not set") +
+                 ") and start the manager again.");
+  con.continue_prompt();
+  if (std::optional<Recovery> r = recovery_for(st)) return give_up(st, r->giving_up);
+  return Step::MainMenu;
+}
 
 Step handle(State& st, const platform::DosError& error) {
   try {

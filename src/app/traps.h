@@ -14,6 +14,11 @@ using session::Trap;
 // What the trap in force does with a failure; returns where control goes next.
 Step handle(State& st, const platform::DosError& error);
 
+// A path on a drive letter the drive map does not give: said plainly (the
+// drive, the path, the QORMGR_DRIVES entry to add), then the step is given up
+// as its recovery's decline gives it up; never the fatal report.
+Step unmapped_drive(State& st, const platform::UnmappedDrive& error);
+
 // The fatal error report from the cursor on; ends the run.
 Step fatal_report(State& st, int code);
 

@@ -38,6 +38,22 @@ class DosError : public std::runtime_error {
   std::string detail_;
 };
 
+// A DOS path on a drive letter that the drive map gives no folder (code 53,
+// as DOS says of a drive that is not there).
+class UnmappedDrive : public DosError {
+ public:
+  UnmappedDrive(char letter, const std::string& dos_path)
+      : DosError(code::kFileNotFound, "no drive " + std::string(1, letter) + ": for " + dos_path),
+        letter_(letter),
+        dos_path_(dos_path) {}
+  char letter() const { return letter_; }
+  const std::string& dos_path() const { return dos_path_; }
+
+ private:
+  char letter_;
+  std::string dos_path_;
+};
+
 // The one table from errno to DOS codes. ENOENT is 76 when a directory of
 // host_path is missing and 53 when only the last component is.
 int code_for_errno(int err, const std::string& host_path);

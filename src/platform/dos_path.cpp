@@ -103,7 +103,7 @@ Resolution resolve_path(std::string_view dos_path, bool strict) {
   if (rest.size() >= 2 && rest[1] == ':') {
     char letter = upper_ascii(rest[0]);
     std::string root = (letter >= 'A' && letter <= 'Z') ? current_map().root(letter) : "";
-    if (root.empty()) throw DosError(code::kFileNotFound, "no drive " + std::string(1, rest[0]));
+    if (root.empty()) throw UnmappedDrive(letter, std::string(dos_path));
     if (!is_directory(root))
       throw DosError(code::kDiskNotReady, "drive " + std::string(1, letter) + ": " + root);
     base = root;

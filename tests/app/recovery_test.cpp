@@ -204,4 +204,31 @@ TEST(WriteBackStep, NothingIsWrittenWhenUnmodifiedAndTheScreenOtherwise) {
             "Writing the file names and file descriptions to GAMES\\FILES.BBS");
 }
 
+// A base path on a drive that QORMGR_DRIVES does not give: said plainly at
+// start-up and in option 1, then the main menu; never the fatal report.
+TEST(Recovery, ADriveWithoutAFolderIsSaidPlainlyAtStartUpAndInOption1) {
+  Harness h("\n1\n4\n\n{F1}");
+  platform::set_drive_map(platform::DriveMap::parse("C=/"));
+  ::setenv("QORMGR_DRIVES", "C=/", 1);
+  ConfigBytes b = recovery_board(h);
+  b.area("D:\\GAMES\\", "D:\\GAMES\\", "FILES.BBS", "On D");
+  b.integer(3, 25, 4).write(h.board / "QORMGR.DAT");
+  const int status = h.run();
+  ::unsetenv("QORMGR_DRIVES");
+  EXPECT_EQ(status, 0);
+  const std::vector<std::string> notice = {
+      "The drive D: has no folder on this machine, so", "D:\\GAMES\\FILES.BBS",
+      "cannot be reached.  Add D=/the/folder/of/drive/D to QORMGR_DRIVES",
+      "(QORMGR_DRIVES is now \"C=/\") and start the manager again."};
+  ASSERT_EQ(h.prompt_count(), 5u);
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(0), 3, 6), notice);  // at start-up
+  EXPECT_NE(testing_support::row_showing(h.prompt(1), "Enter Selection"), 0);
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(3), 3, 6), notice);  // in option 1
+  EXPECT_NE(testing_support::row_showing(h.prompt(4), "Enter Selection"), 0);
+  for (std::size_t i = 0; i < h.prompt_count(); ++i)
+    EXPECT_EQ(testing_support::row_showing(h.prompt(i), "ERROR CODE"), 0) << i;
+  EXPECT_EQ(h.state.active_area, 0);
+  platform::set_drive_map(platform::DriveMap::from_environment());
+}
+
 }  // namespace
