@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "descriptions/blocks.h"
-#include "fileops/name_fates.h"
 
 namespace fileops {
 

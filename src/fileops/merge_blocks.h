@@ -16,7 +16,6 @@
 #include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_rules.h"
-#include "fileops/name_fates.h"
 
 namespace fileops {
 

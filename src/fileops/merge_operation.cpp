@@ -16,7 +16,6 @@
 #include "fileops/listing.h"
 #include "fileops/merge_blocks.h"
 #include "fileops/merge_rules.h"
-#include "fileops/name_fates.h"
 #include "fileops/new_file_descriptions.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"

@@ -10,7 +10,7 @@
 #include "descriptions/descriptions_file.h"
 #include "descriptions/line_starts.h"
 #include "fileops/head_sort.h"
-#include "fileops/name_fates.h"
+#include "fileops/name_rule.h"
 #include "fileops/text_sort.h"
 
 namespace fileops {
@@ -48,7 +48,8 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
                       const ListedNames* listed) {
-  const std::vector<NameFate> fates = name_fates(lines, tags, listed);
+  NameRule names(lines, listed);
+  names.start(lines.size());
   // Entries (no comment lines, no empty lines) sorted by text, the last
   // position of a text last among its copies. Every line that begins with s
   // sorts right after the copies of s, so s is a strict prefix of another
@@ -69,6 +70,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
       marks.push_back(kNoRank);
       continue;
     }
+    names.note_entry(marks.size());
     marks.push_back(kDropped);
     placed.count(line);
     ++n;
@@ -85,10 +87,8 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
     e = k + 1;
     while (e < entries.size() && follows[e] == Follows::same) ++e;
-    if (fates[entries[k].position] != NameFate::NotAName) {
-      // A name alone: each copy goes by its own fate.
-      for (std::size_t c = k; c < e; ++c)
-        if (fates[entries[c].position] == NameFate::Stays) marks[entries[c].position] = rank;
+    if (names.is_name(entries[k].position)) {
+      names.decide(entries, k, e, rank, marks);
       continue;
     }
     const bool extended = e < entries.size() && follows[e] == Follows::extends;

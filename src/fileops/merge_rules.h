@@ -49,7 +49,7 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 // strict prefix of another entry and the last of their text, comment lines
 // always.)
 // A line that is a name alone goes instead by the name rule of
-// name_fates.h, the listed names among such lines being those `listed` holds.
+// name_rule.h, the listed names among such lines being those `listed` holds.
 // With `ranks`, they are set for the lines that stay.
 // The listed names among a merge's lines, known by where their text lies.
 class ListedNames {
@@ -69,7 +69,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
 // Phase 3: drops empty and space-led lines from the end.
 void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);
 
-// Phases 1 to 3; the names alone go by the name rule of name_fates.h, the
+// Phases 1 to 3; the names alone go by the name rule of name_rule.h, the
 // listed names among them those that `listed` holds.
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
            const descriptions::TagList& tags, TextRanks* ranks = nullptr,

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Phase 2 of the cleaning for names alone (descriptions/dos_name_key.h): a
+// listed name or a bare entry goes only when another entry names the same
+// file (its name, in any case), not when another line merely begins with its
+// text (A.B stays beside A.BAT, README. beside README.TXT). Of names alone
+// that name one file and no entry describes, one stays: one of the file's
+// (the last) rather than a listed one.
+//
+// The duplicate removal asks it run by run of its entries sorted by text. A
+// name in its own DOS form (FOO.ZIP: what nearly every name is) finds the
+// entries of its name among the texts sorted right after it, so it costs no
+// lookup; the few names in another form (small letters, a long name, a final
+// dot) are gathered by their DOS name before the runs are looked at.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "fileops/merge_rules.h"
+#include "fileops/text_sort.h"
+
+namespace fileops {
+
+class NameRule {
+ public:
+  NameRule(const Lines& lines, const ListedNames* listed) : lines_(lines), listed_(listed) {}
+
+  // Before the sort, each entry line once (no comment line, no empty line).
+  void note_entry(std::size_t position);
+  // Whether the line is a name alone, as note_entry found it.
+  bool is_name(std::size_t position) const { return alone_[position]; }
+  // After the sort: the copies in sorted[first, end), one text, a name alone:
+  // those that stay get `rank` in marks.
+  void decide(const std::vector<Entry>& sorted, std::size_t first, std::size_t end,
+              std::uint32_t rank, TextRanks& marks);
+
+  void start(std::size_t line_count) { alone_.assign(line_count, false); }
+
+ private:
+  // Whether an entry of the sorted ones names `key` in its own DOS form:
+  // its text begins with the key and a blank. From 0 the key is looked for;
+  // from another place, the texts there are the first after the key's own.
+  bool named_in_sorted(const std::vector<Entry>& sorted, std::size_t from,
+                       std::string_view key) const;
+  // The positions of the names alone of `key`: the copies of the run when
+  // the key is their own text, and those in another form.
+  std::vector<std::uint32_t> members(const std::vector<Entry>& sorted, std::size_t first,
+                                     std::size_t end, const std::string& key) const;
+  std::uint32_t keeper(const std::vector<std::uint32_t>& positions) const;
+
+  const Lines& lines_;
+  const ListedNames* listed_;
+  std::vector<bool> alone_;
+  // Names alone in another form than their DOS name, by that name.
+  std::unordered_map<std::string, std::vector<std::uint32_t>> other_forms_;
+  // The DOS names of the entries whose name is in another form.
+  std::unordered_set<std::string> named_otherwise_;
+  // Names alone decided with a group met earlier: whether each stays.
+  std::unordered_map<std::uint32_t, bool> decided_;
+};
+
+// Whether the name is in its own DOS form: what dos_name_key makes of it is
+// the name itself (an 8.3 name in capitals without a final dot).
+bool in_dos_form(std::string_view name);
+
+}  // namespace fileops
