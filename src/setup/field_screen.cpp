@@ -116,9 +116,18 @@ void offer_to_create(Session& s, const Field& field, const std::string& value) {
   std::string host;
   try {
     host = host_directory(s, field, value);
+  } catch (const platform::UnmappedDrive& e) {
+    // On a screen of its own, so that the setting's screen does not scroll
+    // its banner away on a terminal of 24 rows.
+    const std::string letter(1, e.letter());
+    con.screen_reset();
+    show_message(con, "The drive " + letter + ": of " + value +
+                          " has no folder on this machine: add " + letter +
+                          "=/the/folder/of/drive/" + letter + " to QORMGR_DRIVES.");
+    return;
   } catch (const platform::DosError& e) {
-    show_message(con, "The drive of " + value + " cannot be reached (error " +
-                          std::to_string(e.code()) + "); map it in QORMGR_DRIVES.");
+    con.screen_reset();
+    show_message(con, "The drive of " + value + " cannot be reached: " + e.detail() + ".");
     return;
   }
   struct stat sb;

@@ -269,7 +269,8 @@ TEST(SetupProgram, ValuesAreStoredAsTheManagerReadsThem) {
   config::LoadResult loaded = config::load_configuration(r.dir / "QORMGR.DAT");
   EXPECT_EQ(loaded.configuration.all_files_list, "c:\\bbs\\all.txt");
   EXPECT_EQ(loaded.configuration.base_path, "D:");
-  EXPECT_TRUE(r.showed("The drive of D: cannot be reached"));
+  EXPECT_TRUE(
+      r.showed("The drive D: of D: has no folder on this machine: add D=/the/folder/of/drive/D"));
   ASSERT_EQ(loaded.areas.count(), 1);
   EXPECT_EQ(loaded.areas[1].files_directory, "\\BBS\\GAMES\\");
   EXPECT_EQ(loaded.areas[1].list_directory, "C:\\BBS\\LISTS\\");
