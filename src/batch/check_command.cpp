@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/check_command.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <map>
 #include <new>
@@ -18,7 +20,6 @@
 #include "fileops/merge_operation.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
-#include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 
@@ -102,9 +103,8 @@ class Checker {
       const auto& lines = a.lines.lines;
       for (std::size_t i = 0; i < lines.size(); ++i)
         if (is_entry(lines[i], board_.tags))
-          a.entries.push_back(
-              {descriptions::dos_name_key(descriptions::entry_name(lines[i])),
-               static_cast<int>(i + 1)});
+          a.entries.push_back({descriptions::dos_name_key(descriptions::entry_name(lines[i])),
+                               static_cast<int>(i + 1)});
       return true;
     } catch (const platform::DosError& e) {
       read_.erase(number);
@@ -215,9 +215,15 @@ class Checker {
     try {
       const std::string dir =
           platform::resolve(config::full_path(area.list_directory, board_.cfg.base_path));
-      for (const platform::DosEntry& e : platform::dos_view(dir))
-        if (!e.is_directory && descriptions::is_kept_version_name(e.dos.text()))
-          kept.push_back(e.dos.text());
+      // A plain read of the names: a kept version's name is an 8.3 one, so
+      // no alias need be made for the others.
+      if (DIR* d = ::opendir(dir.c_str())) {
+        while (const dirent* e = ::readdir(d))
+          if (descriptions::is_kept_version_name(e->d_name))
+            kept.push_back(platform::upper_ascii(e->d_name));
+        ::closedir(d);
+      }
+      std::sort(kept.begin(), kept.end());
     } catch (const platform::DosError&) {
       // A list directory that cannot be read was reported by the read.
     }

@@ -93,6 +93,21 @@ TEST(BatchDosNames, ANewFileListedUnderAnAliasIsToldOfOnStderr) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST(BatchCheck, AKeptVersionOfTheSysopsChangesIsFound) {
+  TempDir board(false);
+  write_batch_board(board.path(), {{"ONE", "One", 'A', {"A.ZIP"}, {"A.ZIP a"}}});
+  write_file(board / "ONE/QORMGRED.001", crlf({"A.ZIP edited"}));
+  write_file(board / "ONE/qormgred.002", crlf({"A.ZIP edited again"}));
+  Ran r = run_qormgr(board.path(), {"check", "One"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "One: kept: QORMGRED.001 holds the sysop's changes of FILES.BBS, kept when another "
+            "program changed it\n"
+            "One: kept: QORMGRED.002 holds the sysop's changes of FILES.BBS, kept when another "
+            "program changed it\n"
+            "One: 2 findings\n");
+}
+
 TEST(BatchCheck, DeviceNamesAndNamesBeyondAsciiAreFound) {
   TempDir board(false);
   write_batch_board(board.path(), {{"ONE",
