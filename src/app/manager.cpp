@@ -58,9 +58,9 @@ int end_on_request(State& st, const screen::EndRequest& end) {
   return end.exit_status();
 }
 
-// Each group of steps answers for its own steps and passes on the others.
-
-std::optional<Step> menu_step(Step step, State& st) {
+// Every step to the function that runs it: one switch without a default, so
+// that the compiler names a step that has no case (-Werror=switch).
+Step dispatch(Step step, State& st) {
   switch (step) {
     case Step::StartUp:
       return start_up(st);
@@ -79,15 +79,6 @@ std::optional<Step> menu_step(Step step, State& st) {
       return choose_uploads_area(st);
     case Step::SetupProgram:
       return start_setup_program(st);
-    case Step::Quit:
-      return Step::Quit;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Step> browser_step(Step step, State& st) {
-  switch (step) {
     case Step::BrowserFirstPage:
       return editview::browser_first_page(st);
     case Step::BrowserPage:
@@ -106,13 +97,6 @@ std::optional<Step> browser_step(Step step, State& st) {
       return editview::add_comment_line(st);
     case Step::HandEntry:
       return editview::hand_entry(st);
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Step> delete_or_move_step(Step step, State& st) {
-  switch (step) {
     case Step::DeleteEntry:
       return fileops::delete_entry(st);
     case Step::MoveEntry:
@@ -123,13 +107,6 @@ std::optional<Step> delete_or_move_step(Step step, State& st) {
       return fileops::move_write_source(st);
     case Step::SingleEntryMerge:
       return fileops::single_entry_merge(st);
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Step> merge_step(Step step, State& st) {
-  switch (step) {
     case Step::MergeStart:
       return fileops::merge_start(st);
     case Step::MergeCapture:
@@ -138,32 +115,16 @@ std::optional<Step> merge_step(Step step, State& st) {
       return fileops::merge_read(st);
     case Step::MergeAndWrite:
       return fileops::merge_and_write(st);
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Step> all_files_step(Step step, State& st) {
-  switch (step) {
     case Step::AllFiles:
       return allfiles::all_files_start(st);
     case Step::AllFilesArea:
       return allfiles::all_files_area(st);
     case Step::AllFilesNextArea:
       return allfiles::all_files_next_area(st);
-    default:
-      return std::nullopt;
+    case Step::Quit:
+      return Step::Quit;
   }
-}
-
-using StepGroup = std::optional<Step> (*)(Step, State&);
-constexpr StepGroup kStepGroups[] = {menu_step, browser_step, delete_or_move_step, merge_step,
-                                     all_files_step};
-
-Step dispatch(Step step, State& st) {
-  for (StepGroup group : kStepGroups)
-    if (std::optional<Step> next = group(step, st)) return *next;
-  return Step::Quit;
+  return Step::Quit;  // no step has another value
 }
 
 }  // namespace

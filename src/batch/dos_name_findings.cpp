@@ -47,8 +47,4 @@ std::vector<NameFinding> dos_name_findings(std::vector<platform::DosEntry> entri
   return found;
 }
 
-std::vector<NameFinding> dos_name_findings_in(const std::string& host_dir) {
-  return dos_name_findings(platform::dos_view(host_dir));
-}
-
 }  // namespace batch

@@ -24,7 +24,4 @@ struct NameFinding {
 // name order.
 std::vector<NameFinding> dos_name_findings(std::vector<platform::DosEntry> entries);
 
-// The same for the directory at host_dir; none when it cannot be read.
-std::vector<NameFinding> dos_name_findings_in(const std::string& host_dir);
-
 }  // namespace batch

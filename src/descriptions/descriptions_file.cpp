@@ -49,15 +49,6 @@ ReadReport read_descriptions(const std::string& host_path, LineList& list) {
   return report;
 }
 
-std::vector<std::string> read_all_lines(const std::string& host_path, platform::LineEnds* ends) {
-  platform::LineReader reader(host_path);
-  platform::LineEnds found = reader.take_line_ends_of_file();
-  if (ends) *ends = found;
-  std::vector<std::string> lines;
-  for (std::string line; reader.next(line);) lines.push_back(line);
-  return lines;
-}
-
 void write_descriptions(const std::string& host_path, LineList& list) {
   platform::SafeFileWriter writer(host_path);
   writer.expect(list.identity);

@@ -21,11 +21,6 @@ struct ReadReport {
 // carriage return is a file of LF line ends: its lines end at each LF.
 ReadReport read_descriptions(const std::string& host_path, LineList& list);
 
-// Every line of an existing descriptions file, by the same line rules and
-// without limit; `ends` receives the file's line ends.
-std::vector<std::string> read_all_lines(const std::string& host_path,
-                                        platform::LineEnds* ends = nullptr);
-
 // Replaces the file with the list and the kept lines, each followed by CR LF,
 // or by LF alone when the list came from a file of LF line ends. When the
 // list knows the file it was read from and the file on disk is no longer that

@@ -100,8 +100,4 @@ void MergeRun::add_long_name(std::string listed, std::string long_name) {
   long_names_.emplace_back(std::move(listed), std::move(long_name));
 }
 
-void MergeRun::set_long_names(std::vector<std::pair<std::string, std::string>> long_names) {
-  long_names_ = std::move(long_names);
-}
-
 }  // namespace fileops

@@ -69,7 +69,6 @@ class MergeRun {
   const platform::FileIdentity& read_from() const { return read_from_; }
   // The renamed files: each new listed name and the long host name it replaced.
   void add_long_name(std::string listed, std::string long_name);
-  void set_long_names(std::vector<std::pair<std::string, std::string>> long_names);
 
  private:
   std::string listing_host(const MergeBoard& board) const;

@@ -33,6 +33,9 @@ enum class Step {
   AllFilesArea,  // one area into the all-files list
   AllFilesNextArea,
   SetupProgram,
+#ifdef QOR_CHECK_STEP_WITHOUT_CASE
+  StepWithoutCase,  // only for the test that the dispatch names a step it lacks
+#endif
   Quit,
 };
 
