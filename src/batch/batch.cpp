@@ -15,6 +15,7 @@
 #include "batch/html_list_command.h"
 #include "batch/merge_command.h"
 #include "batch/new_files_command.h"
+#include "batch/purge_command.h"
 #include "batch/scratch_root.h"
 #include "platform/dos_error.h"
 #include "platform/end_cleanup.h"
@@ -114,7 +115,7 @@ std::vector<option> command_options(const std::string& command, bool takes_areas
     options.push_back({"days", required_argument, nullptr, kDays});
     options.push_back({"output", required_argument, nullptr, kOutput});
   }
-  if (takes_areas && writes) {
+  if (command == "merge") {
     options.push_back({"create-dirs", no_argument, nullptr, kCreateDirs});
     options.push_back({"diz", no_argument, nullptr, kDiz});
     options.push_back({"no-diz", no_argument, nullptr, kNoDiz});
@@ -207,7 +208,8 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
 }  // namespace
 
 bool is_command(const std::string& word) {
-  return word == "merge" || word == "all-files" || word == "new-files" || word == "check";
+  return word == "merge" || word == "all-files" || word == "new-files" || word == "check" ||
+         word == "purge";
 }
 
 std::string usage() {
@@ -218,6 +220,7 @@ std::string usage() {
          "  or:  qormgr new-files [--days N] [--output FILE | --html FILE] [--dry-run]\n"
          "                        [--wait SECONDS] [--no-lock]\n"
          "  or:  qormgr check [AREA... | --all]\n"
+         "  or:  qormgr purge AREA... | --all [--dry-run] [--wait SECONDS] [--no-lock]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
@@ -227,6 +230,9 @@ std::string usage() {
          "             unlisted, twice, elsewhere (listed in another area too), orphan\n"
          "             (continuation lines at the top), wide (past 230 characters), utf8,\n"
          "             long (no DOS name of its own) and clash (names apart only in case)\n"
+         "  purge      take the entries whose file is gone out of each descriptions file,\n"
+         "             with their description lines (purge_keep in .qormgr.ini names\n"
+         "             areas to leave alone)\n"
          "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
          "                 --html: the list or page itself)\n"
          "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
@@ -265,7 +271,7 @@ std::vector<int> command_areas(const std::string& command, const Board& board, c
   if (command == "check")
     return p.words.empty() && !p.all ? chosen_areas(board, {}, true)
                                      : chosen_areas(board, p.words, p.all);
-  if (command == "merge") return chosen_areas(board, p.words, p.all);
+  if (command == "merge" || command == "purge") return chosen_areas(board, p.words, p.all);
   return {};
 }
 
@@ -344,6 +350,7 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
   if (command == "merge")
     return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
                        report);
+  if (command == "purge") return purge_areas(board, areas, p.dry_run, report);
   return write_list(command, board, p, report);
 }
 

@@ -25,6 +25,28 @@ constexpr std::string_view kDizLayoutKey = "diz_layout";
 constexpr std::string_view kDosNamesKey = "dos_names";
 constexpr std::string_view kDaysKey = "new_files_days";
 constexpr std::string_view kCodePageKey = "code_page";
+constexpr std::string_view kPurgeKeepKey = "purge_keep";
+
+// The words of a list setting, "1, CD-ROM, 7": trimmed, empty ones dropped.
+std::vector<std::string> list_words(std::string_view value) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at <= value.size();) {
+    std::size_t end = value.find(',', at);
+    if (end == std::string_view::npos) end = value.size();
+    std::string_view w = value.substr(at, end - at);
+    while (!w.empty() && (w.front() == ' ' || w.front() == '\t')) w.remove_prefix(1);
+    while (!w.empty() && (w.back() == ' ' || w.back() == '\t')) w.remove_suffix(1);
+    if (!w.empty()) words.emplace_back(w);
+    at = end + 1;
+  }
+  return words;
+}
+
+std::string joined_words(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& w : words) out += (out.empty() ? "" : ",") + w;
+  return out;
+}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -65,7 +87,8 @@ std::vector<std::pair<std::string_view, std::string>> setting_values(const Board
           {kDizLayoutKey, std::string(diz_layout_word(s.diz_layout))},
           {kDosNamesKey, s.give_dos_names ? "rename" : "keep"},
           {kDaysKey, std::to_string(s.new_files_days)},
-          {kCodePageKey, s.code_page}};
+          {kCodePageKey, s.code_page},
+          {kPurgeKeepKey, joined_words(s.purge_keep)}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -128,6 +151,8 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
       settings.give_dos_names = kv->value == "rename";
     } else if (kv->key == kDaysKey) {
       if (auto v = days_value(kv->value)) settings.new_files_days = *v;
+    } else if (kv->key == kPurgeKeepKey) {
+      settings.purge_keep = list_words(kv->value);
     } else if (kv->key == kCodePageKey) {
       const std::string name = platform::upper_ascii(kv->value);
       if (platform::is_single_byte_code_page(name)) settings.code_page = name;

@@ -39,6 +39,8 @@ struct BoardSettings {
   int new_files_days = kDefaultNewFilesDays;
   // The code page of the board's texts (a single-byte one iconv knows).
   std::string code_page = "CP437";
+  // The areas purge leaves alone (files offline on purpose): numbers or names.
+  std::vector<std::string> purge_keep;
 
   std::vector<std::string> lines;  // the file as it was read
 };
