@@ -69,7 +69,7 @@ EntryFiles::~EntryFiles() {
 std::optional<FileFacts> EntryFiles::stat_host(const std::string& host_name) const {
   struct stat st;
   if (::fstatat(fd_, host_name.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return FileFacts{st.st_size, st.st_mtime};
+  return FileFacts{st.st_size, st.st_mtime, host_name};
 }
 
 std::optional<FileFacts> EntryFiles::facts(std::string_view name) {

@@ -18,6 +18,7 @@ namespace batch {
 struct FileFacts {
   off_t size = 0;
   std::time_t modified = 0;
+  std::string host_name;  // the file's name on the host
 };
 
 class EntryFiles {

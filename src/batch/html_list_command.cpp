@@ -2,12 +2,14 @@
 #include "batch/html_list_command.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "allfiles/all_files_list.h"
 #include "batch/area_listing.h"
 #include "batch/html_page.h"
 #include "platform/dos_error.h"
+#include "platform/dos_path.h"
 #include "platform/file_io.h"
 #include "platform/text_file.h"
 
@@ -17,6 +19,35 @@ namespace {
 
 // Reads an area and works out its line in the index; false when the area
 // is not listed. What went wrong is told once, here.
+// Where the area's files are on the web: the board's web address and the
+// files folder's path below the board's folder, each part percent-encoded; an
+// area's own address (web_area_url.N) is its files folder's. Empty: no links.
+std::string link_base_of(const Board& board, int number) {
+  const auto own = board.settings.web_area_urls.find(number);
+  std::string base =
+      own != board.settings.web_area_urls.end() ? own->second : board.settings.web_base_url;
+  if (base.empty()) return {};
+  if (base.back() != '/') base += '/';
+  if (own != board.settings.web_area_urls.end()) return base;
+  try {
+    const std::filesystem::path files =
+        platform::resolve(config::files_directory_path(board.areas[number], board.cfg.base_path));
+    std::error_code error;
+    const std::filesystem::path below =
+        std::filesystem::relative(files, std::filesystem::current_path(), error);
+    if (error) return {};
+    for (const auto& part : below) {
+      const std::string text = part.string();
+      if (text.empty() || text == ".") continue;
+      if (text == "..") return {};  // outside the board's folder: no address is known
+      base += percent_encoded(text) + "/";
+    }
+  } catch (const platform::DosError&) {
+    return {};
+  }
+  return base;
+}
+
 bool count_area(const Board& board, int number, std::optional<std::time_t> since,
                 const HtmlRun& run, const Reporter& report, AreaListing& area,
                 std::vector<IndexedArea>& index, bool& all_done) {
@@ -45,7 +76,7 @@ bool count_area(const Board& board, int number, std::optional<std::time_t> since
     report.result(label + ": " +
                   (!any ? std::string("nothing to list")
                         : std::to_string(files) + (files == 1 ? " file listed" : " files listed")));
-  if (any) index.push_back({number, a.name, files});
+  if (any) index.push_back({number, a.name, files, link_base_of(board, number)});
   return any;
 }
 

@@ -134,7 +134,16 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
       continue;
     }
     out += "<tr><td>";
-    text_.append(b.name(), out);
+    if (l.file && !area.link_base.empty()) {
+      out += "<a href=\"";
+      out += area.link_base;
+      out += percent_encoded(l.file->host_name);
+      out += "\">";
+      text_.append(b.name(), out);
+      out += "</a>";
+    } else {
+      text_.append(b.name(), out);
+    }
     if (l.file) {
       out += "<td>";
       out += grouped_digits(static_cast<unsigned long long>(l.file->size));
@@ -158,6 +167,24 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
 
 std::string HtmlPage::bottom() const {
   return "</main>\n<script>" + std::string(kHtmlScript) + "</script>\n</body>\n</html>\n";
+}
+
+std::string percent_encoded(std::string_view part) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : part) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    const bool unreserved = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+                            (u >= '0' && u <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace batch

@@ -21,7 +21,14 @@ struct IndexedArea {
   int number;
   std::string name;  // in the board's code page
   std::size_t files;
+  // Where the area's files are on the web, each name's link is this and the
+  // name percent-encoded; empty: no links.
+  std::string link_base = {};
 };
+
+// A path or name for a URL: every byte but the unreserved ones (letters,
+// digits, "-", ".", "_", "~") as %XX.
+std::string percent_encoded(std::string_view part);
 
 class HtmlPage {
  public:

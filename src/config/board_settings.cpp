@@ -26,6 +26,8 @@ constexpr std::string_view kDosNamesKey = "dos_names";
 constexpr std::string_view kDaysKey = "new_files_days";
 constexpr std::string_view kCodePageKey = "code_page";
 constexpr std::string_view kPurgeKeepKey = "purge_keep";
+constexpr std::string_view kWebBaseKey = "web_base_url";
+constexpr std::string_view kWebAreaKey = "web_area_url.";  // and the area's number
 
 // The words of a list setting, "1, CD-ROM, 7": trimmed, empty ones dropped.
 std::vector<std::string> list_words(std::string_view value) {
@@ -57,6 +59,7 @@ std::string_view trimmed(std::string_view s) {
 struct KeyValue {
   std::string key;  // small letters
   std::string value;
+  std::string raw;  // the value as written, for URLs
 };
 
 // A "key = value" line; comment lines (";" or "#") and lines without "=" are none.
@@ -66,7 +69,8 @@ std::optional<KeyValue> key_value(std::string_view line) {
   std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
   return KeyValue{platform::lower_ascii(trimmed(t.substr(0, eq))),
-                  platform::lower_ascii(trimmed(t.substr(eq + 1)))};
+                  platform::lower_ascii(trimmed(t.substr(eq + 1))),
+                  std::string(trimmed(t.substr(eq + 1)))};
 }
 
 std::optional<bool> yes_no(const std::string& value) {
@@ -151,6 +155,11 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
       settings.give_dos_names = kv->value == "rename";
     } else if (kv->key == kDaysKey) {
       if (auto v = days_value(kv->value)) settings.new_files_days = *v;
+    } else if (kv->key == kWebBaseKey) {
+      settings.web_base_url = kv->raw;
+    } else if (kv->key.rfind(kWebAreaKey, 0) == 0) {
+      if (auto n = days_value(kv->key.substr(kWebAreaKey.size())); n && *n >= 1)
+        settings.web_area_urls[*n] = kv->raw;
     } else if (kv->key == kPurgeKeepKey) {
       settings.purge_keep = list_words(kv->value);
     } else if (kv->key == kCodePageKey) {

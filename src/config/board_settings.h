@@ -6,6 +6,7 @@
 // when the setup program saves. The name begins with a dot, so that no
 // directory listing shows it.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct BoardSettings {
   std::string code_page = "CP437";
   // The areas purge leaves alone (files offline on purpose): numbers or names.
   std::vector<std::string> purge_keep;
+  // Where the board's files are on the web (the board's folder), as written:
+  // the web page links each file below it. web_area_url.N gives area N its own.
+  std::string web_base_url;
+  std::map<int, std::string> web_area_urls;
 
   std::vector<std::string> lines;  // the file as it was read
 };
