@@ -36,6 +36,7 @@ struct Parsed {
   int wait_seconds = 0;
   std::optional<int> days;
   std::optional<std::string> output, html;
+  bool show_missing = false;
   std::vector<std::string> words;
 };
 
@@ -97,7 +98,8 @@ enum OptionId {
   kNoLock,
   kDays,
   kOutput,
-  kHtml
+  kHtml,
+  kShowMissing
 };
 
 // The options `command` takes, ended by the empty entry getopt_long looks for.
@@ -110,7 +112,10 @@ std::vector<option> command_options(const std::string& command, bool takes_areas
     options.push_back({"wait", required_argument, nullptr, kWait});
     options.push_back({"no-lock", no_argument, nullptr, kNoLock});
   }
-  if (lists) options.push_back({"html", required_argument, nullptr, kHtml});
+  if (lists) {
+    options.push_back({"html", required_argument, nullptr, kHtml});
+    options.push_back({"show-missing", no_argument, nullptr, kShowMissing});
+  }
   if (command == "new-files") {
     options.push_back({"days", required_argument, nullptr, kDays});
     options.push_back({"output", required_argument, nullptr, kOutput});
@@ -169,6 +174,9 @@ bool take_option(Parsed& parsed, int id, const char* value) {
     case kHtml:
       parsed.html = parse_file("--html", value);
       return true;
+    case kShowMissing:
+      parsed.show_missing = true;
+      return true;
     default:
       return false;
   }
@@ -180,6 +188,8 @@ void check_whole_line(const std::string& command, bool takes_areas, const Parsed
     throw CommandLineError(command + " takes no areas: '" + parsed.words[0] + "'");
   if (parsed.output && parsed.html)
     throw CommandLineError(command + ": give '--output' or '--html', not both");
+  if (parsed.show_missing && !parsed.html)
+    throw CommandLineError(command + ": '--show-missing' goes with '--html'");
 }
 
 // The options a command takes, as getopt_long reads them.
@@ -236,6 +246,7 @@ std::string usage() {
          "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
          "                 --html: the list or page itself)\n"
          "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
+         "  --show-missing put the entries whose file is gone on the page too, marked\n"
          "  --days N       list the files changed since the start of the day N days ago\n"
          "  --output FILE  write the new-files list to FILE instead of NEWFILES.TXT\n"
          "  --create-dirs  create a missing files or list directory instead of skipping the area\n"
@@ -310,7 +321,7 @@ int write_list(const std::string& command, const Board& board, const Parsed& p,
                const Reporter& report) {
   std::optional<int> days;
   if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
-  if (p.html) return write_html_list(board, {*p.html, days, p.dry_run}, report);
+  if (p.html) return write_html_list(board, {*p.html, days, p.dry_run, p.show_missing}, report);
   if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
   return write_all_files(board, p.dry_run, report);
 }

@@ -48,6 +48,12 @@ std::string link_base_of(const Board& board, int number) {
   return base;
 }
 
+// A page for callers offers no entry whose file is gone.
+void without_gone_files(std::vector<ListedBlock>& listed) {
+  std::erase_if(
+      listed, [](const ListedBlock& l) { return l.block->kind == Block::Kind::Entry && !l.file; });
+}
+
 bool count_area(const Board& board, int number, std::optional<std::time_t> since,
                 const HtmlRun& run, const Reporter& report, AreaListing& area,
                 std::vector<IndexedArea>& index, bool& all_done) {
@@ -62,6 +68,15 @@ bool count_area(const Board& board, int number, std::optional<std::time_t> since
   if (since) {
     list_area_blocks(board, number, since, &report, area);
     if (area.files_directory_missing) all_done = false;
+    files = entry_count(area.listed);
+    any = !area.listed.empty();
+  } else if (!run.show_missing) {
+    // Only the entries whose file is there: the files are looked at here,
+    // and the listing is the one the section is made of.
+    if (area.blocks.line_count() > 0 && !files_directory_there(board, number, report))
+      all_done = false;
+    list_area_blocks(board, number, since, nullptr, area);
+    without_gone_files(area.listed);
     files = entry_count(area.listed);
     any = !area.listed.empty();
   } else {
@@ -100,7 +115,7 @@ bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& ru
   for (int number : included) {
     report.step("listing " + area_label(board.areas[number]));
     if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
-    if (!since) list_area_blocks(board, number, since, nullptr, area);  // told above
+    if (!since && run.show_missing) list_area_blocks(board, number, since, nullptr, area);
     bytes.clear();
     page.append_section(index.back(), area.listed, bytes);
     writer.write(bytes);
@@ -139,6 +154,7 @@ bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
       continue;
     }
     list_area_blocks(board, indexed.number, since, nullptr, area);  // reported above
+    if (!run.show_missing) without_gone_files(area.listed);
     bytes.clear();
     page.append_section(indexed, area.listed, bytes);
     report.out(bytes);

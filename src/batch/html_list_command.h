@@ -14,6 +14,9 @@ struct HtmlRun {
   std::string path;         // host path of the page
   std::optional<int> days;  // new files of the last days only
   bool dry_run = false;     // the page on stdout, nothing written
+  // Entries whose file is gone, marked, for the sysop's own copy; a page for
+  // callers offers only files that are there.
+  bool show_missing = false;
 };
 
 // 0 when every area was listed, 1 when one was skipped or the page failed.

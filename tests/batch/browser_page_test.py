@@ -97,7 +97,7 @@ class PageInTheBrowser(unittest.TestCase):
 
     def test_the_filter_narrows_every_table_and_clearing_it_shows_all(self):
         everything = self.shown_names()
-        self.assertEqual(len(everything), 9)
+        self.assertEqual(len(everything), 8)  # the entry of a gone file is not offered
         cases = [
             ("pac", ["PACMAN.ZIP"]),
             ("UNDERGROUND", ["ZORK.ZIP"]),  # description, any case
@@ -117,7 +117,7 @@ class PageInTheBrowser(unittest.TestCase):
                     self.browser.find_elements(By.CSS_SELECTOR, "tr.c th")}
         self.assertEqual(headings, {"--- Arcade & <Action> ---": False, "--- Adventure ---": True})
         self.assertFalse(self.browser.find_element(By.ID, "area-2").is_displayed())
-        self.assertEqual(self.browser.find_element(By.ID, "shown").text, "1 of 9 files")
+        self.assertEqual(self.browser.find_element(By.ID, "shown").text, "1 of 8 files")
         self.filter.clear()
         self.filter.send_keys("p")
         self.filter.send_keys("\b")
@@ -165,7 +165,7 @@ class PageWithoutScripts(unittest.TestCase):
         try:
             browser.get(pathlib.Path(board.page("all-files")).as_uri())
             rows = browser.find_elements(By.CSS_SELECTOR, "tbody tr")
-            self.assertEqual(len(rows), 12)  # the area's header among them
+            self.assertEqual(len(rows), 11)  # the area's header among them, no gone file
             self.assertTrue(all(r.is_displayed() for r in rows))
             self.assertFalse(browser.find_element(By.ID, "find").is_displayed())
         finally:

@@ -50,10 +50,12 @@ def rows(tree, section_id):
 
 
 class PageOfAllFiles(unittest.TestCase):
+    """The sysop's own copy, with the entries whose file is gone."""
+
     @classmethod
     def setUpClass(cls):
         cls.board = page_board.Board()
-        cls.ran = cls.board.qormgr("all-files", "--html", "files.html")
+        cls.ran = cls.board.qormgr("all-files", "--show-missing", "--html", "files.html")
         cls.data, cls.tree = parse(os.path.join(cls.board.path, "files.html"))
 
     @classmethod
@@ -107,6 +109,22 @@ class PageOfAllFiles(unittest.TestCase):
     def test_no_markup_of_the_descriptions_reaches_the_page(self):
         self.assertNotIn(b"<script>alert", self.data)
         self.assertIn(b"&lt;script&gt;alert(1)&lt;/script&gt; shows &amp;amp; as text", self.data)
+
+
+class PageForCallers(unittest.TestCase):
+    def test_an_entry_whose_file_is_gone_is_not_offered(self):
+        board = page_board.Board()
+        try:
+            ran = board.qormgr("all-files", "--html", "files.html")
+            self.assertEqual(ran.returncode, 0, ran.stderr)
+            self.assertIn("Games & <Fun>: 6 files listed\n", ran.stdout.decode())
+            data, tree = parse(os.path.join(board.path, "files.html"))
+            names = [r[0] for r in rows(tree, "area-1")]
+            self.assertNotIn("GONE.ZIP", names)
+            self.assertIn("ZORK.ZIP", names)
+            self.assertNotIn(b"class=m", data)
+        finally:
+            board.close()
 
 
 class PageOfNewFiles(unittest.TestCase):

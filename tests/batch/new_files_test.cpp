@@ -317,8 +317,9 @@ TEST(BatchNewFiles, AnAreaWhoseFilesDirectoryIsMissing) {
   write_file(board / "LISTS/FILES.BBS", crlf({"LOST.ZIP Lost"}));
   const std::string problem =
       "qormgr: Lost: the files directory GONE\\ does not exist; its files are shown as missing\n";
-  const std::vector<std::string> runs[] = {
-      {"new-files"}, {"new-files", "--html", "new.html"}, {"all-files", "--html", "all.html"}};
+  const std::vector<std::string> runs[] = {{"new-files"},
+                                           {"new-files", "--html", "new.html"},
+                                           {"all-files", "--show-missing", "--html", "all.html"}};
   for (const std::vector<std::string>& args : runs) {
     SCOPED_TRACE(args.back());
     Ran r = run_qormgr(board.path(), args);
