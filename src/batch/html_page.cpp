@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/html_page.h"
 
+#include <cstdio>
+
 #include "batch/html_style.h"
 #include "descriptions/blocks.h"
 #include "descriptions/entry.h"
@@ -84,7 +86,7 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
       "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or description:</label>"
       "<br><input type=\"search\" id=\"filter\" autocomplete=\"off\" spellcheck=\"false\"> "
       "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n";
-  out += "<nav>\n<h2>File areas</h2>\n";
+  out += "<nav id=\"areas\">\n<h2>File areas</h2>\n";
   if (index.empty()) {
     out += "<p>No files are listed.</p>\n";
   } else {
@@ -105,8 +107,15 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
                               std::string& out) const {
   out += "<section id=\"" + area_id(area.number) + "\">\n<h2>";
   text_.append(without_trailing_spaces(area.name), out);
+  // What the area offers, over its table: its files and their bytes.
+  std::size_t files = 0;
+  unsigned long long bytes = 0;
+  for (const ListedBlock& l : listed)
+    if (l.file) ++files, bytes += static_cast<unsigned long long>(l.file->size);
+  out += "</h2>\n<p class=\"count\">" + grouped_digits(files) +
+         (files == 1 ? " file, " : " files, ") + size_in_units(bytes) + "</p>\n";
   out +=
-      "</h2>\n<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\">"
+      "<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\">"
       "<col></colgroup>\n<thead><tr><th scope=\"col\">Name</th><th scope=\"col\">Size</th>"
       "<th scope=\"col\">Date</th><th scope=\"col\">Description</th></tr></thead>\n<tbody>\n";
   // A board's page runs to tens of megabytes: each row is kept short, its
@@ -162,7 +171,9 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
     }
     out += '\n';
   }
-  out += "</tbody>\n</table>\n</section>\n";
+  out +=
+      "</tbody>\n</table>\n<p class=\"back\"><a href=\"#areas\">Back to the file areas</a></p>\n"
+      "</section>\n";
 }
 
 std::string HtmlPage::bottom() const {
@@ -185,6 +196,17 @@ std::string percent_encoded(std::string_view part) {
     }
   }
   return out;
+}
+
+std::string size_in_units(unsigned long long bytes) {
+  static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  double size = static_cast<double>(bytes) / 1024;
+  std::size_t unit = 0;
+  while (size >= 1024 && unit + 1 < std::size(kUnits)) size /= 1024, ++unit;
+  char text[32];
+  std::snprintf(text, sizeof text, size < 10 ? "%.1f %s" : "%.0f %s", size, kUnits[unit]);
+  return text;
 }
 
 }  // namespace batch

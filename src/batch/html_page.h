@@ -52,4 +52,7 @@ class HtmlPage {
 // "1,234,567"
 std::string grouped_digits(unsigned long long n);
 
+// A size as callers read it: "640 bytes", "3.4 KB", "1.2 MB", "17 GB".
+std::string size_in_units(unsigned long long bytes);
+
 }  // namespace batch

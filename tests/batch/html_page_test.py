@@ -106,6 +106,19 @@ class PageOfAllFiles(unittest.TestCase):
         self.assertEqual(rows(self.tree, "area-2")[0][:2], ("PKZIP.EXE", "1,234,567"))
         self.assertNotIn(b"SECRET", self.data)
 
+    def test_each_area_tells_its_files_and_bytes_and_leads_back_to_the_index(self):
+        for section in self.tree.iter(NS + "section"):
+            counts = [p for p in section.iter(NS + "p") if p.get("class") == "count"]
+            self.assertEqual(len(counts), 1, section.get("id"))
+            self.assertRegex(text(counts[0]), r"^\d+ files?, [\d.]+ (bytes?|KB|MB|GB)$")
+            back = [a for a in section.iter(NS + "a") if a.get("href") == "#areas"]
+            self.assertEqual(len(back), 1, section.get("id"))
+        # Only the files that are there count: Utilities' two files, one of 1,234,567 bytes.
+        utilities = [s for s in self.tree.iter(NS + "section") if s.get("id") == "area-2"][0]
+        count = [p for p in utilities.iter(NS + "p") if p.get("class") == "count"][0]
+        self.assertRegex(text(count), r"^2 files, 1\.2 MB$")
+        self.assertIsNotNone(self.tree.find(".//%snav[@id='areas']" % NS))
+
     def test_no_markup_of_the_descriptions_reaches_the_page(self):
         self.assertNotIn(b"<script>alert", self.data)
         self.assertIn(b"&lt;script&gt;alert(1)&lt;/script&gt; shows &amp;amp; as text", self.data)

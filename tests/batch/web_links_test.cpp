@@ -51,4 +51,13 @@ TEST(WebLinks, WithoutTheBoardsAddressNoNameIsALink) {
   EXPECT_EQ(batch::percent_encoded("Some Game #1 (v2).zip"), "Some%20Game%20%231%20%28v2%29.zip");
 }
 
+TEST(WebLinks, SizesInTheUnitsCallersRead) {
+  const struct {
+    unsigned long long bytes;
+    const char* shown;
+  } cases[] = {{0, "0 bytes"},   {1, "1 byte"},       {640, "640 bytes"},  {1024, "1.0 KB"},
+               {3500, "3.4 KB"}, {1234567, "1.2 MB"}, {52428800, "50 MB"}, {18253611008, "17 GB"}};
+  for (const auto& c : cases) EXPECT_EQ(batch::size_in_units(c.bytes), c.shown) << c.bytes;
+}
+
 }  // namespace
