@@ -32,7 +32,7 @@ std::optional<DosName> short_form(std::string_view host_name);
 // The name DOS shows for a host name: its 8.3 form when it has one; otherwise
 // an alias of its first usable character, "~", six hex digits of a hash of
 // the whole host name, and the first three usable characters of its extension
-// ("Long Name Zebra.txt" gives a name such as L~3FA2C1.TXT). Two host names
+// ("Long Name Zebra.txt" gives L~0668C2.TXT). Two host names
 // share an alias by chance about once in sixteen million pairs.
 DosName short_name(std::string_view host_name);
 

@@ -78,4 +78,12 @@ expect "qorcmd DIR of a missing directory" 1 "Volume in drive C" "^Path not foun
 run "$BIN/qorcmd" /C RENAME 'C:\README.TXT' OTHER.TXT
 expect "qorcmd RENAME" 0 "^$" "^$"
 [ -f area/OTHER.TXT ] && [ ! -e area/readme.txt ] || fail "RENAME did not rename"
+
+# The short name the README gives for a long name is the one DIR shows.
+readme_alias=$(grep -o '`[^`]*` for `Long Name Zebra.txt`' "$README" | sed 's/^`\([^`]*\)`.*/\1/')
+[ -n "$readme_alias" ] || fail "the README gives no short name for Long Name Zebra.txt"
+: > "area/Long Name Zebra.txt"
+run "$BIN/qorcmd" /C 'DIR C:\'
+shown=$(tr -d '\r' <<<"$OUT" | awk '$2 == "TXT" && $1 ~ /~/ { print $1 "." $2 }')
+[ "$shown" = "$readme_alias" ] || fail "the README says $readme_alias, DIR shows $shown"
 echo "command lines: passed"
