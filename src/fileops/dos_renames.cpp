@@ -121,7 +121,8 @@ class NamesInUse {
   // Whether the merge would list the name as a new file: no entry or listed
   // name begins with it, and it is no name the merge leaves out.
   bool listed_as_new(const std::string& listed) const {
-    if (begun_by(entries_, listed) || named_.count(descriptions::dos_name_key(listed))) return false;
+    if (begun_by(entries_, listed) || named_.count(descriptions::dos_name_key(listed)))
+      return false;
     Lines one{listed};
     remove_unlisted(one, board_.traps, board_.area.list_file_name);
     return !one.empty();
