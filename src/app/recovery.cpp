@@ -36,6 +36,7 @@ bool missing_directory_screen(State& st, const std::string& held_directory) {
   // MD makes one level: each missing directory of the path is made, from the
   // top, and what the interpreter said of the last one is kept.
   std::string said;
+  const dos::OutputSink shown = screen::shown_output(st.con);
   for (std::size_t at = full.find('\\');; at = full.find('\\', at + 1)) {
     const std::string part = at == std::string::npos ? full : full.substr(0, at);
     const bool drive_only = part.size() == 2 && part[1] == ':';
@@ -43,7 +44,7 @@ bool missing_directory_screen(State& st, const std::string& held_directory) {
       said.clear();
       dos::run_command("MD " + part, [&](std::string_view out) {
         said += out;
-        screen::shown_output(st.con)(out);
+        shown(out);
       });
     }
     if (at == std::string::npos) break;

@@ -27,8 +27,7 @@ std::vector<NameFinding> dos_name_findings(std::vector<platform::DosEntry> entri
       if (fileops::is_device_name(dos->base))
         found.push_back({"device", fileops::printable_host_name(e.host_name) + " (DOS opens " +
                                        dos->text() + " as a device; it needs another name)"});
-      else if (!std::all_of(e.host_name.begin(), e.host_name.end(),
-                            [](char c) { return c > ' ' && c < 0x7f; }))
+      else if (!fileops::printable_ascii(e.host_name))
         found.push_back({"long", fileops::printable_host_name(e.host_name) + " (shown as " +
                                      e.dos.text() + ", which DOS programs cannot open; " +
                                      "an ASCII name such as " + needed + ")"});

@@ -195,11 +195,13 @@ bool is_device_name(std::string_view base) {
          base[3] >= '1' && base[3] <= '9';
 }
 
+bool printable_ascii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
 bool dos_opens(const HostFile& file) {
   const std::optional<platform::DosName> form = platform::short_form(file.name);
-  if (!form || !file.shown_as.empty() || is_device_name(form->base)) return false;
-  return std::all_of(file.name.begin(), file.name.end(),
-                     [](char c) { return c > ' ' && c < 0x7f; });
+  return form && file.shown_as.empty() && !is_device_name(form->base) && printable_ascii(file.name);
 }
 
 std::optional<platform::DosName> plain_dos_name(std::string_view host_name) {

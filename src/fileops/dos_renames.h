@@ -54,6 +54,10 @@ struct HostFile {
 // is no DOS device, and shown as that form (no alias of a case twin).
 bool dos_opens(const HostFile& file);
 
+// Whether every byte of the name is printable ASCII (no blank, no control
+// byte, nothing beyond 0x7E): what a DOS program reads as the same name.
+bool printable_ascii(std::string_view name);
+
 // Names DOS opens as devices, whatever the extension: CON, PRN, AUX, NUL,
 // CLOCK$, COM1 to COM9, LPT1 to LPT9.
 bool is_device_name(std::string_view base);

@@ -49,7 +49,6 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
                       const ListedNames* listed) {
   NameRule names(lines, listed);
-  names.start(lines.size());
   // Entries (no comment lines, no empty lines) sorted by text, the last
   // position of a text last among its copies. Every line that begins with s
   // sorts right after the copies of s, so s is a strict prefix of another

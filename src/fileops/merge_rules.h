@@ -43,14 +43,6 @@ descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
 void remove_unlisted(Lines& lines, const config::TrapLines& traps,
                      const std::string& list_file_name);
 
-// Phase 2: a line goes when another line that is no comment line begins with
-// it; of identical lines the last stays. (The rule restarts from the first
-// line after each removal; the lines that survive are those that are no
-// strict prefix of another entry and the last of their text, comment lines
-// always.)
-// A line that is a name alone goes instead by the name rule of
-// name_rule.h, the listed names among such lines being those `listed` holds.
-// With `ranks`, they are set for the lines that stay.
 // The listed names among a merge's lines, known by where their text lies.
 class ListedNames {
  public:
@@ -63,6 +55,15 @@ class ListedNames {
  private:
   std::vector<const char*> starts_;  // in address order
 };
+
+// Phase 2: a line goes when another line that is no comment line begins with
+// it; of identical lines the last stays. (The rule restarts from the first
+// line after each removal; the lines that survive are those that are no
+// strict prefix of another entry and the last of their text, comment lines
+// always.)
+// A line that is a name alone goes instead by the name rule of
+// name_rule.h, the listed names among such lines being those `listed` holds.
+// With `ranks`, they are set for the lines that stay.
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr,
                       const ListedNames* listed = nullptr);
 

@@ -19,10 +19,6 @@ bool begins_with(std::string_view text, std::string_view start) {
   return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
 }
 
-}  // namespace
-
-namespace {
-
 // What a byte is to a name: it ends a word (a blank, a line end), or it may
 // stand in a DOS name in capitals.
 constexpr std::uint8_t kEndsWord = 1, kInName = 2;
@@ -110,8 +106,8 @@ bool NameRule::named_in_sorted(const std::vector<Entry>& sorted, std::size_t fro
   return false;
 }
 
-std::vector<std::uint32_t> NameRule::members(const std::vector<Entry>& sorted, std::size_t first,
-                                             std::size_t end, const std::string& key) const {
+std::vector<std::uint32_t> NameRule::members(const std::vector<Entry>& sorted,
+                                             const std::string& key) const {
   std::vector<std::uint32_t> found;
   // The copies of the name in its own DOS form, wherever they sorted.
   auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),
@@ -120,7 +116,6 @@ std::vector<std::uint32_t> NameRule::members(const std::vector<Entry>& sorted, s
     if (alone_[at->position]) found.push_back(at->position);
   if (auto it = other_forms_.find(key); it != other_forms_.end())
     found.insert(found.end(), it->second.begin(), it->second.end());
-  (void)first, (void)end;
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
@@ -164,7 +159,7 @@ void NameRule::decide(const std::vector<Entry>& sorted, std::size_t first, std::
   }
   // A name of several forms: the group of its DOS name is decided whole.
   const std::string key = own_form ? std::string(text) : descriptions::dos_name_key(text);
-  const std::vector<std::uint32_t> group = members(sorted, first, end, key);
+  const std::vector<std::uint32_t> group = members(sorted, key);
   const bool described = named_otherwise_.count(key) || named_in_sorted(sorted, 0, key);
   const std::uint32_t keep = described ? UINT32_MAX : keeper(group);
   for (std::uint32_t p : group) decided_[p] = p == keep;

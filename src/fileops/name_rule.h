@@ -27,7 +27,8 @@ namespace fileops {
 
 class NameRule {
  public:
-  NameRule(const Lines& lines, const ListedNames* listed) : lines_(lines), listed_(listed) {}
+  NameRule(const Lines& lines, const ListedNames* listed)
+      : lines_(lines), listed_(listed), alone_(lines.size(), false) {}
 
   // Before the sort, each entry line once (no comment line, no empty line).
   void note_entry(std::size_t position);
@@ -38,8 +39,6 @@ class NameRule {
   void decide(const std::vector<Entry>& sorted, std::size_t first, std::size_t end,
               std::uint32_t rank, TextRanks& marks);
 
-  void start(std::size_t line_count) { alone_.assign(line_count, false); }
-
  private:
   // Whether an entry of the sorted ones names `key` in its own DOS form:
   // its text begins with the key and a blank. From 0 the key is looked for;
@@ -48,8 +47,8 @@ class NameRule {
                        std::string_view key) const;
   // The positions of the names alone of `key`: the copies of the run when
   // the key is their own text, and those in another form.
-  std::vector<std::uint32_t> members(const std::vector<Entry>& sorted, std::size_t first,
-                                     std::size_t end, const std::string& key) const;
+  std::vector<std::uint32_t> members(const std::vector<Entry>& sorted,
+                                     const std::string& key) const;
   std::uint32_t keeper(const std::vector<std::uint32_t>& positions) const;
 
   const Lines& lines_;
