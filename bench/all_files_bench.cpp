@@ -56,13 +56,14 @@ descriptions::TagList tags() {
 
 void BM_AllFilesList(benchmark::State& state) {
   Board& b = board();
-  const auto t = tags();
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags());
   for (auto _ : state) {
     platform::SafeFileWriter list((b.dir / "ALLFILES.TXT").string());
     list.write_line(allfiles::list_title("Bench BBS"));
     auto to_list = [&list](const std::string& bytes) { list.write(bytes); };
     for (int a = 0; a < kAreas; ++a)
-      allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], t, false);
+      allfiles::append_area(to_list, "Area " + std::to_string(a) + " ", b.files[a], rule, false);
     list.commit();
   }
   state.SetItemsProcessed(state.iterations() * kAreas * kLines);

@@ -87,8 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // column starts with the name's first character), so such a first line is
   // no input the merge can meet: the rules would rightly read it as a line
   // that continues the one above it.
-  if (!lines.empty() && !lines[0].empty() && !fileops::reference::continues(lines[0])) {
-    const std::vector<std::string> names(lines.begin(), lines.begin() + 1);
+  const std::vector<std::string> first_name(lines.begin(), lines.begin() + (lines.empty() ? 0 : 1));
+  const descriptions::EntryRule rule = fileops::reference::rule_of(first_name, tags);
+  if (!lines.empty() && !lines[0].empty() && !fileops::reference::continues(lines[0], rule)) {
+    const std::vector<std::string>& names = first_name;
     const std::vector<std::string> file(lines.begin() + 1, lines.end());
     const char placement = (choice & 8) ? 'A' : ' ';
     descriptions::LineStore store;
@@ -97,16 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* leading = nullptr;
     for (std::size_t i = 1; i < lines.size(); ++i)
       if (!lines[i].empty()) {
-        if (fileops::reference::continues(lines[i])) leading = lines[i].data();
+        if (fileops::reference::continues(lines[i], rule)) leading = lines[i].data();
         break;
       }
     config::TrapLines traps;
     traps.fill("*** NOT USED ***");
     traps[0] = " T";
     const fileops::ListedNames listed(std::vector<std::string_view>{store.lines[0]});
-    fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, &listed);
+    const bool leading_first =
+        fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, rule, &listed);
     if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
-      fileops::sort_blocks_by_name(blocks, leading);
+      fileops::sort_blocks_by_name(blocks, leading_first, rule);
     const std::vector<std::string> merged = strings(blocks);
     if (merged != literal::merged_blocks(names, file, placement, {" T"}, tags, false)) std::abort();
     if (lines.size() <= 16 &&

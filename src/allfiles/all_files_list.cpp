@@ -26,7 +26,7 @@ void Relayer::append(std::string_view line, std::string& out) {
     out += line;
     return;
   }
-  if (descriptions::continues_entry(line)) {
+  if (descriptions::continues_entry(line, rule_)) {
     if (shift_ > 0) {
       // Moved right only as far as keeps a line that fit within 79 columns.
       std::size_t room = line.size() < kWidest ? kWidest - line.size() : 0;
@@ -41,7 +41,7 @@ void Relayer::append(std::string_view line, std::string& out) {
   }
   shift_ = 0;
   const std::size_t space = line.find(' ');
-  if (space == std::string_view::npos || comments_.begins(line) || space + 1 >= line.size()) {
+  if (space == std::string_view::npos || rule_.comments.begins(line) || space + 1 >= line.size()) {
     out += line;
     return;
   }
@@ -82,8 +82,9 @@ std::vector<int> included_areas(const config::AreaList& areas) {
 
 std::string relaid(const std::string& line, const descriptions::TagList& tags, bool aligned) {
   std::string out;
-  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  Relayer(comments, aligned).append(line, out);
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags);
+  Relayer(rule, aligned).append(line, out);
   return out;
 }
 
@@ -92,7 +93,7 @@ namespace {
 // The section appended to bytes; with out, handed on whenever bytes reaches
 // a piece, and at the end.
 std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::string& area_name,
-                       const std::string& host_path, const descriptions::TagList& tags,
+                       const std::string& host_path, const descriptions::EntryRule& rule,
                        bool aligned) {
   // The file is read first, as it is nearly always there; only when that
   // fails is a missing one made empty and the reading tried again. It is
@@ -108,8 +109,7 @@ std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::strin
   std::vector<std::string_view> file_lines;
   platform::split_lines(text, platform::line_ends_of(text), file_lines);
   if (file_lines.empty()) return 0;
-  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  Relayer relayer(comments, aligned);
+  Relayer relayer(rule, aligned);
   bytes += area_banner(area_name);
   for (std::string_view line : file_lines) {
     relayer.append(line, bytes);
@@ -126,17 +126,17 @@ std::size_t relay_area(const ByteSink* out, std::string& bytes, const std::strin
 }  // namespace
 
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags,
+                        const std::string& host_path, const descriptions::EntryRule& rule,
                         bool aligned) {
   std::string bytes;
   bytes.reserve(kPiece + 1024);
-  return relay_area(&out, bytes, area_name, host_path, tags, aligned);
+  return relay_area(&out, bytes, area_name, host_path, rule, aligned);
 }
 
 std::size_t append_area(std::string& section, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags,
+                        const std::string& host_path, const descriptions::EntryRule& rule,
                         bool aligned) {
-  return relay_area(nullptr, section, area_name, host_path, tags, aligned);
+  return relay_area(nullptr, section, area_name, host_path, rule, aligned);
 }
 
 }  // namespace allfiles

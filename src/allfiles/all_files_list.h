@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "descriptions/blocks.h"
 #include "descriptions/line_starts.h"
 #include "descriptions/tags.h"
 
@@ -35,13 +36,12 @@ std::vector<int> included_areas(const config::AreaList& areas);
 // entry are written as they are.
 class Relayer {
  public:
-  Relayer(const descriptions::LineStarts& comments, bool aligned)
-      : comments_(comments), aligned_(aligned) {}
+  Relayer(const descriptions::EntryRule& rule, bool aligned) : rule_(rule), aligned_(aligned) {}
   // The next line of the file, appended to out as the list shows it.
   void append(std::string_view line, std::string& out);
 
  private:
-  const descriptions::LineStarts& comments_;
+  const descriptions::EntryRule& rule_;
   bool aligned_;
   long shift_ = 0;  // how far the last entry's description moved
 };
@@ -58,13 +58,13 @@ std::string area_banner(const std::string& area_name);
 // stays flat). An area without lines gets no section. A missing file is
 // created empty. Returns the number of lines given, the banner's included.
 std::size_t append_area(const ByteSink& out, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags,
+                        const std::string& host_path, const descriptions::EntryRule& rule,
                         bool aligned);
 
 // The same section appended to `section` whole, without the pieces; when the
 // reading fails part-way, `section` holds the lines before the failure.
 std::size_t append_area(std::string& section, const std::string& area_name,
-                        const std::string& host_path, const descriptions::TagList& tags,
+                        const std::string& host_path, const descriptions::EntryRule& rule,
                         bool aligned);
 
 }  // namespace allfiles

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "fileops/area_entry_rule.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
@@ -72,7 +73,8 @@ session::Step all_files_area(session::State& st) {
   }
   platform::SafeFileWriter& list = *run.writer;
   append_area([&list](const std::string& bytes) { list.write(bytes); }, area.name,
-              platform::resolve(path), st.tags, st.cfg.aligned_descriptions == 'Y');
+              platform::resolve(path), fileops::area_entry_rule(area, st.cfg.base_path, st.tags),
+              st.cfg.aligned_descriptions == 'Y');
   return session::Step::AllFilesNextArea;
 }
 

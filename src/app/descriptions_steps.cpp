@@ -3,6 +3,7 @@
 
 #include "config/configuration.h"
 #include "descriptions/descriptions_file.h"
+#include "fileops/area_entry_rule.h"
 #include "fileops/delete.h"
 #include "fileops/merge.h"
 #include "platform/dos_path.h"
@@ -26,6 +27,7 @@ Step read_active(State& st) {
   // read that is given up leaves the lines of the area that was active.
   descriptions::LineList fresh;
   descriptions::ReadReport report = descriptions::read_descriptions(platform::resolve(path), fresh);
+  fresh.rule = fileops::area_entry_rule(st.areas[st.active_area], st.cfg.base_path, st.tags);
   st.lines = std::move(fresh);
   st.lines.modified = false;
   st.lines_area = st.active_area;

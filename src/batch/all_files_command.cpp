@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/all_files_command.h"
+#include "fileops/area_entry_rule.h"
 
 #include <sys/stat.h>
 
@@ -43,7 +44,8 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
         throw platform::DosError(code::kPathNotFound, dos);
       if (!platform::file_is_there(host)) return true;
     }
-    lines = allfiles::append_area(section, area.name, host, board.tags,
+    lines = allfiles::append_area(section, area.name, host,
+                                  fileops::area_entry_rule(area, board.cfg.base_path, board.tags),
                                   board.cfg.aligned_descriptions == 'Y');
     return true;
   } catch (const platform::DosError& e) {

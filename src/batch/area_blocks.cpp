@@ -13,7 +13,8 @@ std::string_view Block::name() const {
   return kind == Kind::Entry ? descriptions::name_field(lines.front()) : std::string_view();
 }
 
-void AreaBlocks::read(const std::string& host_path, const descriptions::LineStarts& comments) {
+void AreaBlocks::read(const std::string& host_path, const descriptions::EntryRule& rule) {
+  const descriptions::LineStarts& comments = rule.comments;
   text_.clear();
   lines_.clear();
   blocks_.clear();
@@ -31,7 +32,8 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
       open = false;
       continue;
     }
-    if (open && descriptions::continues_entry(line) && !comments.begins(line)) {
+    const bool continues = descriptions::continues_entry(line, rule);
+    if (open && continues && !comments.begins(line)) {
       Block& last = blocks_.back();
       last.lines = all.subspan(static_cast<std::size_t>(last.lines.data() - all.data()),
                                last.lines.size() + 1);
@@ -39,8 +41,9 @@ void AreaBlocks::read(const std::string& host_path, const descriptions::LineStar
     }
     // A continuation line with nothing above it to continue stands as a
     // comment line does: as a heading of the entries below it.
-    const bool entry = !comments.begins(line) && !descriptions::continues_entry(line);
-    blocks_.push_back({entry ? Block::Kind::Entry : Block::Kind::Comment, all.subspan(i, 1)});
+    const bool entry = !comments.begins(line) && !continues;
+    blocks_.push_back({entry ? Block::Kind::Entry : Block::Kind::Comment, continues && !entry,
+                       all.subspan(i, 1)});
     open = true;
   }
 }

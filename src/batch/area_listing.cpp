@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "fileops/area_entry_rule.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
@@ -14,8 +15,9 @@ bool read_area_blocks(const Board& board, int number, const Reporter& report, Ar
   out.listed.clear();
   out.files_directory_missing = false;
   try {
+    out.rule = fileops::area_entry_rule(area, board.cfg.base_path, board.tags);
     out.blocks.read(platform::resolve(config::descriptions_file_path(area, board.cfg.base_path)),
-                    descriptions::comment_tags(board.tags));
+                    out.rule);
     return true;
   } catch (const platform::DosError& e) {
     report.problem(unreadable_area(area, e));

@@ -14,6 +14,7 @@
 namespace batch {
 
 struct AreaListing {
+  descriptions::EntryRule rule;  // the area's, for its blocks
   AreaBlocks blocks;
   std::vector<ListedBlock> listed;
   bool files_directory_missing = false;

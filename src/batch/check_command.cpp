@@ -17,6 +17,7 @@
 #include "descriptions/dos_name_key.h"
 #include "descriptions/entry.h"
 #include "descriptions/line_store.h"
+#include "fileops/area_entry_rule.h"
 #include "fileops/merge_operation.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
@@ -36,11 +37,11 @@ struct AreaLines {
     int line;
   };
   std::vector<Entry> entries;
+  descriptions::EntryRule rule;
 };
 
-bool is_entry(std::string_view line, const descriptions::TagList& tags) {
-  return !line.empty() && !descriptions::continues_entry(line) &&
-         descriptions::comment_tag(line, tags) == 0;
+bool is_entry(std::string_view line, const descriptions::EntryRule& rule) {
+  return !line.empty() && !descriptions::continues_entry(line, rule) && !rule.comments.begins(line);
 }
 
 // The names a merge of the area would add: the listing's names go through
@@ -64,7 +65,10 @@ std::vector<std::string> unlisted_names(const Board& board, const config::Area& 
   unsorted.placement =
       config::Placement::First;  // the order does not matter here, and a sort would cost time
   fileops::MergeBoard mb{unsorted, board.cfg.base_path, board.traps, board.tags};
-  fileops::clean_and_order(mb, lines);
+  const std::vector<std::string_view> names(
+      lines.lines.begin(),
+      lines.lines.begin() + static_cast<std::ptrdiff_t>(files.listed().size()));
+  fileops::clean_and_order(mb, lines, names);
   std::vector<std::string_view> before(described);
   std::sort(before.begin(), before.end());
   std::vector<bool> taken(before.size(), false);
@@ -100,11 +104,20 @@ class Checker {
           platform::resolve(config::descriptions_file_path(area, board_.cfg.base_path));
       AreaLines& a = read_[number];
       if (platform::file_is_there(host)) a.lines.append_file(host);
+      a.rule = fileops::area_entry_rule(area, board_.cfg.base_path, board_.tags);
       const auto& lines = a.lines.lines;
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        if (is_entry(lines[i], board_.tags))
-          a.entries.push_back({descriptions::dos_name_key(descriptions::entry_name(lines[i])),
-                               static_cast<int>(i + 1)});
+      bool leading = true;  // no entry above yet: column-two entries count
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (is_entry(lines[i], a.rule)) {
+          name = descriptions::entry_name(lines[i]);
+          leading = false;
+        } else if (leading && !lines[i].empty()) {
+          name = descriptions::column_two_name(lines[i], a.rule);
+        }
+        if (!name.empty())
+          a.entries.push_back({descriptions::dos_name_key(name), static_cast<int>(i + 1)});
+      }
       return true;
     } catch (const platform::DosError& e) {
       read_.erase(number);
@@ -187,7 +200,7 @@ class Checker {
     report_twice(a, finding);
     report_elsewhere(number, a, finding);
     const auto& lines = a.lines.lines;
-    if (auto block = leading_block(lines)) {
+    if (auto block = leading_block(lines, a.rule)) {
       finding("orphan", block->first == block->second ? "line " + std::to_string(block->first)
                                                       : "lines " + std::to_string(block->first) +
                                                             "-" + std::to_string(block->second));

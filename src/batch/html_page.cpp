@@ -122,7 +122,7 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
   // cells and rows ending where the next begins, as HTML lets them.
   for (const ListedBlock& l : listed) {
     const Block& b = *l.block;
-    if (b.kind == Block::Kind::Comment && descriptions::continues_entry(b.lines.front())) {
+    if (b.leading) {
       // The lines above the first entry: the area's header, its lines and
       // rulers as they stand.
       out += "<tr class=h><td colspan=4><pre>";

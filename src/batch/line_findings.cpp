@@ -89,12 +89,12 @@ bool holds_utf8_text(std::string_view line) {
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> leading_block(
-    const std::vector<std::string_view>& lines) {
+    const std::vector<std::string_view>& lines, const descriptions::EntryRule& rule) {
   std::optional<std::pair<std::size_t, std::size_t>> block;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
     if (line.empty()) continue;
-    if (!descriptions::continues_entry(line)) break;
+    if (!descriptions::continues_entry(line, rule)) break;
     if (!block) block.emplace(i + 1, i + 1);
     block->second = i + 1;
   }

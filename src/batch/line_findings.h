@@ -6,9 +6,11 @@
 
 #include <cstddef>
 #include <optional>
+
 #include <string_view>
 #include <utility>
 #include <vector>
+#include "descriptions/blocks.h"
 
 namespace batch {
 
@@ -26,10 +28,10 @@ inline constexpr std::size_t kWidestLine = 230;
 bool holds_utf8_text(std::string_view line);
 
 // The first and last line (counted from 1) of the continuation lines (lines
-// that begin with a space or a TAB) at the top of the file, above every entry
+// continue an entry, descriptions/blocks.h) at the top of the file, above every entry
 // and comment line; empty lines among them are passed over. Nothing when the
 // file begins with an entry or a comment line.
 std::optional<std::pair<std::size_t, std::size_t>> leading_block(
-    const std::vector<std::string_view>& lines);
+    const std::vector<std::string_view>& lines, const descriptions::EntryRule& rule);
 
 }  // namespace batch

@@ -174,7 +174,8 @@ class AreaMerge {
     // The bytes the merged list is written as, made by the writer itself.
     const std::string written = scratch.file("merged");
     run.write_copy(written);
-    fileops::MergeCounts counts = fileops::count_changes(before, run.lines().lines);
+    fileops::MergeCounts counts =
+        fileops::count_changes(before, run.lines().lines, run.order().rule);
     if (options_.dry_run) {
       const std::string after_bytes = platform::read_whole_file(written);
       const bool changed = !existed || after_bytes != before_bytes;

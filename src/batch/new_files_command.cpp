@@ -18,7 +18,6 @@ std::string new_files_title(const std::string& board_name, const std::string& si
 int write_new_files(const Board& board, const NewFilesRun& run, const Reporter& report) {
   const std::string name = run.output.empty() ? std::string(kNewFilesList) : run.output;
   const std::time_t since = start_of_day_before(std::time(nullptr), run.days);
-  const descriptions::LineStarts comments = descriptions::comment_tags(board.tags);
   bool all_done = true;
   try {
     const std::string host =
@@ -51,7 +50,7 @@ int write_new_files(const Board& board, const NewFilesRun& run, const Reporter& 
                                  (entries == 1 ? " new file listed" : " new files listed")));
       if (entries == 0) continue;
       section = allfiles::area_banner(board.areas[number].name);
-      allfiles::Relayer relayer(comments, board.cfg.aligned_descriptions == 'Y');
+      allfiles::Relayer relayer(area.rule, board.cfg.aligned_descriptions == 'Y');
       for (const ListedBlock& l : area.listed)
         for (std::string_view line : l.block->lines) {
           relayer.append(line, section);

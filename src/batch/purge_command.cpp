@@ -36,13 +36,13 @@ struct Purged {
 };
 
 Purged without_gone_entries(const std::vector<std::string_view>& lines,
-                            const descriptions::LineStarts& comments, const FilesDirectory& files) {
+                            const descriptions::EntryRule& rule, const FilesDirectory& files) {
   Purged purged;
   for (std::size_t i = 0; i < lines.size();) {
     const std::string_view line = lines[i];
-    const std::size_t block = std::max<std::size_t>(1, descriptions::block_size_at(lines, i));
+    const std::size_t block = std::max<std::size_t>(1, descriptions::block_size_at(lines, i, rule));
     const bool entry =
-        !line.empty() && !descriptions::continues_entry(line) && !comments.begins(line);
+        !line.empty() && !descriptions::continues_entry(line, rule) && !rule.comments.begins(line);
     const std::string_view name = entry ? descriptions::entry_name(line) : std::string_view();
     if (!name.empty() && !files.has_file(descriptions::dos_name_key(name))) {
       ++purged.entries;
@@ -71,7 +71,8 @@ bool purge_area(const Board& board, int number, bool dry_run, const Reporter& re
                      " does not exist; nothing purged");
       return false;
     }
-    const FilesDirectory files(platform::resolve(files_dos));
+    const std::string files_host = platform::resolve(files_dos);
+    const FilesDirectory files(files_host);
     const std::string host =
         platform::resolve(config::descriptions_file_path(area, board.cfg.base_path));
     if (!platform::file_is_there(host)) {
@@ -81,8 +82,8 @@ bool purge_area(const Board& board, int number, bool dry_run, const Reporter& re
     const platform::FileIdentity read_from = platform::identity_of(host);
     descriptions::LineStore store;
     const platform::LineEnds ends = store.append_file(host);
-    const Purged purged =
-        without_gone_entries(store.lines, descriptions::comment_tags(board.tags), files);
+    const Purged purged = without_gone_entries(
+        store.lines, descriptions::entry_rule_in(files_host, board.tags), files);
     if (purged.entries == 0) {
       report.result(label + ": no entry of a gone file, unchanged");
       return true;

@@ -27,16 +27,41 @@ void LineList::move_to_position(int p, int q) {
     std::rotate(to, from, from + 1);
 }
 
+std::vector<bool> LineList::continuation_marks() const {
+  std::vector<bool> marks(lines_.size(), false);
+  bool leading = true;  // no entry above yet
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string& line = lines_[i];
+    if (line.empty()) continue;
+    if (!continues_entry(line, rule))
+      leading = false;
+    else
+      marks[i] = !leading || column_two_name(line, rule).empty();
+  }
+  return marks;
+}
+
 int LineList::block_size(int p) const {
   if (p < 1 || p > count()) return 0;
-  return static_cast<int>(block_size_at(lines_, static_cast<std::size_t>(p - 1)));
+  const std::vector<bool> marks = continuation_marks();
+  const std::size_t first = static_cast<std::size_t>(p - 1);
+  if (marks[first]) return 1;
+  std::size_t end = first + 1;
+  for (std::size_t k = end; k < lines_.size(); ++k) {
+    if (marks[k])
+      end = k + 1;
+    else if (!lines_[k].empty())
+      break;
+  }
+  return static_cast<int>(end - first);
 }
 
 int LineList::block_start(int p) const {
-  if (p < 1 || p > count() || !continues_entry(lines_[p - 1])) return p;
+  if (p < 1 || p > count()) return p;
+  const std::vector<bool> marks = continuation_marks();
+  if (!marks[static_cast<std::size_t>(p - 1)]) return p;
   for (int k = p - 1; k >= 1; --k) {
-    const std::string& line = lines_[k - 1];
-    if (line.empty() || continues_entry(line)) continue;
+    if (lines_[k - 1].empty() || marks[static_cast<std::size_t>(k - 1)]) continue;
     return k + block_size(k) > p ? k : 0;
   }
   return 0;
@@ -60,9 +85,9 @@ int LineList::move_lines_to_position(int p, int n, int q) {
   lines_.erase(lines_.begin() + (p - 1), lines_.begin() + (p - 1 + n));
   std::size_t at = std::min(static_cast<std::size_t>(q - 1), lines_.size());
   // A line that continues the block above it is no place to begin another.
-  while (at > 0 && at < lines_.size() && continues_entry(lines_[at]) &&
-         !continues_entry(moved.front()))
-    ++at;
+  const std::vector<bool> marks = continuation_marks();
+  const bool moved_continues = continues_entry(moved.front(), rule);
+  while (at > 0 && at < lines_.size() && marks[at] && !moved_continues) ++at;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
                 std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
   return static_cast<int>(at) + 1;

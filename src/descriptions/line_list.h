@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "descriptions/blocks.h"
 #include "platform/text_file.h"
 
 namespace descriptions {
@@ -49,7 +50,9 @@ class LineList {
   // Takes the line at p out and puts it at q; the lines between shift by one.
   void move_to_position(int p, int q);
 
-  // The block of the line at p: how many lines it has (see blocks.h).
+  // The block of the line at p: how many lines it has (see blocks.h). In
+  // the file's leading block, an indented line that names a file of the
+  // area begins a block of its own.
   int block_size(int p) const;
   // The first line of the block that the line at p is in: p itself unless it
   // continues a line above it; 0 when it continues none (the lines above a
@@ -64,7 +67,12 @@ class LineList {
   // split; returns where the first now is.
   int move_lines_to_position(int p, int n, int q);
 
+  // Whether each line continues the block above it, by `rule`.
+  std::vector<bool> continuation_marks() const;
+
   bool modified = false;
+  // What tells the entries of the list's area from the lines that continue them.
+  EntryRule rule;
   // The line ends of the file the lines came from, and so of every write of it.
   platform::LineEnds line_ends = platform::LineEnds::CrLf;
   // The file as it was read (or last written): a write of the list replaces

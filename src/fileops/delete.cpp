@@ -37,8 +37,10 @@ session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = st.areas[st.active_area];
   int n = st.page.selected;
-  if (descriptions::continues_entry(st.lines.at(n))) return delete_description_line(st);
-  std::string name = delete_file_name(st.lines.at(n));
+  if (st.lines.block_start(n) != n) return delete_description_line(st);
+  // An entry in column two (in the leading block) names its file after its indent.
+  const std::string entry = entry_in_column_one(st.lines.at(n));
+  std::string name = delete_file_name(entry);
 
   con.screen_reset();
   con.print("Do you want to DELETE the file ");
@@ -68,7 +70,7 @@ session::Step delete_entry(session::State& st) {
   const EntryChoice choice{delete_file, delete_line};
   // The file goes only once the descriptions file no longer lists it: a
   // write that fails leaves both the file and its entry.
-  st.delete_after_write = file_to_delete(area, st.cfg.base_path, st.lines.at(n), choice);
+  st.delete_after_write = file_to_delete(area, st.cfg.base_path, entry, choice);
   int removed = remove_entry_lines(st.lines, n, choice);
   if (removed > 1)
     con.notice_screen(std::to_string(removed) + " lines were removed: the entry and the " +

@@ -45,6 +45,11 @@ std::string delete_file_name(const std::string& line) {
   return name;
 }
 
+std::string entry_in_column_one(std::string line) {
+  line.erase(0, std::min(line.size(), line.find_first_not_of(" \t")));
+  return line;
+}
+
 std::string move_file_name(const std::string& line) {
   std::string first12 = line.substr(0, 12);
   // A name field that holds a control byte is taken whole, so that the

@@ -21,6 +21,10 @@ std::string delete_file_name(const std::string& line);
 // field holding a control byte is taken whole (it is no plain file name).
 std::string move_file_name(const std::string& line);
 
+// The line without the blanks it begins with: an entry's line as it stands
+// in column one.
+std::string entry_in_column_one(std::string line);
+
 // The sysop's answers to a delete or to a move's questions.
 struct EntryChoice {
   bool delete_file = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/merge.h"
 
+#include "fileops/area_entry_rule.h"
+
 #include "descriptions/descriptions_file.h"
 #include "dos/interpreter.h"
 #include "editview/placement.h"
@@ -133,6 +135,7 @@ session::Step merge_and_write(session::State& st) {
   st.lines.line_ends = run.line_ends();
   st.lines.identity = run.read_from();
   st.lines.lines() = run.hand_over();
+  st.lines.rule = area_entry_rule(board.area, board.base_path, board.tags);
   st.lines_area = st.active_area;
   st.lines.modified = true;
   return session::Step::WriteBack;
@@ -183,6 +186,7 @@ session::Step back_to_source(session::State& st) {
       platform::resolve(config::descriptions_file_path(st.areas[source], st.cfg.base_path));
   descriptions::LineList fresh;
   descriptions::read_descriptions(source_host, fresh);
+  fresh.rule = area_entry_rule(st.areas[source], st.cfg.base_path, st.tags);
   st.lines = std::move(fresh);
   st.lines.modified = false;
   st.lines_area = source;
@@ -204,12 +208,15 @@ session::Step single_entry_merge(session::State& st) {
   DestinationFile file = read_destination(st, host);
   std::vector<std::string> moved{st.move->line};
   moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
+  // The moved file is in the destination's files directory by now.
+  descriptions::EntryRule rule = area_entry_rule(destination, st.cfg.base_path, st.tags);
   SingleEntryLines placed =
-      single_entry_lines(std::move(file.lines), moved, destination.placement, st.tags);
+      single_entry_lines(std::move(file.lines), moved, destination.placement, st.tags, rule);
   show_single_entry_progress(st, destination.placement, placed.sort_refused);
 
   descriptions::LineList merged;
   merged.lines() = std::move(placed.lines);
+  merged.rule = std::move(rule);
   merged.line_ends = file.line_ends;
   merged.identity = file.read_from;
   if (destination.placement == config::Placement::ByHand) {

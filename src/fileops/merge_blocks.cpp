@@ -7,15 +7,18 @@
 
 namespace fileops {
 
-bool has_continuation_lines(const Lines& lines) {
-  return std::any_of(lines.begin(), lines.end(), descriptions::continues_entry);
+bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& rule) {
+  return std::any_of(lines.begin(), lines.end(), [&](std::string_view line) {
+    return descriptions::continues_entry(line, rule);
+  });
 }
 
-std::vector<Block> blocks_of(const Lines& lines, const char* leading) {
+std::vector<Block> blocks_of(const Lines& lines, const char* leading,
+                             const descriptions::EntryRule& rule) {
   std::vector<Block> blocks;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
-    const bool continues = descriptions::continues_entry(line) && line.data() != leading;
+    const bool continues = descriptions::continues_entry(line, rule) && line.data() != leading;
     if (continues && !blocks.empty() && blocks.back().first + blocks.back().size == i)
       ++blocks.back().size;
     else
@@ -29,13 +32,14 @@ namespace {
 // Phase 1, line by line: a removed line's continuation lines go with it,
 // and empty lines go.
 void remove_unlisted_blocks(Lines& lines, const char* leading,
-                            const descriptions::LineStarts& unlisted) {
+                            const descriptions::LineStarts& unlisted,
+                            const descriptions::EntryRule& rule) {
   std::size_t kept = 0;
   bool block_removed = false, in_block = false;
   for (const std::string_view line : lines) {
     if (line.empty()) continue;
     const bool begins_block =
-        !in_block || !descriptions::continues_entry(line) || line.data() == leading;
+        !in_block || !descriptions::continues_entry(line, rule) || line.data() == leading;
     if (begins_block) {
       in_block = true;
       block_removed = unlisted.begins(line);
@@ -49,14 +53,15 @@ void remove_unlisted_blocks(Lines& lines, const char* leading,
 // lines joined with CR LF, which in a file of CR LF lines is the text they
 // stand in already (others are joined into the store). `leading_text` is
 // set to where the leading block's text begins.
-Lines block_texts(descriptions::LineStore& store, const char* leading, const char*& leading_text) {
+Lines block_texts(descriptions::LineStore& store, const char* leading,
+                  const descriptions::EntryRule& rule, const char*& leading_text) {
   const Lines& lines = store.lines;
   Lines texts;
   std::string joined;
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t end = i + 1;
     bool in_place = true;
-    for (; end < lines.size() && descriptions::continues_entry(lines[end]) &&
+    for (; end < lines.size() && descriptions::continues_entry(lines[end], rule) &&
            lines[end].data() != leading;
          ++end) {
       const char* above_end = lines[end - 1].data() + lines[end - 1].size();
@@ -96,33 +101,53 @@ Lines lines_of_texts(const Lines& texts) {
 
 }  // namespace
 
-void clean_blocks(descriptions::LineStore& store, const char* leading,
+bool clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
-                  const descriptions::TagList& tags, const ListedNames* listed) {
-  remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name));
+                  const descriptions::TagList& tags, const descriptions::EntryRule& rule,
+                  const ListedNames* listed) {
+  remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name), rule);
+  // The files that the leading block names in column two have their entries there.
+  std::vector<std::string_view> named_in_leading;
+  if (leading) {
+    const auto first = std::find_if(store.lines.begin(), store.lines.end(),
+                                    [&](std::string_view l) { return l.data() == leading; });
+    if (first != store.lines.end())
+      named_in_leading = descriptions::column_two_names(
+          store.lines, static_cast<std::size_t>(first - store.lines.begin()), rule);
+  }
   // Phase 2 on the blocks' texts, which hold the lines meanwhile. A text of
   // several lines holds a line end, so it is never a name alone.
   const char* leading_text = nullptr;
-  Lines texts = block_texts(store, leading, leading_text);
+  Lines texts = block_texts(store, leading, rule, leading_text);
   store.lines = Lines();
-  remove_described(texts, tags, nullptr, listed);
+  remove_described(texts, tags, nullptr,
+                   NameFacts{listed, std::move(named_in_leading), leading_text});
+  bool leading_first = false;
   if (leading_text) {
     auto head = std::find_if(texts.begin(), texts.end(),
                              [&](std::string_view t) { return t.data() == leading_text; });
-    if (head != texts.end()) std::rotate(texts.begin(), head, head + 1);
+    if (head != texts.end()) {
+      std::rotate(texts.begin(), head, head + 1);
+      leading_first = true;
+    }
   }
   store.lines = lines_of_texts(texts);
+  return leading_first;
 }
 
-void sort_blocks_by_name(Lines& lines, const char* leading) {
-  // Blocks follow each other: each ends where the next begins.
+void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule) {
+  // Blocks follow each other: each ends where the next begins. The leading
+  // block begins the list and stays first.
+  const char* leading = leading_first && !lines.empty() ? lines.front().data() : nullptr;
   std::vector<std::uint32_t> starts;
-  for (const Block& b : blocks_of(lines, leading)) starts.push_back(b.first);
+  for (const Block& b : blocks_of(lines, leading, rule))
+    if (!leading || b.first != 0) starts.push_back(b.first);
   std::vector<std::uint32_t> order = name_order(lines, starts);
+  if (leading) order.insert(order.begin(), 0);
   starts = {};
   auto block_end = [&](std::uint32_t first) {
     std::uint32_t end = first + 1;
-    while (end < lines.size() && descriptions::continues_entry(lines[end]) &&
+    while (end < lines.size() && descriptions::continues_entry(lines[end], rule) &&
            lines[end].data() != leading)
       ++end;
     return end;
@@ -144,10 +169,14 @@ void sort_blocks_by_name(Lines& lines, const char* leading) {
   lines = std::move(sorted);
 }
 
-void sort_blocks_by_first_line(std::vector<std::string>& lines) {
+void sort_blocks_by_first_line(std::vector<std::string>& lines,
+                               const descriptions::EntryRule& rule) {
   const Lines views(lines.begin(), lines.end());
-  std::vector<Block> blocks = blocks_of(views, nullptr);
-  std::stable_sort(blocks.begin(), blocks.end(),
+  std::vector<Block> blocks = blocks_of(views, nullptr, rule);
+  // A leading block (continuation lines with no entry above) stays first.
+  const bool leading =
+      !blocks.empty() && descriptions::continues_entry(lines[blocks.front().first], rule);
+  std::stable_sort(blocks.begin() + (leading ? 1 : 0), blocks.end(),
                    [&](const Block& a, const Block& b) { return lines[a.first] < lines[b.first]; });
   std::vector<std::string> sorted;
   sorted.reserve(lines.size());

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "config/trap_lines.h"
+#include "descriptions/blocks.h"
 #include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "fileops/merge_rules.h"
 
 namespace fileops {
 
-// Whether some line continues an entry (begins with a space or a TAB).
-bool has_continuation_lines(const Lines& lines);
+// Whether some line continues an entry (descriptions/blocks.h).
+bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& rule);
 
 // `size` lines from index `first`.
 struct Block {
@@ -32,7 +33,8 @@ struct Block {
 // that begins with continuation lines (a header above its first entry, as
 // on CD-ROM files): that line begins a block of its own instead of joining
 // the line above, which is not of its file. Null when there is none.
-std::vector<Block> blocks_of(const Lines& lines, const char* leading);
+std::vector<Block> blocks_of(const Lines& lines, const char* leading,
+                             const descriptions::EntryRule& rule);
 
 // The cleaning on blocks. A line that begins as the lines phase 1 removes
 // takes the lines that continue it along (they describe what is not listed);
@@ -40,18 +42,23 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading);
 // comment line begins with its whole text (its lines joined with CR LF); of
 // identical blocks the last stays, and a continuation line never goes on its
 // own. The file's leading block is put first, so that it never ends up under
-// a new name.
-// The store's lines are cleaned; texts it joins stay in it.
-void clean_blocks(descriptions::LineStore& store, const char* leading,
+// a new name; a file it names in column two has its entry there.
+// The store's lines are cleaned; texts it joins stay in it. Returns whether
+// the leading block is there, first.
+bool clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
-                  const descriptions::TagList& tags, const ListedNames* listed = nullptr);
+                  const descriptions::TagList& tags, const descriptions::EntryRule& rule,
+                  const ListedNames* listed = nullptr);
 
 // The sort by name on blocks: by the key and then the whole text of their
 // first lines; blocks of equal first lines keep their order, and a block's
-// lines stay together and in order.
-void sort_blocks_by_name(Lines& lines, const char* leading);
+// lines stay together and in order. With `leading_first`, the first block
+// is the leading block and stays first.
+void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule);
 
-// The sort of the single-entry merge on blocks: by whole first lines.
-void sort_blocks_by_first_line(std::vector<std::string>& lines);
+// The sort of the single-entry merge on blocks: by whole first lines, a
+// leading block staying first.
+void sort_blocks_by_first_line(std::vector<std::string>& lines,
+                               const descriptions::EntryRule& rule);
 
 }  // namespace fileops

@@ -128,17 +128,32 @@ std::vector<AliasedName> aliased_entries(const MergeBoard& board,
 
 }  // namespace
 
+descriptions::EntryRule entry_rule_of(const MergeBoard& board,
+                                      const std::vector<std::string_view>& names) {
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(board.tags);
+  rule.files = descriptions::AreaFiles(
+      [names] { return std::vector<std::string>(names.begin(), names.end()); });
+  return rule;
+}
+
 MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& store,
                            const std::vector<std::string_view>& captured_names,
                            const MergeOptions& options) {
   MergeOrder order;
   Lines& lines = store.lines;
+  order.rule = entry_rule_of(board, captured_names);
+  const descriptions::EntryRule& rule = order.rule;
   std::vector<std::string_view> described;
   if (options.diz_descriptions) described = new_names(captured_names, lines);
   // Lines above the file's first entry are a block of their own.
-  const char* leading = store.file_start && (*store.file_start == ' ' || *store.file_start == '\t')
-                            ? store.file_start
-                            : nullptr;
+  const char* leading = nullptr;
+  if (store.file_start)
+    for (std::string_view line : lines)
+      if (line.data() == store.file_start) {
+        if (descriptions::continues_entry(line, rule)) leading = store.file_start;
+        break;
+      }
   // The order by text that the cleaning finds also orders the sort by name,
   // unless descriptions change lines in between. Entries of several lines
   // are cleaned and sorted as blocks.
@@ -150,8 +165,10 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   if (!aliases.empty()) aliases = new_names(aliases, lines);
   TextRanks ranks;
   const ListedNames listed_names(captured_names);
-  if (has_continuation_lines(lines))
-    clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags, &listed_names);
+  bool leading_first = false;
+  if (has_continuation_lines(lines, rule))
+    leading_first = clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags,
+                                 rule, &listed_names);
   else
     clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks, &listed_names);
   if (!described.empty()) {
@@ -166,8 +183,8 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
     if (holds_comment_line(lines, board.tags, false)) {
       order.sort_refused = true;
     } else {
-      if (has_continuation_lines(lines))
-        sort_blocks_by_name(lines, leading);
+      if (has_continuation_lines(lines, rule))
+        sort_blocks_by_name(lines, leading_first, rule);
       else
         sort_by_name(lines, ranks.empty() ? nullptr : &ranks);
       order.sorted = true;
@@ -178,8 +195,8 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
 
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
                                     const std::vector<std::string>& moved,
-                                    config::Placement placement,
-                                    const descriptions::TagList& tags) {
+                                    config::Placement placement, const descriptions::TagList& tags,
+                                    const descriptions::EntryRule& rule) {
   SingleEntryLines result;
   if (placement == config::Placement::AtEnd) {
     result.moved_at = destination.size();
@@ -188,9 +205,11 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
     // Lines above the file's first entry stay its header, above the moved entry.
     std::size_t at = 0;
     while (at < destination.size() &&
-           (destination[at].empty() || descriptions::continues_entry(destination[at])))
+           (destination[at].empty() || descriptions::continues_entry(destination[at], rule)))
       ++at;
-    auto continues = [](const std::string& line) { return descriptions::continues_entry(line); };
+    auto continues = [&](const std::string& line) {
+      return descriptions::continues_entry(line, rule);
+    };
     if (!std::any_of(destination.begin(), destination.begin() + at, continues)) at = 0;
     result.moved_at = at;
     destination.insert(destination.begin() + static_cast<std::ptrdiff_t>(at), moved.begin(),
@@ -200,8 +219,8 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
     const Lines views(destination.begin(), destination.end());
     if (holds_comment_line(views, tags, true))
       result.sort_refused = true;
-    else if (has_continuation_lines(views))
-      sort_blocks_by_first_line(destination);
+    else if (has_continuation_lines(views, rule))
+      sort_blocks_by_first_line(destination, rule);
     else if (destination.size() >= 2)
       sort_whole_lines(destination);
   }
@@ -210,8 +229,9 @@ SingleEntryLines single_entry_lines(std::vector<std::string> destination,
 }
 
 MergeCounts count_changes(const std::vector<std::string_view>& before,
-                          const std::vector<std::string_view>& after) {
-  return count_changes(fingerprints_of(before), after);
+                          const std::vector<std::string_view>& after,
+                          const descriptions::EntryRule& rule) {
+  return count_changes(fingerprints_of(before), after, rule);
 }
 
 LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines) {
@@ -241,12 +261,13 @@ std::size_t common_count(const LineFingerprints& a, const LineFingerprints& b) {
 
 }  // namespace
 
-MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string_view>& after) {
+MergeCounts count_changes(const LineFingerprints& a, const std::vector<std::string_view>& after,
+                          const descriptions::EntryRule& rule) {
   const LineFingerprints b = fingerprints_of(after);
   // A new name is one entry, whatever the lines of its description.
   std::vector<std::string_view> entries;
   for (std::string_view line : after)
-    if (!line.empty() && !descriptions::continues_entry(line)) entries.push_back(line);
+    if (!line.empty() && !descriptions::continues_entry(line, rule)) entries.push_back(line);
   const LineFingerprints new_entries = fingerprints_of(entries);
   return MergeCounts{new_entries.size() - common_count(a, new_entries),
                      a.size() - common_count(a, b)};

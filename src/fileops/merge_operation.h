@@ -13,6 +13,7 @@
 
 #include "config/area_list.h"
 #include "config/trap_lines.h"
+#include "descriptions/blocks.h"
 #include "descriptions/line_store.h"
 #include "descriptions/tags.h"
 #include "dos/interpreter.h"
@@ -69,11 +70,19 @@ struct AliasedName {
 };
 
 struct MergeOrder {
+  // What told the entries from the lines that continue them: the area's
+  // comment lines and its files, the captured names (entry_rule_of).
+  descriptions::EntryRule rule;
   bool sorted = false;
   bool sort_refused = false;                  // a comment line kept the list unsorted
   std::vector<NameDescription> descriptions;  // of every new name looked into
   std::vector<AliasedName> aliased;           // the new entries of aliases, in list order
 };
+
+// The entry rule of an area whose files are the names. It holds views of
+// them: it is asked only while the names live.
+descriptions::EntryRule entry_rule_of(const MergeBoard& board,
+                                      const std::vector<std::string_view>& names);
 
 MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& lines,
                            const std::vector<std::string_view>& captured_names = {},
@@ -90,7 +99,8 @@ struct SingleEntryLines {
 };
 SingleEntryLines single_entry_lines(std::vector<std::string> destination,
                                     const std::vector<std::string>& moved,
-                                    config::Placement placement, const descriptions::TagList& tags);
+                                    config::Placement placement, const descriptions::TagList& tags,
+                                    const descriptions::EntryRule& rule);
 
 // How a merged list differs from the file it came from.
 struct MergeCounts {
@@ -98,13 +108,15 @@ struct MergeCounts {
   std::size_t removed = 0;  // lines of the file that are gone
 };
 MergeCounts count_changes(const std::vector<std::string_view>& before,
-                          const std::vector<std::string_view>& after);
+                          const std::vector<std::string_view>& after,
+                          const descriptions::EntryRule& rule);
 
 // The lines of a file as count_changes needs them: one 64-bit fingerprint a
 // line, sorted; far less to hold through a merge than the lines themselves.
 using LineFingerprints = std::vector<std::uint64_t>;
 LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines);
 MergeCounts count_changes(const LineFingerprints& before,
-                          const std::vector<std::string_view>& after);
+                          const std::vector<std::string_view>& after,
+                          const descriptions::EntryRule& rule);
 
 }  // namespace fileops

@@ -43,21 +43,32 @@ bool unlisted(const std::string& line, const std::vector<std::string>& traps,
 
 namespace {
 
+// Whether a text names no file: its first line continues an entry (by the
+// rule; without one, by its indent alone, as in a file of one-line entries).
+bool names_nothing(const std::string& text, const descriptions::EntryRule* rule) {
+  if (!rule) return !text.empty() && (text.front() == ' ' || text.front() == '\t');
+  return descriptions::continues_entry(text, *rule);
+}
+
 // Of the entries that are names alone, which stay (true) and which go: by
 // DOS name, whether an entry that is no name alone names it, and the last
 // name alone of it that is not listed (else the last listed one).
 std::vector<bool> names_alone_kept(const std::vector<std::string>& texts,
                                    const std::vector<bool>& is_entry,
-                                   const std::vector<bool>& alone,
-                                   const std::vector<bool>& listed) {
+                                   const std::vector<bool>& alone, const std::vector<bool>& listed,
+                                   const descriptions::EntryRule* rule,
+                                   const std::vector<std::string>& named_elsewhere) {
   std::map<std::string, bool> described;
+  for (const std::string& name : named_elsewhere)
+    described[descriptions::dos_name_key(name)] = true;
   std::map<std::string, std::size_t> keeper;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (!is_entry[i]) continue;
     if (!alone[i]) {
       // A line that continues another, and one of no name, names no file.
       const std::string name(descriptions::entry_name(texts[i]));
-      if (!continues(texts[i]) && !name.empty()) described[descriptions::dos_name_key(name)] = true;
+      if (!names_nothing(texts[i], rule) && !name.empty())
+        described[descriptions::dos_name_key(name)] = true;
       continue;
     }
     const std::string name = descriptions::dos_name_key(texts[i]);
@@ -101,14 +112,18 @@ namespace {
 // plainly_removed on texts, some of which may never be names alone.
 std::vector<bool> kept_texts(const std::vector<std::string>& texts,
                              const descriptions::TagList& tags, const std::vector<bool>& one_line,
-                             const std::vector<bool>& listed) {
+                             const std::vector<bool>& listed,
+                             const descriptions::EntryRule* rule = nullptr,
+                             const std::vector<std::string>& named_elsewhere = {}) {
   std::vector<bool> is_entry(texts.size()), alone(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     is_entry[i] = !texts[i].empty() && descriptions::comment_tag(texts[i], tags) == 0;
-    alone[i] = is_entry[i] && one_line[i] && descriptions::is_name_alone(texts[i]);
+    alone[i] = is_entry[i] && one_line[i] && descriptions::is_name_alone(texts[i]) &&
+               !names_nothing(texts[i], rule);
   }
   std::vector<bool> keep = kept_by_text(texts, is_entry);
-  const std::vector<bool> names = names_alone_kept(texts, is_entry, alone, listed);
+  const std::vector<bool> names =
+      names_alone_kept(texts, is_entry, alone, listed, rule, named_elsewhere);
   for (std::size_t i = 0; i < texts.size(); ++i)
     if (alone[i]) keep[i] = names[i];
   return keep;
@@ -135,15 +150,24 @@ std::vector<std::string> plainly_sorted(std::vector<std::string> lines) {
   return lines;
 }
 
-bool continues(const std::string& line) {
-  return descriptions::continues_entry(line);
+bool continues(const std::string& line, const descriptions::EntryRule& rule) {
+  return descriptions::continues_entry(line, rule);
 }
 
-std::vector<Block> blocks_of_file(const std::vector<std::string>& file) {
+descriptions::EntryRule rule_of(const std::vector<std::string>& names,
+                                const descriptions::TagList& tags) {
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags);
+  for (const std::string& n : names) rule.files.add(n);
+  return rule;
+}
+
+std::vector<Block> blocks_of_file(const std::vector<std::string>& file,
+                                  const descriptions::EntryRule& rule) {
   std::vector<Block> blocks;
   for (const std::string& line : file) {
     if (line.empty()) continue;
-    if (continues(line) && !blocks.empty())
+    if (continues(line, rule) && !blocks.empty())
       blocks.back().push_back(line);
     else
       blocks.push_back({line});
@@ -173,22 +197,25 @@ std::vector<std::string> flattened(const std::vector<Block>& blocks) {
 std::vector<Block> listed_blocks(const std::vector<std::string>& names,
                                  const std::vector<std::string>& file, config::Placement placement,
                                  const std::vector<std::string>& traps,
-                                 std::vector<bool>* from_names) {
+                                 const descriptions::EntryRule& rule, std::vector<bool>* from_names,
+                                 bool* leading_first) {
   const bool at_end = placement == config::Placement::AtEnd;
-  std::vector<Block> from_file = blocks_of_file(file);
+  std::vector<Block> from_file = blocks_of_file(file, rule);
   std::vector<Block> blocks;
   std::vector<bool> named;
   std::size_t rest = 0;
   auto add_file_blocks = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) blocks.push_back(from_file[i]), named.push_back(false);
   };
-  if (!at_end && !from_file.empty() && continues(from_file[0][0])) add_file_blocks(0, ++rest);
+  const bool leading = !from_file.empty() && continues(from_file[0][0], rule);
+  if (!at_end && leading) add_file_blocks(0, ++rest);
   if (at_end) add_file_blocks(0, from_file.size());
   for (const std::string& n : names) blocks.push_back({n}), named.push_back(true);
   if (!at_end) add_file_blocks(rest, from_file.size());
 
   std::vector<Block> listed;
   if (from_names) from_names->clear();
+  if (leading_first) *leading_first = leading && !unlisted(blocks[0][0], traps);
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& b = blocks[i];
     if (unlisted(b[0], traps)) continue;
@@ -203,14 +230,24 @@ std::vector<Block> listed_blocks(const std::vector<std::string>& names,
 
 std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
                                           const descriptions::TagList& tags,
-                                          const std::vector<bool>& from_names) {
+                                          const std::vector<bool>& from_names,
+                                          const descriptions::EntryRule& rule,
+                                          bool* leading_first) {
   std::vector<std::string> texts;
   std::vector<bool> one_line;
   for (const Block& b : listed) {
     texts.push_back(joined(b));
     one_line.push_back(b.size() == 1);
   }
-  const std::vector<bool> keep = kept_texts(texts, tags, one_line, from_names);
+  std::vector<std::string> named_in_leading;
+  if (leading_first && *leading_first) {
+    for (const std::string& line : listed[0])
+      if (const std::string_view name = descriptions::column_two_name(line, rule); !name.empty())
+        named_in_leading.emplace_back(name);
+  }
+  const std::vector<bool> keep =
+      kept_texts(texts, tags, one_line, from_names, &rule, named_in_leading);
+  if (leading_first && *leading_first) *leading_first = keep[0];
   std::vector<Block> kept;
   for (std::size_t i = 0; i < listed.size(); ++i)
     if (keep[i]) kept.push_back(listed[i]);
@@ -223,8 +260,8 @@ bool sorted_by_name(config::Placement placement, const std::vector<Block>& liste
          !holds_comment_line(flattened(listed), tags);
 }
 
-std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed) {
-  std::stable_sort(listed.begin(), listed.end(),
+std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed, bool leading_first) {
+  std::stable_sort(listed.begin() + (leading_first && !listed.empty() ? 1 : 0), listed.end(),
                    [](const Block& a, const Block& b) { return after_by_name(b, a); });
   return listed;
 }
@@ -234,10 +271,14 @@ std::vector<std::string> merged_blocks(const std::vector<std::string>& names,
                                        config::Placement placement,
                                        const std::vector<std::string>& traps,
                                        const descriptions::TagList& tags) {
+  const descriptions::EntryRule rule = rule_of(names, tags);
   std::vector<bool> from_names;
+  bool leading_first = false;
   std::vector<Block> listed = plainly_removed_blocks(
-      listed_blocks(names, file, placement, traps, &from_names), tags, from_names);
-  if (sorted_by_name(placement, listed, tags)) listed = plainly_sorted_blocks(std::move(listed));
+      listed_blocks(names, file, placement, traps, rule, &from_names, &leading_first), tags,
+      from_names, rule, &leading_first);
+  if (sorted_by_name(placement, listed, tags))
+    listed = plainly_sorted_blocks(std::move(listed), leading_first);
   return flattened(listed);
 }
 

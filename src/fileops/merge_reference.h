@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/area_list.h"
+#include "descriptions/blocks.h"
 #include "descriptions/tags.h"
 
 namespace fileops::reference {
@@ -44,13 +45,18 @@ std::vector<std::string> plainly_removed(const std::vector<std::string>& lines,
 // The sort by name: a stable sort by key, then line.
 std::vector<std::string> plainly_sorted(std::vector<std::string> lines);
 
-// The block rules. A line that begins with a space or a TAB continues the
-// nearest line above it in its file that does not; a file's lines above its
-// first entry are a block of their own; empty lines belong to no block.
+// The block rules. A line that continues an entry (descriptions/blocks.h:
+// indented, or loose) continues the nearest line above it in its file that
+// does not; a file's lines above its first entry are a block of their own;
+// empty lines belong to no block.
 using Block = std::vector<std::string>;
 
-bool continues(const std::string& line);
-std::vector<Block> blocks_of_file(const std::vector<std::string>& file);
+bool continues(const std::string& line, const descriptions::EntryRule& rule);
+// The rule of a merge: the area's files are the names.
+descriptions::EntryRule rule_of(const std::vector<std::string>& names,
+                                const descriptions::TagList& tags);
+std::vector<Block> blocks_of_file(const std::vector<std::string>& file,
+                                  const descriptions::EntryRule& rule);
 // A block's lines joined by CR LF: the text its duplicates are found by.
 std::string joined(const Block& b);
 bool holds_comment_line(const std::vector<std::string>& lines, const descriptions::TagList& tags);
@@ -60,21 +66,28 @@ std::vector<std::string> flattened(const std::vector<Block>& blocks);
 // the file's blocks by the placement, the file's leading block first; the
 // unlisted lines removed (a removed first line takes its continuation lines
 // along).
-// `from_names`, when given, tells block by block which are listed names.
+// `from_names`, when given, tells block by block which are listed names;
+// `leading_first`, whether the first block is the file's leading block.
 std::vector<Block> listed_blocks(const std::vector<std::string>& names,
                                  const std::vector<std::string>& file, config::Placement placement,
                                  const std::vector<std::string>& traps,
-                                 std::vector<bool>* from_names = nullptr);
+                                 const descriptions::EntryRule& rule,
+                                 std::vector<bool>* from_names = nullptr,
+                                 bool* leading_first = nullptr);
 // Duplicates as plainly_removed finds them, on the blocks' joined texts; a
-// block of several lines is never a name alone.
+// block of several lines is never a name alone, and the leading block names
+// no file itself but has the entries of the files it names in column two.
+// `leading_first` is then set to whether the leading block stayed.
 std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
                                           const descriptions::TagList& tags,
-                                          const std::vector<bool>& from_names = {});
+                                          const std::vector<bool>& from_names,
+                                          const descriptions::EntryRule& rule, bool* leading_first);
 // Whether the blocks are sorted: in an alphabetical area without comment lines.
 bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
                     const descriptions::TagList& tags);
-// The stable sort by the key and then the first line.
-std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed);
+// The stable sort by the key and then the first line; a leading block first
+// stays first.
+std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed, bool leading_first);
 
 // The whole merge on blocks: the steps above one after the other.
 std::vector<std::string> merged_blocks(const std::vector<std::string>& names,

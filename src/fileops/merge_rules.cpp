@@ -47,8 +47,9 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
 }
 
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
-                      const ListedNames* listed) {
-  NameRule names(lines, listed);
+                      const NameFacts& facts) {
+  NameRule names(lines, facts.listed, facts.leading_text);
+  for (std::string_view name : facts.named_elsewhere) names.named_elsewhere(name);
   // Entries (no comment lines, no empty lines) sorted by text, the last
   // position of a text last among its copies. Every line that begins with s
   // sorts right after the copies of s, so s is a strict prefix of another
@@ -111,7 +112,7 @@ void drop_trailing_continuations(Lines& lines, TextRanks* ranks) {
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
            const descriptions::TagList& tags, TextRanks* ranks, const ListedNames* listed) {
   remove_unlisted(lines, traps, list_file_name);
-  remove_described(lines, tags, ranks, listed);
+  remove_described(lines, tags, ranks, NameFacts{listed, {}, nullptr});
   drop_trailing_continuations(lines, ranks);
 }
 

@@ -56,16 +56,25 @@ class ListedNames {
   std::vector<const char*> starts_;  // in address order
 };
 
+// What the name rule (name_rule.h) knows beyond the lines themselves.
+struct NameFacts {
+  // The listed names among the lines, known by where their text lies.
+  const ListedNames* listed = nullptr;
+  // Names whose entries stand outside the lines (in a file's leading block).
+  std::vector<std::string_view> named_elsewhere;
+  // Where the text of the file's leading block begins: it names no file.
+  const char* leading_text = nullptr;
+};
+
 // Phase 2: a line goes when another line that is no comment line begins with
 // it; of identical lines the last stays. (The rule restarts from the first
 // line after each removal; the lines that survive are those that are no
 // strict prefix of another entry and the last of their text, comment lines
 // always.)
 // A line that is a name alone goes instead by the name rule of
-// name_rule.h, the listed names among such lines being those `listed` holds.
-// With `ranks`, they are set for the lines that stay.
+// name_rule.h. With `ranks`, they are set for the lines that stay.
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr,
-                      const ListedNames* listed = nullptr);
+                      const NameFacts& facts = {});
 
 // Phase 3: drops empty and space-led lines from the end.
 void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);

@@ -83,6 +83,14 @@ void MergeRun::take_back(const std::vector<std::string>& merged) {
   // The store keeps its text: the captured names point into it.
   lines_.lines.clear();
   for (const std::string& line : merged) lines_.append(line);
+  // The list begins with the file's leading block, if it has one, and a
+  // repeat of the cleaning keeps it there.
+  lines_.file_start = nullptr;
+  for (std::string_view line : lines_.lines)
+    if (!line.empty()) {
+      lines_.file_start = line.data();
+      break;
+    }
   handed_over_ = false;
 }
 

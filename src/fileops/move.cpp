@@ -57,7 +57,9 @@ session::Step move_entry(session::State& st) {
   }
   st.page.selected = entry;
   session::MoveInProgress& move = st.move.emplace();
-  move.line = st.lines.at(st.page.selected);
+  // An entry in column two (in the leading block) goes into the other area
+  // as an entry there: in column one.
+  move.line = entry_in_column_one(st.lines.at(st.page.selected));
   // The lines that continue the entry travel with it.
   const int block = st.lines.block_size(st.page.selected);
   for (int k = 1; k < block; ++k) move.continuation.push_back(st.lines.at(st.page.selected + k));

@@ -67,8 +67,13 @@ bool in_dos_form(std::string_view name) {
   return w.size == name.size() && w.in_form;
 }
 
+void NameRule::named_elsewhere(std::string_view name) {
+  named_otherwise_.insert(descriptions::dos_name_key(name));
+}
+
 void NameRule::note_entry(std::size_t position) {
   const std::string_view line = lines_[position];
+  if (line.data() == leading_text_) return;
   const FirstWord w = first_word(line);
   if (w.size == line.size()) {  // a name alone (no line is empty here)
     alone_[position] = true;
@@ -97,7 +102,7 @@ bool NameRule::named_in_sorted(const std::vector<Entry>& sorted, std::size_t fro
   for (auto it = first; it != sorted.end(); ++it) {
     const std::string_view text = text_of(*it);
     if (!begins_with(text, key)) return false;
-    if (text.size() == key.size()) continue;
+    if (text.size() == key.size() || it->data == leading_text_) continue;
     // (A block's text goes on with its line end.)
     const char next = text[key.size()];
     if (next == ' ' || next == '\t' || next == '\r' || next == '\n') return true;

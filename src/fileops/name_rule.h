@@ -27,9 +27,13 @@ namespace fileops {
 
 class NameRule {
  public:
-  NameRule(const Lines& lines, const ListedNames* listed)
-      : lines_(lines), listed_(listed), alone_(lines.size(), false) {}
+  // The text that begins at `leading_text` (a file's leading block) names
+  // no file and is no name alone.
+  NameRule(const Lines& lines, const ListedNames* listed, const char* leading_text = nullptr)
+      : lines_(lines), listed_(listed), leading_text_(leading_text), alone_(lines.size(), false) {}
 
+  // A name whose file has an entry that is none of the lines.
+  void named_elsewhere(std::string_view name);
   // Before the sort, each entry line once (no comment line, no empty line).
   void note_entry(std::size_t position);
   // Whether the line is a name alone, as note_entry found it.
@@ -53,6 +57,7 @@ class NameRule {
 
   const Lines& lines_;
   const ListedNames* listed_;
+  const char* leading_text_;
   std::vector<bool> alone_;
   // Names alone in another form than their DOS name, by that name.
   std::unordered_map<std::string, std::vector<std::uint32_t>> other_forms_;

@@ -32,6 +32,13 @@ descriptions::TagList dash_tags() {
   return t;
 }
 
+// The rule of an area without files: lines not shaped as entries continue.
+descriptions::EntryRule rule_of(const descriptions::TagList& tags) {
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags);
+  return rule;
+}
+
 const std::string kStars(79, '*');
 
 std::vector<std::string> section(const std::string& name, std::vector<std::string> lines) {
@@ -97,7 +104,7 @@ TEST(AllFilesList, EachEntrysLinesStayUnderItsDescription) {
   for (const auto& c : cases) {
     write_file(dir / "FILES.BBS", crlf(c.file));
     std::string got;
-    allfiles::append_area(got, "Area", dir / "FILES.BBS", dash_tags(), c.aligned);
+    allfiles::append_area(got, "Area", dir / "FILES.BBS", rule_of(dash_tags()), c.aligned);
     EXPECT_EQ(got, crlf(section("Area", c.list))) << c.what;
   }
 }
@@ -113,7 +120,7 @@ TEST(AllFilesList, TheRealFilesReadInColumns) {
       SCOPED_TRACE(entry.path().filename().string() + (aligned ? " aligned" : ""));
       const std::string bytes = read_file(entry.path().string());
       std::string got;
-      allfiles::append_area(got, "Area", entry.path().string(), dash_tags(), aligned);
+      allfiles::append_area(got, "Area", entry.path().string(), rule_of(dash_tags()), aligned);
       std::vector<std::string_view> file, list;
       platform::split_lines(bytes, platform::line_ends_of(bytes), file);
       platform::split_lines(got, platform::LineEnds::CrLf, list);
@@ -129,7 +136,7 @@ TEST(AllFilesList, TheRealFilesReadInColumns) {
         }
         if (from.empty()) {
           EXPECT_EQ(to, from);
-        } else if (descriptions::continues_entry(from)) {
+        } else if (descriptions::continues_entry(from, rule_of(dash_tags()))) {
           // As far as its entry moved, or less where 79 columns end it.
           const long by = static_cast<long>(to.size()) - static_cast<long>(from.size());
           if (by != moved) {
@@ -150,8 +157,9 @@ std::vector<std::string> literal_relaid(const std::vector<std::string>& lines,
                                         const descriptions::TagList& tags) {
   std::vector<std::string> out;
   std::size_t moved = 0;
+  const descriptions::EntryRule rule = rule_of(tags);
   for (const std::string& line : lines) {
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+    if (descriptions::continues_entry(line, rule)) {
       std::size_t by = moved;
       if (line.size() <= 79) by = std::min(by, 79 - line.size());
       out.push_back(std::string(by, ' ') + line);
@@ -200,7 +208,7 @@ TEST(AllFilesList, AnAreaSectionEqualsTheLiteralRuleOnRandomFiles) {
     write_file(dir / "FILES.BBS", crlf(lines));
     std::string got;
     std::size_t count = allfiles::append_area([&](const std::string& b) { got += b; }, "Area",
-                                              dir / "FILES.BBS", tags, false);
+                                              dir / "FILES.BBS", rule_of(tags), false);
     std::vector<std::string> expected;
     if (!lines.empty()) expected = section("Area", literal_relaid(lines, tags));
     ASSERT_EQ(got, expected.empty() ? "" : crlf(expected)) << "round " << round;
@@ -249,11 +257,14 @@ TEST(AllFilesList, TheListByteForByte) {
        {{"G", "Games", 'y', {"A.ZIP a"}}},
        {"*** List of ALL Files on - Night Owl ***"}},
       {"an area's section, the name with its trailing space",
-       {{"G", "Games", 'Y', {"--- Shooters ---", "FOO.ZIP A game", "README", " continued", ""}}},
+       {{"G",
+         "Games",
+         'Y',
+         {"--- Shooters ---", "FOO.ZIP A game", "README.TXT", " continued", ""}}},
        [] {
          std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
-         auto s = section(
-             "Games ", {"--- Shooters ---", "FOO.ZIP         A game", "README", " continued", ""});
+         auto s = section("Games ", {"--- Shooters ---", "FOO.ZIP         A game", "README.TXT",
+                                     " continued", ""});
          l.insert(l.end(), s.begin(), s.end());
          return l;
        }()},

@@ -102,7 +102,9 @@ TEST(LeadingBlock, OnlyContinuationLinesAboveEveryEntry) {
       {"nothing but continuation lines", {" a", " b"}, Block({1, 2})},
       {"empty lines only", {"", ""}, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(leading_block(c.lines), c.block) << c.what;
+  descriptions::EntryRule rule;
+  rule.comments.add("---");
+  for (const auto& c : cases) EXPECT_EQ(leading_block(c.lines, rule), c.block) << c.what;
 }
 
 // The names a merge takes from DIR, by the listing's own text.
@@ -154,8 +156,10 @@ TEST(FilesDirectory, ListsWhatDirGivesAndFindsFilesAsDosPathsReachThem) {
 }
 
 // The real descriptions files as areas of one board: no line of them is
-// UTF-8 text or too wide for the editor, and the CD-ROM files' header lines
-// above their first entry are orphans.
+// UTF-8 text or too wide for the editor, and the lines above their first
+// entry are orphans: the CD-ROM files' headers, a FILE_ID.DIZ with no entry,
+// a tree drawn in column 1, and (the areas hold no files) entries of names
+// without a dot, whose lines read as the file's header.
 TEST(CheckOnTheCorpus, OnlyTheHeaderBlocksAreFoundOfTheLineKinds) {
   if (!std::filesystem::exists(QOR_CORPUS_DIR "/files-bbs"))
     GTEST_SKIP() << "needs ../shared/corpus";
@@ -186,10 +190,15 @@ TEST(CheckOnTheCorpus, OnlyTheHeaderBlocksAreFoundOfTheLineKinds) {
   }
   EXPECT_EQ(orphans,
             (std::vector<std::string>{
+                "EDandD__FILES.BBS: orphan: lines 1-5",
                 "ansi-bbs__files_bbs-aminet_amiga_cdrom-walnut_creek.bbs: orphan: lines 6-10",
                 "ansi-bbs__files_bbs-cpm_cdrom-walnut_creek-1994.bbs: orphan: lines 1-5",
                 "ansi-bbs__files_bbs-project_gutenberg_cdrom-walnut_creek-1994.bbs: orphan: "
                 "lines 6-10",
+                "ansi-bbs__files_bbs-unknown1.bbs: orphan: line 1",
+                "qa-portfolio__FILES.BBS: orphan: lines 1-12",
+                "sdf__files.bbs: orphan: lines 1-10",
+                "zx-spectrum-various-sources__files.bbs: orphan: lines 1-152",
             }));
 }
 

@@ -46,7 +46,7 @@ std::vector<std::string> files_of(const std::vector<std::string>& lines) {
   std::vector<std::string> files;
   std::set<std::string> taken{"FILES.BBS", "FILES.BAK"};
   for (const std::string& line : lines) {
-    if (line.empty() || descriptions::continues_entry(line)) continue;
+    if (line.empty() || line[0] == ' ' || line[0] == '\t') continue;
     const std::string name(descriptions::entry_name(line));
     const bool long_name = line[0] == '"' && !name.empty() && name.find('/') == std::string::npos &&
                            name[0] != '.' &&
@@ -91,10 +91,12 @@ TEST(CorpusNames, AMergeOfTheRealFilesWithTheirFilesAddsNoSecondEntry) {
       EXPECT_NE(ran.out.find("0 names added"), std::string::npos) << ran.out;
       const std::vector<std::string> after = lines_of(read_file(board / "AREA/FILES.BBS"));
       // No name alone stands for a file that an entry describes.
+      descriptions::EntryRule rule;
+      for (const std::string& f : files) rule.files.add(f);
       std::set<std::string> described;
       for (const std::string& line : after)
         if (!line.empty() && !descriptions::is_name_alone(line) &&
-            !descriptions::continues_entry(line))
+            !descriptions::continues_entry(line, rule))
           described.insert(descriptions::dos_name_key(descriptions::entry_name(line)));
       for (const std::string& line : after) {
         if (descriptions::is_name_alone(line)) {

@@ -49,8 +49,9 @@ std::string section(const std::string& area, const std::vector<std::string>& lin
   tags.slots[1] = "==";
   // The area list keeps one space after each name.
   std::string out = allfiles::area_banner(area + " ");
-  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
-  allfiles::Relayer relayer(comments, false);
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags);
+  allfiles::Relayer relayer(rule, false);
   for (const std::string& l : lines) {
     relayer.append(l, out);
     out += "\r\n";
@@ -193,7 +194,7 @@ TEST(BatchNewFiles, EdgeCases) {
        {{"NEW.ZIP", fresh}},
        {"new.zip small letters"}},
       {"a name that leads out of the directory names no file",
-       {"../QORMGR.DAT Outside", "NEW.ZIP New"},
+       {"OLD.ZIP Old", "../QORMGR.DAT Outside", "NEW.ZIP New"},
        {{"NEW.ZIP", fresh}},
        {"NEW.ZIP New"}},
       {"an area not marked for the list", {"NEW.ZIP New"}, {{"NEW.ZIP", fresh}}, {}, 'N'},

@@ -35,10 +35,11 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
   if (placement == 'E') lines.insert(lines.end(), file.begin(), file.end());
   lines.insert(lines.end(), names.begin(), names.end());
   if (placement != 'E') lines.insert(lines.end(), file.begin(), file.end());
+  const descriptions::EntryRule rule = fileops::reference::rule_of(names, tags);
   const char* leading = nullptr;
   for (const std::string& l : file)
     if (!l.empty()) {
-      if (fileops::reference::continues(l)) leading = l.data();
+      if (fileops::reference::continues(l, rule)) leading = l.data();
       break;
     }
   std::vector<std::string_view> listed_lines;
@@ -46,48 +47,32 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
     for (const std::string& n : names)
       if (line.data() == n.data()) listed_lines.push_back(line);
   const ListedNames listed(listed_lines);
-  clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, &listed);
+  const bool leading_first =
+      clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, rule, &listed);
   if (placement == 'A' && !holds_comment_line(lines, tags, false))
-    sort_blocks_by_name(lines, leading);
+    sort_blocks_by_name(lines, leading_first, rule);
   return {lines.begin(), lines.end()};
 }
 
 // Lines of descriptions files with many continuation lines: identical ones,
 // ones that begin others, ones led by a TAB, empty lines between.
 std::string random_file_line(std::mt19937& rng) {
-  static const std::vector<std::string> pieces = {"A.ZIP",
-                                                  "A.ZIP a",
-                                                  "A.ZIPPED",
-                                                  "B.ZIP b",
-                                                  "B.ZIP",
-                                                  "--- c",
-                                                  " Shareware",
-                                                  " Share",
-                                                  " ",
-                                                  "\tTAB",
-                                                  "\tTAB x",
-                                                  "",
-                                                  "README.",
-                                                  "README.TXT",
-                                                  "C.ZIP c",
-                                                  " more",
-                                                  " more x",
-                                                  "FILES.BAK",
-                                                  " FILES.BAK",
-                                                  std::string("A\0", 2),
-                                                  "a.zip",
-                                                  "a.zip small",
-                                                  "README",
-                                                  "b.zip\tb",
-                                                  "\"a.zip\" quoted"};
+  static const std::vector<std::string> pieces = {
+      "A.ZIP", "A.ZIP a", "A.ZIPPED", "B.ZIP b", "B.ZIP", "--- c", " Shareware", " Share", " ",
+      "\tTAB", "\tTAB x", "", "README.", "README.TXT", "C.ZIP c", " more", " more x", "FILES.BAK",
+      " FILES.BAK", std::string("A\0", 2), "a.zip", "a.zip small", "README", "b.zip\tb",
+      "\"a.zip\" quoted",
+      // loose lines, and entries in column two
+      "(c) 1994 Star", "|Version 2", "+more", "VGA, Sound.", "=====", "...and more",
+      "README the readme", "D the d", " D.ZIP two", "  a.zip two", " README"};
   return pieces[rng() % pieces.size()];
 }
 
 TEST(MergeBlocks, EqualTheBlockRulesPutPassByPassOnRandomLists) {
   std::mt19937 rng(20261225);
   const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({}), tags_of({" ", "A"})};
-  const std::vector<std::string> name_pool = {"A.ZIP", "B.ZIP", "C.ZIP",  "README.",
-                                              "D.ZIP", "a.zip", "README", "A.ZIPPED"};
+  const std::vector<std::string> name_pool = {"A.ZIP", "B.ZIP",  "C.ZIP",    "README.", "D.ZIP",
+                                              "a.zip", "README", "A.ZIPPED", "D."};
   for (int round = 0; round < 6000; ++round) {
     std::vector<std::string> names, file;
     for (std::size_t i = rng() % 4; i > 0; --i)
@@ -98,7 +83,9 @@ TEST(MergeBlocks, EqualTheBlockRulesPutPassByPassOnRandomLists) {
     const std::vector<std::string> traps = {"FILES.BAK", " FILES"};
     const std::vector<std::string> expected =
         literal::merged_blocks(names, file, placement, traps, tags, true);
-    ASSERT_EQ(merged(names, file, placement, traps, tags), expected) << "round " << round;
+    ASSERT_EQ(merged(names, file, placement, traps, tags), expected)
+        << "round " << round << ", names " << testing::PrintToString(names) << ", file "
+        << testing::PrintToString(file) << ", placement '" << placement << "'";
     ASSERT_EQ(literal::merged_blocks(names, file, placement, traps, tags, false), expected)
         << "round " << round;
   }
@@ -111,7 +98,8 @@ TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
     std::vector<std::string> file;
     for (std::size_t i = 1 + rng() % 30; i > 0; --i) file.push_back(random_file_line(rng));
     const std::vector<std::string> after = merged({}, file, 'A', {}, tags);
-    for (const fileops::reference::Block& b : fileops::reference::blocks_of_file(file)) {
+    const descriptions::EntryRule rule = fileops::reference::rule_of({}, tags);
+    for (const fileops::reference::Block& b : fileops::reference::blocks_of_file(file, rule)) {
       bool kept = std::search(after.begin(), after.end(), b.begin(), b.end()) != after.end();
       bool gone = std::find(after.begin(), after.end(), b[0]) == after.end() ||
                   fileops::reference::unlisted(b[0], {});
@@ -120,7 +108,8 @@ TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
       if (!kept && !gone) {
         const std::string text = fileops::reference::joined(b);
         bool covered = false;
-        for (const fileops::reference::Block& other : fileops::reference::blocks_of_file(after))
+        for (const fileops::reference::Block& other :
+             fileops::reference::blocks_of_file(after, rule))
           covered =
               covered || fileops::reference::begins_with(fileops::reference::joined(other), text);
         EXPECT_TRUE(covered) << "round " << round << ": scattered " << text;
@@ -132,20 +121,21 @@ TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
 TEST(MergeBlocks, AListWithoutContinuationLinesGivesWhatTheLineRulesGive) {
   std::mt19937 rng(11);
   const descriptions::TagList tags = tags_of({"---"});
+  const descriptions::EntryRule rule = fileops::reference::rule_of({}, tags);
   for (int round = 0; round < 2000; ++round) {
     std::vector<std::string> lines;
     for (std::size_t i = rng() % 14; i > 0; --i) {
       std::string l = random_file_line(rng);
-      if (!fileops::reference::continues(l)) lines.push_back(l);
+      if (!fileops::reference::continues(l, rule)) lines.push_back(l);
     }
     descriptions::LineStore store;
     store.lines.assign(lines.begin(), lines.end());
     Lines by_lines = store.lines;
-    clean_blocks(store, nullptr, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
+    clean_blocks(store, nullptr, traps_of({"FILES.BAK"}), "FILES.BBS", tags, rule);
     Lines& by_blocks = store.lines;
     clean(by_lines, traps_of({"FILES.BAK"}), "FILES.BBS", tags);
     ASSERT_EQ(by_blocks, by_lines) << "round " << round;
-    sort_blocks_by_name(by_blocks, nullptr);
+    sort_blocks_by_name(by_blocks, false, rule);
     sort_by_name(by_lines);
     ASSERT_EQ(by_blocks, by_lines) << "round " << round;
   }
@@ -189,6 +179,18 @@ TEST(SingleEntryMerge, PlacesTheMovedEntryWithItsLines) {
        {"M.ZIP m"},
        {"B.ZIP b", "M.ZIP m", "Z.ZIP z"},
        0},
+      {"a header of loose lines stays on top",
+       'B',
+       {"=== Files ===", "(c) 1994 BBS", "A.ZIP a"},
+       {"M.ZIP m"},
+       {"=== Files ===", "(c) 1994 BBS", "M.ZIP m", "A.ZIP a"},
+       2},
+      {"sorted: the header stays first, a loose line stays with its entry",
+       'A',
+       {"=== Files ===", "Z.ZIP z", "(c) 1994 Z Corp", "B.ZIP b"},
+       {"M.ZIP m"},
+       {"=== Files ===", "B.ZIP b", "M.ZIP m", "Z.ZIP z", "(c) 1994 Z Corp"},
+       1},
       {"a comment line keeps it unsorted",
        'A',
        {"--- Games", "Z.ZIP z"},
@@ -198,7 +200,8 @@ TEST(SingleEntryMerge, PlacesTheMovedEntryWithItsLines) {
   };
   for (const auto& c : cases) {
     SingleEntryLines placed =
-        single_entry_lines(c.destination, c.moved, config::placement_of(c.placement), tags);
+        single_entry_lines(c.destination, c.moved, config::placement_of(c.placement), tags,
+                           fileops::reference::rule_of({"M.ZIP"}, tags));
     EXPECT_EQ(placed.lines, c.after) << c.what;
     EXPECT_EQ(placed.moved_at, c.moved_at) << c.what;
   }

@@ -200,11 +200,18 @@ TEST(MergeOperation, CountsAddedEntriesAndRemovedLinesAsMultisets) {
        {"A a", "N.ZIP  line 1", " 2", " 3", " 4", " 5", " 6", " 7", " 8", " 9", " 10"},
        1,
        0},
+      // Loose lines of a description are no entries; a file of no extension is one.
+      {{"A.ZIP a"},
+       {"A.ZIP a", "N.ZIP n", "(c) 1994 Star Games", "VGA, Sound Blaster.", "README the readme"},
+       2,
+       0},
   };
+  descriptions::EntryRule rule;
+  rule.files.add("README");
   for (const Case& c : cases) {
     using Views = std::vector<std::string_view>;
     fileops::MergeCounts n = fileops::count_changes(Views(c.before.begin(), c.before.end()),
-                                                    Views(c.after.begin(), c.after.end()));
+                                                    Views(c.after.begin(), c.after.end()), rule);
     EXPECT_EQ(n.added, c.added);
     EXPECT_EQ(n.removed, c.removed);
   }

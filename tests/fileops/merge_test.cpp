@@ -294,7 +294,7 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
       // Every block of the file is in the result whole, its lines right under
       // its entry, unless the rules took it out whole.
       const std::vector<fileops::reference::Block> blocks =
-          fileops::reference::blocks_of_file(before);
+          fileops::reference::blocks_of_file(before, fileops::reference::rule_of({}, h.state.tags));
       for (const fileops::reference::Block& b : blocks) {
         const std::string text = fileops::reference::joined(b);
         bool described = false;
