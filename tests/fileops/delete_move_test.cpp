@@ -571,4 +571,73 @@ TEST(Move, AnEntryTravelsWithTheLinesThatContinueIt) {
   }
 }
 
+// Lines in column 1 that name no file continue the entry above them; in a
+// leading block, an indented line that names a file is that file's entry.
+TEST(Delete, LooseLinesAndColumnTwoEntriesBelongToTheirFiles) {
+  const std::vector<std::string> loose = {"GAME.ZIP A game", "(c) 1994 Star", "VGA, Sound.",
+                                          "OTHER.ZIP Another"};
+  const std::vector<std::string> column_two = {" Games of the month", " GAME.ZIP    A game",
+                                               "    more", " OTHER.ZIP   Another"};
+  const struct {
+    const char* what;
+    std::vector<std::string> games;
+    std::string keys;
+    std::vector<std::string> after;
+    bool file_deleted;
+  } cases[] = {
+      {"an entry takes its loose lines", loose, "1\nN\nY\n", {"OTHER.ZIP Another"}, false},
+      {"a loose line alone, at its one question",
+       loose,
+       "2\nY\n",
+       {"GAME.ZIP A game", "VGA, Sound.", "OTHER.ZIP Another"},
+       false},
+      {"an entry in column two: its file and its block",
+       column_two,
+       "2\nY\n",
+       {" Games of the month", " OTHER.ZIP   Another"},
+       true},
+      {"the header line above it: that line alone",
+       column_two,
+       "1\nY\n",
+       {" GAME.ZIP    A game", "    more", " OTHER.ZIP   Another"},
+       false},
+  };
+  for (const auto& c : cases) {
+    Harness h("2\n" + c.keys + "\n\n");
+    TwoAreas a;
+    a.games = c.games;
+    a.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.after)) << c.what;
+    EXPECT_EQ(exists(h.board / "GAMES/GAME.ZIP"), !c.file_deleted) << c.what;
+  }
+}
+
+TEST(Move, LooseLinesAndColumnTwoEntriesTravelWithTheirFiles) {
+  const struct {
+    const char* what;
+    std::vector<std::string> games;
+    std::vector<std::string> games_after, utils_after;
+  } cases[] = {
+      {"chosen on a loose line, the entry moves with its lines",
+       {"GAME.ZIP A game", "(c) 1994 Star", "OTHER.ZIP Another"},
+       {"OTHER.ZIP Another"},
+       {"GAME.ZIP A game", "(c) 1994 Star", "TOOL.ZIP A tool"}},
+      {"an entry in column two goes into column one of the other area",
+       {" Games of the month", " GAME.ZIP    A game", "    more", " OTHER.ZIP   Another"},
+       {" Games of the month", " OTHER.ZIP   Another"},
+       {"GAME.ZIP    A game", "    more", "TOOL.ZIP A tool"}},
+  };
+  for (const auto& c : cases) {
+    Harness h("5\n2\n2\nY\n");
+    TwoAreas a;
+    a.games = c.games;
+    a.write(h);
+    h.run();
+    EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.games_after)) << c.what;
+    EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf(c.utils_after)) << c.what;
+    EXPECT_TRUE(exists(h.board / "UTILS/GAME.ZIP")) << c.what;
+  }
+}
+
 }  // namespace
