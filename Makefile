@@ -10,7 +10,7 @@ PREFIX     ?= /usr/local
 # What the three programs need to build, and what only the tests, the fuzzers
 # and the packaging need on top of it.
 DEMO_PACKAGES := build-essential cmake ninja-build libncurses-dev libarchive-dev pkgconf zlib1g-dev
-TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch time lintian arj dosbox chromium chromium-driver python3-selenium python3-html5lib systemd
+TEST_PACKAGES := libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev groff-base dpkg-dev patch time lintian arj dosbox chromium chromium-driver python3-selenium python3-html5lib systemd clamav p7zip-full zip
 PACKAGE_PACKAGES := dpkg-dev
 PROGRAMS   := qormgr qormgrsu qorcmd
 WERROR     := $(if $(CI),-DQOR_WERROR=ON,)

@@ -191,4 +191,30 @@ Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_by
   return Outcome::Described;
 }
 
+Outcome test_entries(const ReadAt& read_at, const Deadline& deadline,
+                     std::size_t max_entry_bytes, std::string& failed_entry) {
+  Header h;
+  if (const HeaderRead read = read_header(read_at, 0, deadline, h);
+      read != HeaderRead::Read || h.bytes.empty())
+    return read == HeaderRead::TooSlow ? Outcome::TooSlow : Outcome::Damaged;
+  std::uint64_t at = h.end;
+  std::string raw;
+  for (;;) {
+    if (deadline.passed()) return Outcome::TooSlow;
+    if (const HeaderRead read = read_header(read_at, at, deadline, h); read != HeaderRead::Read)
+      return read == HeaderRead::TooSlow ? Outcome::TooSlow : Outcome::Damaged;
+    if (h.bytes.empty()) return Outcome::Described;
+    LocalHeader local;
+    if (!parse_local(h, local)) return Outcome::Damaged;
+    if (local.file_type == kBinaryFile || local.file_type == kTextFile) {
+      const Outcome o = read_entry(read_at, local.entry, max_entry_bytes, deadline, raw);
+      if (o != Outcome::Described) {
+        failed_entry = std::string(local.name);
+        return o;
+      }
+    }
+    at = local.entry.data_offset + local.entry.packed_size;
+  }
+}
+
 }  // namespace archives::arj

@@ -54,4 +54,11 @@ Listing list_description_entries(const ReadAt& read_at, const Deadline& deadline
 Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_bytes,
                    const Deadline& deadline, std::string& raw);
 
+// Every entry of the archive read through and checked against its CRC, as
+// a test of the whole archive: Described when all are sound, else the
+// outcome of the first that is not (Damaged, with its name in
+// `failed_entry`; Encrypted, TooLarge past max_entry_bytes, TooSlow).
+Outcome test_entries(const ReadAt& read_at, const Deadline& deadline,
+                     std::size_t max_entry_bytes, std::string& failed_entry);
+
 }  // namespace archives::arj
