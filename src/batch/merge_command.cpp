@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
+#include "fileops/arrival_checks.h"
 
 #include <new>
 #include <optional>
@@ -71,8 +72,12 @@ fileops::MergeRun::DryRun dry_run_in(const ScratchDir& scratch, const std::strin
 }
 
 // The stages of one merge of the area, up to the list that is to be written.
+// The arrival checks of the new files, run once the renames are made: the
+// names the merge is to leave out.
+using ArrivalStep = std::function<std::vector<std::string>()>;
+
 void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::MergeOptions how,
-                Stage& stage, const RenameLines* renames) {
+                Stage& stage, const RenameLines* renames, const ArrivalStep& check_arrivals) {
   // An area whose list directory is missing is skipped (or the directory
   // made) before anything is written in its folders.
   const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
@@ -85,6 +90,7 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(mb, how);
   if (renames && !run.dry()) too_new = rename_before_merge(mb, *renames, how);
+  const std::vector<std::string> left_out = check_arrivals();
   // A run without a screen has no recovery to come back to the listing: an
   // area it gives up on keeps nothing of the run.
   try {
@@ -93,6 +99,7 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
         fileops::hold_back_too_new(names.lines, too_new);
       else if (renames)
         plan_before_dry_merge(mb, *renames, names, !own_interpreter(), how);
+      fileops::hold_back_too_new(names.lines, left_out);
     });
     stage = Stage::Gather;
     if (run.dry() && !directory_at(list_dir))
@@ -109,7 +116,10 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
 class AreaMerge {
  public:
   AreaMerge(const Board& board, int number, const MergeRequest& options, const Reporter& report)
-      : area_(board.areas[number]),
+      : board_(board),
+        number_(number),
+        arrivals_(fileops::ArrivalSettings::of(board.settings)),
+        area_(board.areas[number]),
         mb_{area_, board.cfg.base_path, board.traps, board.tags},
         options_(options),
         how_{options.diz.value_or(board.settings.diz_descriptions),
@@ -121,6 +131,9 @@ class AreaMerge {
         rename_lines_{label_, report},
         give_dos_names_(options.dos_names.value_or(board.settings.give_dos_names)),
         descriptions_dos_(config::descriptions_file_path(area_, board.cfg.base_path)) {}
+
+  // Whether every new file passed the board's checks (none was held).
+  bool all_passed() const { return all_passed_; }
 
   // True when the area was merged.
   bool run() {
@@ -169,7 +182,7 @@ class AreaMerge {
         options_.dry_run ? fileops::MergeRun(dry_run_in(
                                scratch, config::files_directory_path(mb_.area, mb_.base_path)))
                          : fileops::MergeRun();
-    run_stages(run, mb_, how_, stage, renames);
+    run_stages(run, mb_, how_, stage, renames, [&] { return check_arrivals(); });
     stage = Stage::Write;
     // The bytes the merged list is written as, made by the writer itself.
     const std::string written = scratch.file("merged");
@@ -189,6 +202,31 @@ class AreaMerge {
     fileops::remove_rename_journal(mb_);
     report_notes(run.order());
     report_.result(label_ + ": " + summary(run.order(), counts, changed, false));
+  }
+
+  // The board's checks of the area's new files; a file that fails is held
+  // (in a dry run, only told of). The names the merge leaves out.
+  std::vector<std::string> check_arrivals() {
+    if (!arrivals_.any()) return {};
+    std::optional<fileops::HoldFolder> hold;
+    if (!options_.dry_run) hold = fileops::hold_folder(board_.settings.hold_dir, mb_.base_path);
+    const fileops::ArrivalReport found =
+        fileops::check_arrivals(mb_, {board_.areas, number_}, arrivals_, hold ? &*hold : nullptr);
+    for (const fileops::HeldUpload& h : found.held) {
+      if (options_.dry_run) {
+        report_.result(label_ + ": " + h.name + ": would be held: " + h.reason);
+      } else {
+        report_.problem(label_ + ": " + h.name + ": held: " + h.reason +
+                        (h.held_as.empty() ? "" : " (" + hold->dos_dir + h.held_as + ")"));
+      }
+      all_passed_ = false;
+    }
+    for (const fileops::HeldUpload& h : found.unmoved) {
+      report_.problem(label_ + ": " + h.name + ": not listed: " + h.reason);
+      all_passed_ = false;
+    }
+    for (const auto& [name, note] : found.notes) report_.result(label_ + ": " + name + ": " + note);
+    return found.left_out();
   }
 
   // Why each new file that could have been described was not, and each new
@@ -237,6 +275,10 @@ class AreaMerge {
     return false;
   }
 
+  const Board& board_;
+  int number_;
+  fileops::ArrivalSettings arrivals_;
+  bool all_passed_ = true;
   const config::Area& area_;
   fileops::MergeBoard mb_;
   const MergeRequest& options_;
@@ -255,7 +297,8 @@ int merge_areas(const Board& board, const std::vector<int>& areas, const MergeRe
   bool all_done = true;
   for (int number : areas) {
     report.step("merging " + area_label(board.areas[number]));
-    all_done = AreaMerge(board, number, options, report).run() && all_done;
+    AreaMerge merge(board, number, options, report);
+    all_done = merge.run() && merge.all_passed() && all_done;
   }
   return all_done ? 0 : 1;
 }

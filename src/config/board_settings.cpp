@@ -28,6 +28,10 @@ constexpr std::string_view kCodePageKey = "code_page";
 constexpr std::string_view kPurgeKeepKey = "purge_keep";
 constexpr std::string_view kWebBaseKey = "web_base_url";
 constexpr std::string_view kWebAreaKey = "web_area_url.";  // and the area's number
+constexpr std::string_view kArrivalKey = "arrival_checks";
+constexpr std::string_view kScanKey = "scan_command";
+constexpr std::string_view kHoldKey = "hold_dir";
+constexpr std::string_view kScanSecondsKey = "scan_seconds";
 
 // The words of a list setting, "1, CD-ROM, 7": trimmed, empty ones dropped.
 std::vector<std::string> list_words(std::string_view value) {
@@ -92,7 +96,11 @@ std::vector<std::pair<std::string_view, std::string>> setting_values(const Board
           {kDosNamesKey, s.give_dos_names ? "rename" : "keep"},
           {kDaysKey, std::to_string(s.new_files_days)},
           {kCodePageKey, s.code_page},
-          {kPurgeKeepKey, joined_words(s.purge_keep)}};
+          {kPurgeKeepKey, joined_words(s.purge_keep)},
+          {kArrivalKey, arrival_checks_words(s)},
+          {kScanKey, s.scan_command},
+          {kScanSecondsKey, std::to_string(s.scan_seconds)},
+          {kHoldKey, s.hold_dir}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -133,6 +141,34 @@ std::optional<int> days_value(std::string_view text) {
   return n;
 }
 
+std::string arrival_checks_words(const BoardSettings& settings) {
+  std::vector<std::string> words;
+  if (settings.check_integrity) words.emplace_back("integrity");
+  if (settings.check_scan) words.emplace_back("scan");
+  if (settings.check_dupes) words.emplace_back("dupes");
+  return joined_words(words);
+}
+
+bool set_arrival_checks(BoardSettings& settings, std::string_view words) {
+  bool integrity = false, scan = false, dupes = false, all_known = true;
+  for (const std::string& w : list_words(platform::lower_ascii(words))) {
+    if (w == "integrity")
+      integrity = true;
+    else if (w == "scan")
+      scan = true;
+    else if (w == "dupes")
+      dupes = true;
+    else
+      all_known = false;
+  }
+  settings.check_integrity = integrity, settings.check_scan = scan, settings.check_dupes = dupes;
+  return all_known;
+}
+
+bool any_arrival_check(const BoardSettings& settings) {
+  return settings.check_integrity || settings.check_scan || settings.check_dupes;
+}
+
 BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
   BoardSettings settings;
   bool went_on = false;
@@ -162,6 +198,14 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
         settings.web_area_urls[*n] = kv->raw;
     } else if (kv->key == kPurgeKeepKey) {
       settings.purge_keep = list_words(kv->value);
+    } else if (kv->key == kArrivalKey) {
+      set_arrival_checks(settings, kv->value);
+    } else if (kv->key == kScanKey) {
+      settings.scan_command = kv->raw;
+    } else if (kv->key == kScanSecondsKey) {
+      if (auto v = days_value(kv->value); v && *v >= 1) settings.scan_seconds = *v;
+    } else if (kv->key == kHoldKey) {
+      if (!kv->raw.empty()) settings.hold_dir = kv->raw;
     } else if (kv->key == kCodePageKey) {
       const std::string name = platform::upper_ascii(kv->value);
       if (platform::is_single_byte_code_page(name)) settings.code_page = name;

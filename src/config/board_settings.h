@@ -24,6 +24,8 @@ enum class DizLayout { Joined, Lines };
 std::string_view diz_layout_word(DizLayout layout);
 std::optional<DizLayout> diz_layout_named(std::string_view word);
 inline constexpr int kDefaultNewFilesDays = 7;
+inline constexpr int kDefaultScanSeconds = 300;
+inline constexpr std::string_view kDefaultHoldDir = "HOLD\\";
 inline constexpr int kMostNewFilesDays = 3650;
 
 // A number of days from 0 to kMostNewFilesDays in decimal digits, or nothing.
@@ -47,8 +49,28 @@ struct BoardSettings {
   std::string web_base_url;
   std::map<int, std::string> web_area_urls;
 
+  // What a merge checks of each new file before it is listed; a file that
+  // fails is moved into the hold folder (arrival_checks=integrity,scan,dupes).
+  bool check_integrity = false;  // archives read through, every CRC checked
+  bool check_scan = false;       // scan_command finds nothing
+  bool check_dupes = false;      // no file of the board has its bytes, no area lists its name
+  // The virus scanner and its arguments, "{}" standing for the file's host
+  // path, as written (clamscan --no-summary {}).
+  std::string scan_command;
+  // How long the scanner may take for one file before it counts as failed.
+  int scan_seconds = kDefaultScanSeconds;
+  // Where held files go: a DOS path, like the areas' (default HOLD\ in the
+  // board's folder).
+  std::string hold_dir = std::string(kDefaultHoldDir);
   std::vector<std::string> lines;  // the file as it was read
 };
+
+// The checks as arrival_checks= writes them: "integrity,scan,dupes", those set.
+std::string arrival_checks_words(const BoardSettings& settings);
+// Sets the checks from such words (in any case): those it names, and false
+// when a word is none of the three (a check misspelt is no check set).
+bool set_arrival_checks(BoardSettings& settings, std::string_view words);
+bool any_arrival_check(const BoardSettings& settings);
 
 // Reads the file at host_path; a missing file gives the defaults. Throws
 // DosError when it exists but cannot be read. Only the file's first 64 KiB

@@ -3,11 +3,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -173,6 +175,61 @@ int run_capturing_output(const std::vector<std::string>& argv,
   }
   ::close(out[0]);
   return wait_for(pid);
+}
+
+TimedRun run_with_time_limit(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                             std::size_t max_output) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) throw_errno(errno, argv.empty() ? "" : argv[0]);
+  pid_t pid;
+  try {
+    pid = spawn(argv, out[1]);
+  } catch (...) {
+    ::close(out[0]);
+    ::close(out[1]);
+    throw;
+  }
+  ::close(out[1]);
+  TimedRun run;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  char buf[4096];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      run.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    pollfd p{out[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) continue;
+    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    const std::size_t room = max_output - std::min(max_output, run.output.size());
+    run.output.append(buf, std::min(room, static_cast<std::size_t>(n)));
+  }
+  ::close(out[0]);
+  // A child that closed its output may still run: it has the time left too.
+  int status = 0;
+  while (!run.timed_out) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return run;
+    }
+    if (done < 0 && errno != EINTR) return run;
+    if (std::chrono::steady_clock::now() >= end) {
+      run.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    ::usleep(10000);
+  }
+  run.status = wait_for(pid);
+  return run;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // Starting other programs: in place of the manager (the setup program, the
 // companion program), or as a child that the manager waits for.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,5 +31,15 @@ int run_inheriting_terminal(const std::vector<std::string>& argv);
 // arrive; returns its exit status. Throws DosError when it cannot be started.
 int run_capturing_output(const std::vector<std::string>& argv,
                          const std::function<void(const std::string&)>& sink);
+
+// A child run with a time limit, its standard output and error kept.
+struct TimedRun {
+  bool timed_out = false;  // killed at the limit
+  int status = 0;          // the exit status (or 128 + signal)
+  std::string output;      // the first bytes it wrote (up to the run's bound)
+};
+// Throws DosError when the program cannot be started.
+TimedRun run_with_time_limit(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
+                             std::size_t max_output = 64 * 1024);
 
 }  // namespace platform

@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileops/arrival_checks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "descriptions/blocks.h"
+#include "descriptions/dos_name_key.h"
+#include "descriptions/line_store.h"
+#include "fileops/area_entry_rule.h"
+#include "fileops/dos_renames.h"
+#include "fileops/merge_rules.h"
+#include "platform/dos_error.h"
+#include "platform/dos_names.h"
+#include "platform/dos_path.h"
+#include "platform/file_io.h"
+#include "platform/program.h"
+#include "platform/sha256.h"
+
+namespace fileops {
+
+namespace {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+// The DOS names (as dos_name_key makes them) that the entries of an area's
+// descriptions file give, column-two entries of its leading block included.
+std::unordered_set<std::string> entry_keys(const config::Area& area, const std::string& base_path,
+                                           const descriptions::TagList& tags) {
+  std::unordered_set<std::string> keys;
+  descriptions::LineStore store;
+  try {
+    const std::string host = platform::resolve(config::descriptions_file_path(area, base_path));
+    if (!platform::file_is_there(host)) return keys;
+    store.append_file(host);
+  } catch (const platform::DosError&) {
+    return keys;
+  }
+  const descriptions::EntryRule rule = area_entry_rule(area, base_path, tags);
+  bool leading = true;
+  for (std::string_view line : store.lines) {
+    if (line.empty()) continue;
+    std::string_view name;
+    if (!descriptions::continues_entry(line, rule)) {
+      leading = false;
+      if (!rule.comments.begins(line)) name = descriptions::entry_name(line);
+    } else if (leading) {
+      name = descriptions::column_two_name(line, rule);
+    }
+    if (!name.empty()) keys.insert(descriptions::dos_name_key(name));
+  }
+  return keys;
+}
+
+std::optional<Digest> digest_of(const std::string& host_path) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  platform::Sha256 h;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    h.update(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+  }
+  ::close(fd);
+  return h.finish();
+}
+
+struct NewFile {
+  std::string listed;  // as the listing gives it
+  std::string host_path;
+  off_t size = 0;
+};
+
+std::string integrity_finding(const ArrivalSettings& settings, const NewFile& file,
+                              archives::Clock::time_point merge_end, ArrivalReport& report) {
+  archives::TestLimits limits = settings.archive_limits;
+  limits.merge_end = std::min(limits.merge_end, merge_end);
+  const archives::ArchiveTest t = archives::test_archive(file.host_path, limits);
+  switch (t.result) {
+    case archives::ArchiveTest::Result::Damaged:
+      return "damaged archive: " + t.detail;
+    case archives::ArchiveTest::Result::NotTested:
+      report.notes.emplace_back(file.listed, "not tested: " + t.detail);
+      break;
+    case archives::ArchiveTest::Result::Sound:
+    case archives::ArchiveTest::Result::NotAnArchive:
+      break;
+  }
+  return {};
+}
+
+// The bytes of the board's files, looked at only for the sizes of new files.
+class BoardBytes {
+ public:
+  BoardBytes(const BoardAreas& areas, const MergeBoard& board, const std::vector<NewFile>& files) {
+    for (const NewFile& f : files) sizes_.insert(f.size);
+    // Each files directory once, even when areas share one.
+    std::unordered_set<std::string> seen;
+    for (int n = 1; n <= areas.areas.count(); ++n) {
+      const config::Area& area = areas.areas[n];
+      std::string dos, host;
+      try {
+        dos = config::files_directory_path(area, board.base_path);
+        host = platform::resolve(dos);
+      } catch (const platform::DosError&) {
+        continue;
+      }
+      if (!seen.insert(host).second) continue;
+      platform::visit_dos_view(host, [&](const platform::DosEntry& e) {
+        if (e.is_directory) return;
+        const std::string path = host + "/" + e.host_name;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+        if (sizes_.count(st.st_size))
+          candidates_.push_back({path, dos + listed_name(e.dos), st.st_size, std::nullopt});
+      });
+    }
+  }
+
+  // The DOS path of a file of the board with the new file's bytes: one
+  // listed, or a new one checked before it and not held (of two new copies
+  // the first stays).
+  std::string same_bytes(const NewFile& file, const std::vector<std::string>& not_yet,
+                         const std::vector<std::string>& held_paths) {
+    std::optional<Digest> own;
+    auto among = [](const std::vector<std::string>& paths, const std::string& p) {
+      return std::find(paths.begin(), paths.end(), p) != paths.end();
+    };
+    for (Candidate& c : candidates_) {
+      if (c.size != file.size || c.host_path == file.host_path) continue;
+      if (among(held_paths, c.host_path) || among(not_yet, c.host_path)) continue;
+      if (!own) own = digest_of(file.host_path);
+      if (!c.digest) c.digest = digest_of(c.host_path);
+      if (own && c.digest && *own == *c.digest) return c.dos_path;
+    }
+    return {};
+  }
+
+ private:
+  struct Candidate {
+    std::string host_path;
+    std::string dos_path;
+    off_t size;
+    std::optional<Digest> digest;
+  };
+  std::unordered_set<off_t> sizes_;
+  std::vector<Candidate> candidates_;
+};
+
+// The names that other areas list, by DOS name, with the first area's name.
+std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& areas,
+                                                             const MergeBoard& board) {
+  std::unordered_map<std::string, std::string> named;
+  const std::string own =
+      config::descriptions_file_path(areas.areas[areas.number], board.base_path);
+  for (int n = 1; n <= areas.areas.count(); ++n) {
+    const config::Area& area = areas.areas[n];
+    if (n == areas.number || config::descriptions_file_path(area, board.base_path) == own) continue;
+    for (const std::string& key : entry_keys(area, board.base_path, board.tags))
+      named.emplace(key, area.name);
+  }
+  return named;
+}
+
+std::string trimmed_name(std::string name) {
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+}  // namespace
+
+ArrivalSettings ArrivalSettings::of(const config::BoardSettings& board) {
+  ArrivalSettings s;
+  s.integrity = board.check_integrity;
+  s.scan = board.check_scan;
+  s.dupes = board.check_dupes;
+  s.scan_command = board.scan_command;
+  s.scan_time = std::chrono::seconds(board.scan_seconds);
+  return s;
+}
+
+std::vector<std::string> ArrivalReport::left_out() const {
+  std::vector<std::string> names = waiting;
+  for (const HeldUpload& h : held) names.push_back(h.name);
+  for (const HeldUpload& h : unmoved) names.push_back(h.name);
+  return names;
+}
+
+std::vector<std::string> scan_words(const std::string& command, const std::string& host_path) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (char c : command) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  bool placed = false;
+  for (std::string& w : words)
+    for (std::size_t at; (at = w.find("{}")) != std::string::npos; placed = true)
+      w.replace(at, 2, host_path);
+  if (!placed && !words.empty()) words.push_back(host_path);
+  return words;
+}
+
+std::string scan_finding(const ArrivalSettings& settings, const std::string& host_path) {
+  const std::vector<std::string> words = scan_words(settings.scan_command, host_path);
+  if (words.empty()) return "not scanned: no scan_command is set";
+  platform::TimedRun run;
+  try {
+    run = platform::run_with_time_limit(words, settings.scan_time);
+  } catch (const platform::DosError& e) {
+    return "not scanned: cannot start " + words.front() + ": " + e.what();
+  }
+  std::string first = run.output.substr(0, run.output.find('\n'));
+  if (!first.empty() && first.back() == '\r') first.pop_back();
+  if (run.timed_out)
+    return "not scanned: the scanner took longer than " +
+           std::to_string(settings.scan_time.count() / 1000) + " s";
+  if (run.status == 0) return {};
+  if (run.status == 1) {
+    // ClamAV's line: "PATH: SIGNATURE FOUND".
+    if (first.rfind(host_path + ": ", 0) == 0) first.erase(0, host_path.size() + 2);
+    if (first.size() > 6 && first.compare(first.size() - 6, 6, " FOUND") == 0)
+      first.resize(first.size() - 6);
+    return "found: " + (first.empty() ? std::string("(the scanner named nothing)") : first);
+  }
+  return "not scanned: the scanner ended with status " + std::to_string(run.status) +
+         (first.empty() ? std::string() : " (" + first + ")");
+}
+
+ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
+                             const ArrivalSettings& settings, const HoldFolder* hold,
+                             std::time_t now) {
+  ArrivalReport report;
+  if (!settings.any()) return report;
+  const std::string files_dos = config::files_directory_path(board.area, board.base_path);
+  const std::string files_host = platform::resolve(files_dos);
+  const std::unordered_set<std::string> listed =
+      entry_keys(board.area, board.base_path, board.tags);
+  const descriptions::LineStarts own = unlisted_starts(board.traps, board.area.list_file_name);
+  std::vector<NewFile> files;
+  platform::visit_dos_view(files_host, [&](const platform::DosEntry& e) {
+    if (e.is_directory) return;
+    const std::string name = listed_name(e.dos);
+    if (own.begins(name) || listed.count(descriptions::dos_name_key(name))) return;
+    const std::string path = files_host + "/" + e.host_name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (now - st.st_mtime < kSettleSeconds) {
+      report.waiting.push_back(name);
+      return;
+    }
+    files.push_back({name, path, st.st_size});
+  });
+  if (files.empty()) return report;
+
+  const auto merge_end = archives::Clock::now() + settings.merge_time;
+  std::optional<BoardBytes> bytes;
+  std::unordered_map<std::string, std::string> elsewhere;
+  if (settings.dupes) {
+    bytes.emplace(areas, board, files);
+    elsewhere = names_elsewhere(areas, board);
+  }
+  std::vector<std::string> held_paths, not_yet;
+  for (const NewFile& f : files) not_yet.push_back(f.host_path);
+  const std::string from = trimmed_name(board.area.name);
+  for (const NewFile& f : files) {
+    not_yet.erase(std::find(not_yet.begin(), not_yet.end(), f.host_path));
+    std::string reason;
+    if (settings.integrity) reason = integrity_finding(settings, f, merge_end, report);
+    if (reason.empty() && settings.scan) reason = scan_finding(settings, f.host_path);
+    if (reason.empty() && settings.dupes) {
+      if (auto it = elsewhere.find(descriptions::dos_name_key(f.listed)); it != elsewhere.end())
+        reason = "name listed in " + trimmed_name(it->second);
+    }
+    if (reason.empty() && settings.dupes) {
+      const std::string same = bytes->same_bytes(f, not_yet, held_paths);
+      if (!same.empty()) reason = "same bytes as " + same;
+    }
+    if (reason.empty()) continue;
+    HeldUpload held{f.listed, reason, {}};
+    if (!hold) {
+      report.held.push_back(held);
+      held_paths.push_back(f.host_path);
+      continue;
+    }
+    try {
+      held.held_as = hold_file(*hold, f.host_path, from, reason, now);
+      report.held.push_back(held);
+    } catch (const platform::DosError& e) {
+      held.reason += " (not moved into " + hold->dos_dir + ": " + e.what() + ")";
+      report.unmoved.push_back(held);
+    }
+    held_paths.push_back(f.host_path);
+  }
+  return report;
+}
+
+}  // namespace fileops

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fileops/hold_folder.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "config/area_list.h"
+#include "descriptions/descriptions_file.h"
+#include "descriptions/line_store.h"
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
+#include "platform/file_io.h"
+#include "platform/sha256.h"
+#include "platform/text_file.h"
+
+namespace fileops {
+
+namespace {
+
+constexpr const char* kCopyName = ".qormgr-hold.tmp";
+
+std::string base_name(const std::string& host_path) {
+  const std::size_t slash = host_path.find_last_of('/');
+  return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+}
+
+// The n-th name of the manager's own: H and seven digits, the file's extension.
+std::string own_name(const std::string& name, int n) {
+  std::string ext;
+  if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+    ext = name.substr(dot + 1, 3);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "H%07d", n);
+  return ext.empty() ? std::string(digits) : std::string(digits) + "." + ext;
+}
+
+// Renames without ever replacing a file; the errno, or 0.
+int rename_no_replace(const std::string& from, const std::string& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                          : errno;
+}
+
+std::array<std::uint8_t, 32> hash_of(const std::string& host_path) {
+  const int fd = platform::open_regular(host_path, O_RDONLY);
+  platform::Sha256 h;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      platform::throw_errno(err, host_path);
+    }
+    if (n == 0) break;
+    h.update(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+  }
+  ::close(fd);
+  return h.finish();
+}
+
+// A copy of the file in the hold folder, under kCopyName, on disk and checked
+// against the file byte for byte.
+std::string checked_copy(const std::string& host_path, const std::string& dir) {
+  const std::string copy = dir + "/" + kCopyName;
+  ::unlink(copy.c_str());  // a leftover of a run that was stopped
+  std::error_code ec;
+  std::filesystem::copy_file(host_path, copy, ec);
+  if (ec) {
+    ::unlink(copy.c_str());
+    platform::throw_errno(ec.value(), copy);
+  }
+  const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced || hash_of(copy) != hash_of(host_path)) {
+    ::unlink(copy.c_str());
+    throw platform::DosError(platform::code::kDeviceIo, copy);
+  }
+  return copy;
+}
+
+void add_entry(const HoldFolder& hold, const std::string& line) {
+  const std::string host = hold.host_dir + "/FILES.BBS";
+  descriptions::LineStore store;
+  platform::LineEnds ends = platform::LineEnds::CrLf;
+  platform::FileIdentity read_from;
+  if (platform::file_is_there(host)) {
+    read_from = platform::identity_of(host);
+    ends = store.append_file(host);
+  }
+  store.append(line);
+  descriptions::write_descriptions(host, store.lines, ends, read_from);
+}
+
+}  // namespace
+
+HoldFolder hold_folder(const std::string& hold_dir, const std::string& base_path) {
+  std::string dos = hold_dir.empty() ? std::string("HOLD\\") : hold_dir;
+  if (dos.back() != '\\') dos += '\\';
+  const std::string full = config::full_path(dos, base_path);
+  std::string host = platform::resolve(full);
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return {full, host};
+}
+
+std::string held_entry(const std::string& name, std::time_t when, const std::string& from,
+                       const std::string& reason) {
+  std::tm day{};
+  ::localtime_r(&when, &day);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+  return name + " held " + date + " from " + from + ": " + reason;
+}
+
+std::string hold_file(const HoldFolder& hold, const std::string& host_path, const std::string& from,
+                      const std::string& reason, std::time_t now) {
+  std::error_code ec;
+  std::filesystem::create_directories(hold.host_dir, ec);
+  if (ec) platform::throw_errno(ec.value(), hold.dos_dir);
+  const std::string name = base_name(host_path);
+  std::string copy;  // set once the file had to be copied across file systems
+  std::string placed;
+  for (int n = 0; n < 10000000 && placed.empty(); ++n) {
+    const std::string candidate = n == 0 ? name : own_name(name, n);
+    const std::string to = hold.host_dir + "/" + candidate;
+    int err = rename_no_replace(copy.empty() ? host_path : copy, to);
+    if (err == EXDEV && copy.empty()) {
+      copy = checked_copy(host_path, hold.host_dir);
+      err = rename_no_replace(copy, to);
+    }
+    if (err == 0) {
+      placed = candidate;
+    } else if (err != EEXIST) {
+      if (!copy.empty()) ::unlink(copy.c_str());
+      platform::throw_errno(err, host_path);
+    }
+  }
+  if (placed.empty()) throw platform::DosError(platform::code::kAccessError, hold.dos_dir);
+  if (!copy.empty() && ::unlink(host_path.c_str()) != 0) {
+    // The upload stays where it arrived: its copy goes again.
+    const int err = errno;
+    ::unlink((hold.host_dir + "/" + placed).c_str());
+    platform::throw_errno(err, host_path);
+  }
+  add_entry(hold, held_entry(placed, now, from, reason));
+  return placed;
+}
+
+}  // namespace fileops

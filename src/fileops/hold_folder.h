@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The hold folder: files that arrived and were not listed (a damaged
+// archive, a virus found, a duplicate, a file echo's refused file), kept with
+// the reason in the folder's own descriptions file, never deleted. The sysop
+// may make it an area and move a file back with option 5.
+
+#include <ctime>
+#include <string>
+
+namespace fileops {
+
+struct HoldFolder {
+  std::string dos_dir;   // as the settings give it: "HOLD\"
+  std::string host_dir;  // where it is on the host
+};
+
+// The board's hold folder: hold_dir, a DOS path like an area's (a relative
+// one in the board's base path). Throws DosError when its drive is not mapped.
+HoldFolder hold_folder(const std::string& hold_dir, const std::string& base_path);
+
+// The line the hold folder's FILES.BBS gets for a held file.
+std::string held_entry(const std::string& name, std::time_t when, const std::string& from,
+                       const std::string& reason);
+
+// Moves the file at host_path into the hold folder (made when first needed)
+// under its own name or, when that is taken, a free name of the manager's
+// (H0000001.ZIP and on, the extension kept), never replacing a file; then
+// its entry ("NAME held DATE from FROM: REASON") is added to the folder's
+// FILES.BBS. A rename where the folder is on the same file system, else a
+// copy that is checked byte for byte before the file leaves its place: at
+// every moment the file is in one of the two places, whole. Returns the
+// name it has there. Throws DosError when it cannot be moved (it then stays
+// where it was).
+std::string hold_file(const HoldFolder& hold, const std::string& host_path, const std::string& from,
+                      const std::string& reason, std::time_t now = std::time(nullptr));
+
+}  // namespace fileops
