@@ -2,6 +2,7 @@
 #include "fileops/merge.h"
 
 #include "fileops/area_entry_rule.h"
+#include "fileops/arrival_checks.h"
 
 #include "descriptions/descriptions_file.h"
 #include "dos/interpreter.h"
@@ -31,8 +32,9 @@ void comment_line_refusal(session::State& st) {
 constexpr std::size_t kNotesPerPage = 15;
 
 // True when a note was shown: the screen then waits for Enter before it goes.
-bool show_notes(screen::Console& con, const MergeOrder& order) {
-  std::vector<std::string> notes;
+bool show_notes(screen::Console& con, const MergeOrder& order,
+                const std::vector<std::string>& arrival_notes) {
+  std::vector<std::string> notes = arrival_notes;
   for (const NameDescription& d : order.descriptions) notes.push_back(note_line(d));
   // A new file under the manager's alias is no file a DOS program finds.
   for (const AliasedName& a : order.aliased) {
@@ -51,6 +53,38 @@ bool show_notes(screen::Console& con, const MergeOrder& order) {
     ++shown;
   }
   return shown > 0;
+}
+
+// A note of the checks cut to the screen's width.
+std::string fitted(std::string line) {
+  constexpr std::size_t kWidest = 79;
+  if (line.size() > kWidest) line = line.substr(0, kWidest - 3) + "...";
+  return line;
+}
+
+// The board's checks of the area's new files before the listing: a file that
+// fails goes into the hold folder. The names the merge leaves out.
+std::vector<std::string> check_new_files(session::State& st, const MergeBoard& board,
+                                         MergeRun& run) {
+  run.set_arrival_notes({});
+  const ArrivalSettings settings = ArrivalSettings::of(st.board);
+  if (!settings.any()) return {};
+  st.con.print_line("Checking the new files.");
+  st.con.present();
+  const HoldFolder hold = hold_folder(st.board.hold_dir, st.cfg.base_path);
+  const ArrivalReport found = check_arrivals(board, {st.areas, st.active_area}, settings, &hold);
+  std::vector<std::string> notes;
+  for (const HeldUpload& h : found.held) {
+    notes.push_back(fitted(h.name + " is held in " + hold.dos_dir + h.held_as + ", not listed:"));
+    notes.push_back(fitted("  " + h.reason));
+  }
+  for (const HeldUpload& h : found.unmoved) {
+    notes.push_back(fitted(h.name + " failed a check and is not listed:"));
+    notes.push_back(fitted("  " + h.reason));
+  }
+  for (const auto& [name, note] : found.notes) notes.push_back(fitted(name + ": " + note));
+  run.set_arrival_notes(std::move(notes));
+  return found.left_out();
 }
 
 }  // namespace
@@ -81,9 +115,11 @@ session::Step merge_capture(session::State& st) {
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(board, run);
   if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
+  const std::vector<std::string> left_out = check_new_files(st, board, run);
   run.capture(board, dos::runner_with_output(screen::shown_output(st.con)),
               [&](descriptions::LineStore& names) {
                 hold_back_too_new(names.lines, too_new);
+                hold_back_too_new(names.lines, left_out);
                 // The listing is read: keeping it again is no longer the capture's trap.
                 st.trap = session::Trap::Ignore;
               });
@@ -126,7 +162,7 @@ session::Step merge_and_write(session::State& st) {
   // A hang-up while archives are read ends their reading at once.
   options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
   const MergeOrder& order = run.clean_and_order(board, options);
-  const bool noted = show_notes(con, order);
+  const bool noted = show_notes(con, order, run.arrival_notes());
   if (order.sort_refused)
     comment_line_refusal(st);
   else if (noted)

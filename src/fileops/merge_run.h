@@ -69,6 +69,9 @@ class MergeRun {
   const platform::FileIdentity& read_from() const { return read_from_; }
   // The renamed files: each new listed name and the long host name it replaced.
   void add_long_name(std::string listed, std::string long_name);
+  // What the board's checks of the new files found, as notes for the sysop.
+  void set_arrival_notes(std::vector<std::string> notes) { arrival_notes_ = std::move(notes); }
+  const std::vector<std::string>& arrival_notes() const { return arrival_notes_; }
 
  private:
   std::string listing_host(const MergeBoard& board) const;
@@ -80,6 +83,7 @@ class MergeRun {
   platform::FileIdentity read_from_;
   std::vector<std::pair<std::string, std::string>> long_names_;
   MergeOrder order_;
+  std::vector<std::string> arrival_notes_;
   bool handed_over_ = false;
   bool gathered_ = false;
 };

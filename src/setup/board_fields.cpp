@@ -2,6 +2,7 @@
 #include "setup/board_fields.h"
 
 #include "platform/ascii.h"
+#include "platform/board_code_page.h"
 
 namespace setup {
 
@@ -24,7 +25,85 @@ const std::vector<BoardField> kBoardWorkingFields = {
      nullptr, nullptr, &config::BoardSettings::new_files_days},
 };
 
+namespace {
+
+std::string or_none(const std::string& value) {
+  return value.empty() ? "(none)" : value;
+}
+
+// What was typed, "NONE" (any case) taken for an empty value.
+std::string typed_text(const std::string& typed) {
+  return platform::upper_ascii(typed) == "NONE" ? std::string() : typed;
+}
+
+}  // namespace
+
+const std::vector<BoardField> kBoardFileFields = {
+    {"Code page",
+     "of the board's texts: the screen, FILE_ID.DIZ, the lists and the web page (CP437, CP850, "
+     "CP866, CP852 ...)",
+     nullptr, nullptr, nullptr, [](const config::BoardSettings& b) { return b.code_page; },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       const std::string name = platform::upper_ascii(typed);
+       if (!platform::is_single_byte_code_page(name))
+         return "Code page must be a single-byte code page that iconv knows, such as CP437.";
+       b.code_page = name;
+       return std::nullopt;
+     }},
+    {"Checks of new files",
+     "what a merge checks before it lists a new file: INTEGRITY, SCAN and DUPES, separated by "
+     "commas, or NONE; a file that fails goes into the hold folder",
+     nullptr, nullptr, nullptr,
+     [](const config::BoardSettings& b) {
+       return or_none(platform::upper_ascii(config::arrival_checks_words(b)));
+     },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       config::BoardSettings checked = b;
+       if (!config::set_arrival_checks(checked, typed_text(typed)))
+         return "Checks of new files must be INTEGRITY, SCAN and DUPES, or NONE.";
+       b.check_integrity = checked.check_integrity, b.check_scan = checked.check_scan,
+       b.check_dupes = checked.check_dupes;
+       return std::nullopt;
+     }},
+    {"Virus scanner command",
+     "the scanner and its arguments, {} for the file (clamscan --no-summary {}); exit 0 is "
+     "clean, 1 is found, anything else holds the file; NONE for no scanner",
+     nullptr, nullptr, nullptr,
+     [](const config::BoardSettings& b) { return or_none(b.scan_command); },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       b.scan_command = typed_text(typed);
+       return std::nullopt;
+     }},
+    {"Seconds a scan may take", "for one file, before the file is held as not scanned", nullptr,
+     nullptr, nullptr,
+     [](const config::BoardSettings& b) { return std::to_string(b.scan_seconds); },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       const auto seconds = config::days_value(typed);
+       if (!seconds || *seconds < 1)
+         return "Seconds a scan may take must be a number from 1 to " +
+                std::to_string(config::kMostNewFilesDays) + ".";
+       b.scan_seconds = *seconds;
+       return std::nullopt;
+     }},
+    {"Hold folder", "where files that fail a check are kept, a directory like an area's", nullptr,
+     nullptr, nullptr, [](const config::BoardSettings& b) { return b.hold_dir; },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       std::string dir = typed_text(typed);
+       if (dir.empty()) dir = std::string(config::kDefaultHoldDir);
+       if (dir.back() != '\\') dir += '\\';
+       b.hold_dir = platform::upper_ascii(dir);
+       return std::nullopt;
+     }},
+};
+
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {
+  if (field.show) {
+    std::string value = field.show(settings);
+    // The value's room on its row.
+    constexpr std::size_t kRoom = 42;
+    if (value.size() > kRoom) value = value.substr(0, kRoom - 3) + "...";
+    return value;
+  }
   if (field.layout) return platform::upper_ascii(config::diz_layout_word(settings.*field.layout));
   if (field.days) return std::to_string(settings.*field.days);
   return settings.*field.flag ? "Y" : "N";
@@ -32,6 +111,7 @@ std::string shown_board_value(const config::BoardSettings& settings, const Board
 
 std::optional<std::string> store_board_value(config::BoardSettings& settings,
                                              const BoardField& field, const std::string& typed) {
+  if (field.take) return field.take(settings, typed);
   if (field.days) {
     auto days = config::days_value(typed);
     if (!days)

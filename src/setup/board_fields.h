@@ -18,9 +18,17 @@ struct BoardField {
   bool config::BoardSettings::*flag = nullptr;
   config::DizLayout config::BoardSettings::*layout = nullptr;  // in place of flag
   int config::BoardSettings::*days = nullptr;                  // a number of days, likewise
+  // A setting of text, in place of the above: how it is shown, and how a
+  // typed value is taken (the refusal's message, or nothing).
+  std::string (*show)(const config::BoardSettings&) = nullptr;
+  std::optional<std::string> (*take)(config::BoardSettings&, const std::string&) = nullptr;
 };
 
 extern const std::vector<BoardField> kBoardWorkingFields;
+// The board's files beyond the areas: its code page, the checks of new
+// files, the hold folder; a screen of its own, reached from the working
+// settings.
+extern const std::vector<BoardField> kBoardFileFields;
 
 // "Y" or "N"; "JOINED" or "LINES"; the number of days.
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field);

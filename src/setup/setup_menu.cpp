@@ -176,9 +176,17 @@ int run_setup(Session& s) {
                     {"BBS AND SYSOP NAMES", &kOperatorFields, {}});
         break;
       case 3:
-        edit_fields(
-            s, s.data.record(config::DatRecord::WorkingSettings),
-            {"COLOURS AND WORKING SETTINGS", &kWorkingFields, {}, true, &kBoardWorkingFields});
+        // The board's files have a screen of their own, B from this one.
+        while (edit_fields(s, s.data.record(config::DatRecord::WorkingSettings),
+                           {"COLOURS AND WORKING SETTINGS",
+                            &kWorkingFields,
+                            {{'B', "Board files: code page, checks of new files, hold folder"}},
+                            true,
+                            &kBoardWorkingFields}) == 'B') {
+          static const std::vector<Field> kNoRecordFields;
+          edit_fields(s, s.data.record(config::DatRecord::WorkingSettings),
+                      {"BOARD FILES", &kNoRecordFields, {}, false, &kBoardFileFields});
+        }
         break;
       case 4:
         edit_areas(s);

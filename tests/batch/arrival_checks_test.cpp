@@ -5,7 +5,10 @@
 // files are listed; a scanner that fails or hangs holds the file.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@
 #include <filesystem>
 
 #include "batch/batch_board.h"
-#include "platform/sha256.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -185,6 +188,56 @@ TEST(ArrivalChecks, WithoutChecksTheMergeListsEveryFileAsBefore) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file(b.games("FILES.BBS")), crlf({"DOOM.ZIP The shooter", "NEW.COM"}));
   EXPECT_FALSE(std::filesystem::exists(b.dir / "HOLD"));
+}
+
+// qormgr started on its own, in its own process group, to be killed.
+pid_t start_qormgr(const std::string& dir, const std::vector<std::string>& args) {
+  std::string program = platform::own_directory() + "/../bin/qormgr";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+TEST(ArrivalChecks, AKillWhileFilesAreHeldLeavesEachFileWholeInOnePlace) {
+  for (int delay_ms : {0, 3, 8, 15, 30, 60}) {
+    Board b("arrival_checks=scan\r\nscan_command=sh -c \"exit 1\" {}\r\n");
+    std::vector<std::string> uploads;
+    for (int i = 0; i < 12; ++i) {
+      uploads.push_back("UP" + std::to_string(i) + ".COM");
+      write_file(b.games(uploads.back()), "upload " + std::to_string(i) + std::string(2000, 'u'));
+    }
+    age(b.dir / "GAMES");
+    const pid_t pid = start_qormgr(b.dir.path(), {"merge", "Games"});
+    ::usleep(static_cast<useconds_t>(delay_ms) * 1000);
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (int i = 0; i < 12; ++i) {
+      const std::string& name = uploads[static_cast<std::size_t>(i)];
+      const bool in_area = std::filesystem::exists(b.games(name));
+      const bool held = std::filesystem::exists(b.dir / ("HOLD/" + name));
+      EXPECT_NE(in_area, held) << name << " after " << delay_ms << " ms";
+      const std::string where = in_area ? b.games(name) : b.dir / ("HOLD/" + name);
+      EXPECT_EQ(read_file(where), "upload " + std::to_string(i) + std::string(2000, 'u')) << name;
+    }
+    // The next run finishes the work: nothing listed, everything held.
+    const Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
+    EXPECT_EQ(r.err.find("not listed"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(b.games("FILES.BBS")), crlf({"DOOM.ZIP The shooter"})) << delay_ms;
+    for (const std::string& name : uploads)
+      EXPECT_TRUE(std::filesystem::exists(b.dir / ("HOLD/" + name))) << name;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +10,7 @@
 #include "descriptions/entry.h"
 #include "fileops/literal_rules.h"
 #include "platform/text_file.h"
+#include "support/screen_rows.h"
 
 namespace {
 
@@ -314,6 +318,32 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
       ++checked;
     }
   EXPECT_GT(checked, 10);
+}
+
+// The board's checks in option 4: a file the scanner finds is held, shown on
+// the notes page with its reason, and not listed; the clean one is.
+TEST(DirectoryMerge, Option4HoldsAFileThatFailsTheBoardsChecks) {
+  Harness h("4\n\n\n");
+  write_board(h, 'E', {"OLD.ZIP", "BAD.COM", "GOOD.COM"}, {"OLD.ZIP old"});
+  write_file(
+      h.board / ".qormgr.ini",
+      crlf({"arrival_checks=scan",
+            "scan_command=sh -c \"case $0 in *BAD*) echo $0: Test-Sig FOUND; exit 1;; esac\" "
+            "{}"}));
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+  for (const char* f : {"BAD.COM", "GOOD.COM"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, (h.board / (std::string("GAMES/") + f)).c_str(), times, 0), 0);
+  h.run();
+  bool shown = false;
+  for (const screen::Screen& s : h.terminal.prompts())
+    shown = shown || (testing_support::row_showing(
+                          s, "BAD.COM is held in HOLD\\BAD.COM, not listed:") != 0 &&
+                      testing_support::row_showing(s, "  found: Test-Sig") != 0);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OLD.ZIP old", "GOOD.COM"}));
+  EXPECT_TRUE(exists(h.board / "HOLD/BAD.COM"));
+  EXPECT_FALSE(exists(h.board / "GAMES/BAD.COM"));
 }
 
 }  // namespace

@@ -480,5 +480,33 @@ TEST(SetupProgram, ABoardThatLeavesTheSettingAloneGetsNoSettingsFile) {
   EXPECT_FALSE(platform::file_exists(r.dir / ".qormgr.ini"));
 }
 
+// The board's files screen, B from the working settings: each setting shown,
+// a bad value refused with its message, the good ones saved.
+TEST(SetupProgram, TheBoardFilesScreenShowsAndSavesItsSettings) {
+  SetupRun r(
+      "3\nB\n1\nCP999\n\n1\ncp866\n2\nintegrity,scna\n\n2\nintegrity, SCAN\n"
+      "3\nclamscan --no-summary {}\n4\n0\n\n4\n60\n5\nSAFE\n{F1}{F1}7\n");
+  write_file(r.dir / "QORMGR.DAT", finished_configuration());
+  r.run();
+  for (const char* shown :
+       {"   1   Code page                   CP437", "   2   Checks of new files         (none)",
+        "   3   Virus scanner command       (none)", "   4   Seconds a scan may take     300",
+        "   5   Hold folder                 HOLD\\",
+        "Code page must be a single-byte code page that iconv knows, such as CP437.",
+        "Checks of new files must be INTEGRITY, SCAN and DUPES, or NONE.",
+        "Seconds a scan may take must be a number from 1 to 3650.",
+        "   1   Code page                   CP866",
+        "   2   Checks of new files         INTEGRITY,SCAN",
+        "   3   Virus scanner command       clamscan --no-summary {}",
+        "   4   Seconds a scan may take     60", "   5   Hold folder                 SAFE\\"})
+    EXPECT_TRUE(r.showed(shown)) << shown;
+  EXPECT_EQ(read_file(r.dir / ".qormgr.ini"),
+            crlf({"code_page=CP866", "arrival_checks=integrity,scan",
+                  "scan_command=clamscan --no-summary {}", "scan_seconds=60", "hold_dir=SAFE\\"}));
+  // Every screen of it fits 24 rows.
+  for (const screen::Screen& s : r.terminal.prompts())
+    EXPECT_NE(s.row_text(1).find("QOR File Area Manager"), std::string::npos) << s.row_text(1);
+}
+
 }  // namespace
 }  // namespace setup
