@@ -66,7 +66,7 @@ test: build asan
 # A short run of each fuzz target; a crash or a hang fails the run. Paths are
 # absolute, as the command-line target works in a scratch directory of its own.
 FUZZERS := descriptions_reader configuration_loader reply dos_path listing_reader command_line \
-           tags_reader trap_lines_reader setup_loader merge_rules diz_text arj_reader
+           tags_reader trap_lines_reader setup_loader merge_rules diz_text arj_reader tic_reader
 fuzz: packages
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON $(WERROR) >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZERS))

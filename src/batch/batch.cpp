@@ -17,6 +17,7 @@
 #include "batch/new_files_command.h"
 #include "batch/purge_command.h"
 #include "batch/scratch_root.h"
+#include "batch/tic_command.h"
 #include "platform/dos_error.h"
 #include "platform/end_cleanup.h"
 
@@ -219,7 +220,7 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
 
 bool is_command(const std::string& word) {
   return word == "merge" || word == "all-files" || word == "new-files" || word == "check" ||
-         word == "purge";
+         word == "purge" || word == "tic";
 }
 
 std::string usage() {
@@ -231,6 +232,7 @@ std::string usage() {
          "                        [--wait SECONDS] [--no-lock]\n"
          "  or:  qormgr check [AREA... | --all]\n"
          "  or:  qormgr purge AREA... | --all [--dry-run] [--wait SECONDS] [--no-lock]\n"
+         "  or:  qormgr tic [--dry-run] [--wait SECONDS] [--no-lock]\n"
          "Run in the board's directory. An AREA is its number in the area list or its name.\n"
          "  merge      merge the new files of each area into its descriptions file (option 4)\n"
          "  all-files  write the all-files list (option 6)\n"
@@ -243,6 +245,10 @@ std::string usage() {
          "  purge      take the entries whose file is gone out of each descriptions file,\n"
          "             with their description lines (purge_keep in .qormgr.ini names\n"
          "             areas to leave alone)\n"
+         "  tic        bring the files that came by file echo into their areas: each TIC\n"
+         "             file in tic_inbound is checked, its file moved into the area that\n"
+         "             tic_area links its echo to and listed with its description; a TIC\n"
+         "             that fails goes into the hold folder with its file\n"
          "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
          "                 --html: the list or page itself)\n"
          "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
@@ -332,7 +338,8 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
                const Reporter& report) {
   const bool check = command == "check";
   const bool lists = command == "all-files" || command == "new-files";
-  Parsed p = parse(args, !lists, !check);
+  const bool tic = command == "tic";
+  Parsed p = parse(args, !lists && !tic, !check);
   if (p.help) {
     report.out(usage());
     return 0;
@@ -362,6 +369,7 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
     return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
                        report);
   if (command == "purge") return purge_areas(board, areas, p.dry_run, report);
+  if (tic) return process_tics(board, {p.dry_run}, report);
   return write_list(command, board, p, report);
 }
 

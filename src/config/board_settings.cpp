@@ -32,6 +32,9 @@ constexpr std::string_view kArrivalKey = "arrival_checks";
 constexpr std::string_view kScanKey = "scan_command";
 constexpr std::string_view kHoldKey = "hold_dir";
 constexpr std::string_view kScanSecondsKey = "scan_seconds";
+constexpr std::string_view kTicInboundKey = "tic_inbound";
+constexpr std::string_view kTicAreaKey = "tic_area";          // one line an echo
+constexpr std::string_view kTicPasswordKey = "tic_password";  // one line a system
 
 // The words of a list setting, "1, CD-ROM, 7": trimmed, empty ones dropped.
 std::vector<std::string> list_words(std::string_view value) {
@@ -100,7 +103,8 @@ std::vector<std::pair<std::string_view, std::string>> setting_values(const Board
           {kArrivalKey, arrival_checks_words(s)},
           {kScanKey, s.scan_command},
           {kScanSecondsKey, std::to_string(s.scan_seconds)},
-          {kHoldKey, s.hold_dir}};
+          {kHoldKey, s.hold_dir},
+          {kTicInboundKey, s.tic_inbound}};
 }
 
 // Lines end at CR LF, LF or CR: the file may have been edited on any system.
@@ -202,6 +206,17 @@ BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
       set_arrival_checks(settings, kv->value);
     } else if (kv->key == kScanKey) {
       settings.scan_command = kv->raw;
+    } else if (kv->key == kTicInboundKey) {
+      settings.tic_inbound = kv->raw;
+    } else if (kv->key == kTicAreaKey || kv->key == kTicPasswordKey) {
+      // "NAME VALUE": the value is the rest of the line, as written.
+      const std::string_view raw = kv->raw;
+      const std::size_t blank = raw.find_first_of(" \t");
+      if (blank == std::string_view::npos) continue;
+      auto pair = std::make_pair(std::string(raw.substr(0, blank)),
+                                 std::string(trimmed(raw.substr(blank))));
+      if (pair.second.empty()) continue;
+      (kv->key == kTicAreaKey ? settings.tic_areas : settings.tic_passwords).push_back(pair);
     } else if (kv->key == kScanSecondsKey) {
       if (auto v = days_value(kv->value); v && *v >= 1) settings.scan_seconds = *v;
     } else if (kv->key == kHoldKey) {

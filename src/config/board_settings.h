@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace config {
@@ -62,6 +63,14 @@ struct BoardSettings {
   // Where held files go: a DOS path, like the areas' (default HOLD\ in the
   // board's folder).
   std::string hold_dir = std::string(kDefaultHoldDir);
+  // File echoes: the mailer's inbound folder (a DOS path like the areas', or
+  // a host path), each echo's area (tic_area=TAG AREA lines: an area's
+  // number or name), and the password a sending system must give
+  // (tic_password=ADDRESS PASSWORD lines; the password may be written as
+  // sha256:HEX of it, so that the file need not hold it in the clear).
+  std::string tic_inbound;
+  std::vector<std::pair<std::string, std::string>> tic_areas;
+  std::vector<std::pair<std::string, std::string>> tic_passwords;
   std::vector<std::string> lines;  // the file as it was read
 };
 

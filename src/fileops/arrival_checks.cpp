@@ -320,4 +320,28 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
   return report;
 }
 
+std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
+                            const ArrivalSettings& settings, const std::string& host_path,
+                            const std::string& name, ArrivalReport& report) {
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const NewFile file{name, host_path, st.st_size};
+  std::string reason;
+  if (settings.integrity)
+    reason =
+        integrity_finding(settings, file, archives::Clock::now() + settings.merge_time, report);
+  if (reason.empty() && settings.scan) reason = scan_finding(settings, host_path);
+  if (reason.empty() && settings.dupes) {
+    const auto elsewhere = names_elsewhere(areas, board);
+    if (auto it = elsewhere.find(descriptions::dos_name_key(name)); it != elsewhere.end())
+      reason = "name listed in " + trimmed_name(it->second);
+  }
+  if (reason.empty() && settings.dupes) {
+    BoardBytes bytes(areas, board, {file});
+    const std::string same = bytes.same_bytes(file, {}, {});
+    if (!same.empty()) reason = "same bytes as " + same;
+  }
+  return reason;
+}
+
 }  // namespace fileops

@@ -69,6 +69,13 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
                              const ArrivalSettings& settings, const HoldFolder* hold,
                              std::time_t now = std::time(nullptr));
 
+// The checks of one file that arrived elsewhere (a file echo's inbound) for
+// the area, under `name` there: the reason to hold it, or empty when it
+// passed; notes go into `report`.
+std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
+                            const ArrivalSettings& settings, const std::string& host_path,
+                            const std::string& name, ArrivalReport& report);
+
 // The words of a scan command (blanks part them, double quotes group them),
 // "{}" in each replaced by the file's host path, or the path added last
 // when no word holds "{}".

@@ -67,13 +67,14 @@ std::array<std::uint8_t, 32> hash_of(const std::string& host_path) {
   return h.finish();
 }
 
-// A copy of the file in the hold folder, under kCopyName, on disk and checked
-// against the file byte for byte.
+// A copy of the file in the folder, under kCopyName, on disk with the
+// file's time and checked against the file byte for byte.
 std::string checked_copy(const std::string& host_path, const std::string& dir) {
   const std::string copy = dir + "/" + kCopyName;
   ::unlink(copy.c_str());  // a leftover of a run that was stopped
   std::error_code ec;
   std::filesystem::copy_file(host_path, copy, ec);
+  if (!ec) std::filesystem::last_write_time(copy, std::filesystem::last_write_time(host_path), ec);
   if (ec) {
     ::unlink(copy.c_str());
     platform::throw_errno(ec.value(), copy);
@@ -86,6 +87,11 @@ std::string checked_copy(const std::string& host_path, const std::string& dir) {
     throw platform::DosError(platform::code::kDeviceIo, copy);
   }
   return copy;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 void add_entry(const HoldFolder& hold, const std::string& line) {
@@ -121,36 +127,39 @@ std::string held_entry(const std::string& name, std::time_t when, const std::str
   return name + " held " + date + " from " + from + ": " + reason;
 }
 
+bool move_file_to(const std::string& from, const std::string& to) {
+  int err = rename_no_replace(from, to);
+  if (err == 0) return true;
+  if (err == EEXIST) return false;
+  if (err != EXDEV) platform::throw_errno(err, from);
+  const std::string copy = checked_copy(from, folder_of(to));
+  err = rename_no_replace(copy, to);
+  if (err != 0) {
+    ::unlink(copy.c_str());
+    if (err == EEXIST) return false;
+    platform::throw_errno(err, to);
+  }
+  if (::unlink(from.c_str()) != 0) {
+    // The file stays where it was: its copy goes again.
+    err = errno;
+    ::unlink(to.c_str());
+    platform::throw_errno(err, from);
+  }
+  return true;
+}
+
 std::string hold_file(const HoldFolder& hold, const std::string& host_path, const std::string& from,
                       const std::string& reason, std::time_t now) {
   std::error_code ec;
   std::filesystem::create_directories(hold.host_dir, ec);
   if (ec) platform::throw_errno(ec.value(), hold.dos_dir);
   const std::string name = base_name(host_path);
-  std::string copy;  // set once the file had to be copied across file systems
   std::string placed;
   for (int n = 0; n < 10000000 && placed.empty(); ++n) {
     const std::string candidate = n == 0 ? name : own_name(name, n);
-    const std::string to = hold.host_dir + "/" + candidate;
-    int err = rename_no_replace(copy.empty() ? host_path : copy, to);
-    if (err == EXDEV && copy.empty()) {
-      copy = checked_copy(host_path, hold.host_dir);
-      err = rename_no_replace(copy, to);
-    }
-    if (err == 0) {
-      placed = candidate;
-    } else if (err != EEXIST) {
-      if (!copy.empty()) ::unlink(copy.c_str());
-      platform::throw_errno(err, host_path);
-    }
+    if (move_file_to(host_path, hold.host_dir + "/" + candidate)) placed = candidate;
   }
   if (placed.empty()) throw platform::DosError(platform::code::kAccessError, hold.dos_dir);
-  if (!copy.empty() && ::unlink(host_path.c_str()) != 0) {
-    // The upload stays where it arrived: its copy goes again.
-    const int err = errno;
-    ::unlink((hold.host_dir + "/" + placed).c_str());
-    platform::throw_errno(err, host_path);
-  }
   add_entry(hold, held_entry(placed, now, from, reason));
   return placed;
 }

@@ -23,15 +23,19 @@ HoldFolder hold_folder(const std::string& hold_dir, const std::string& base_path
 std::string held_entry(const std::string& name, std::time_t when, const std::string& from,
                        const std::string& reason);
 
+// Moves the file to `to` without ever replacing a file there: a rename, or
+// across file systems a copy with the file's time, checked byte for byte
+// before the file leaves its place, so that at every moment the file is
+// whole in one of the two places. False, and nothing moved, when `to` is
+// taken. Throws DosError when it cannot be moved (it stays where it was).
+bool move_file_to(const std::string& from, const std::string& to);
+
 // Moves the file at host_path into the hold folder (made when first needed)
 // under its own name or, when that is taken, a free name of the manager's
 // (H0000001.ZIP and on, the extension kept), never replacing a file; then
 // its entry ("NAME held DATE from FROM: REASON") is added to the folder's
-// FILES.BBS. A rename where the folder is on the same file system, else a
-// copy that is checked byte for byte before the file leaves its place: at
-// every moment the file is in one of the two places, whole. Returns the
-// name it has there. Throws DosError when it cannot be moved (it then stays
-// where it was).
+// FILES.BBS (move_file_to). Returns the name it has there. Throws DosError
+// when it cannot be moved (it then stays where it was).
 std::string hold_file(const HoldFolder& hold, const std::string& host_path, const std::string& from,
                       const std::string& reason, std::time_t now = std::time(nullptr));
 

@@ -94,6 +94,15 @@ const std::vector<BoardField> kBoardFileFields = {
        b.hold_dir = platform::upper_ascii(dir);
        return std::nullopt;
      }},
+    {"File echo inbound folder",
+     "where the mailer puts the files of file echoes and their TIC files, for qormgr tic: a "
+     "directory like an area's or a host path; NONE for none",
+     nullptr, nullptr, nullptr,
+     [](const config::BoardSettings& b) { return or_none(b.tic_inbound); },
+     [](config::BoardSettings& b, const std::string& typed) -> std::optional<std::string> {
+       b.tic_inbound = typed_text(typed);
+       return std::nullopt;
+     }},
 };
 
 std::string shown_board_value(const config::BoardSettings& settings, const BoardField& field) {

@@ -26,8 +26,8 @@ struct BoardField {
 
 extern const std::vector<BoardField> kBoardWorkingFields;
 // The board's files beyond the areas: its code page, the checks of new
-// files, the hold folder; a screen of its own, reached from the working
-// settings.
+// files, the hold folder, the file echoes' inbound; a screen of its own,
+// reached from the working settings.
 extern const std::vector<BoardField> kBoardFileFields;
 
 // "Y" or "N"; "JOINED" or "LINES"; the number of days.

@@ -177,12 +177,14 @@ int run_setup(Session& s) {
         break;
       case 3:
         // The board's files have a screen of their own, B from this one.
-        while (edit_fields(s, s.data.record(config::DatRecord::WorkingSettings),
-                           {"COLOURS AND WORKING SETTINGS",
-                            &kWorkingFields,
-                            {{'B', "Board files: code page, checks of new files, hold folder"}},
-                            true,
-                            &kBoardWorkingFields}) == 'B') {
+        while (
+            edit_fields(
+                s, s.data.record(config::DatRecord::WorkingSettings),
+                {"COLOURS AND WORKING SETTINGS",
+                 &kWorkingFields,
+                 {{'B', "Board files: code page, checks of new files, hold and inbound folders"}},
+                 true,
+                 &kBoardWorkingFields}) == 'B') {
           static const std::vector<Field> kNoRecordFields;
           edit_fields(s, s.data.record(config::DatRecord::WorkingSettings),
                       {"BOARD FILES", &kNoRecordFields, {}, false, &kBoardFileFields});
