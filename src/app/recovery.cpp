@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recovery.h"
 
+#include <sys/stat.h>
+
+#include <vector>
+
 #include "config/area_list.h"
 #include "dos/interpreter.h"
+#include "platform/ascii.h"
+#include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "screen/command_output.h"
 #include "screen/reply.h"
@@ -10,6 +16,51 @@
 namespace app {
 
 namespace {
+
+bool is_directory(const std::string& host) {
+  struct stat sb;
+  return ::stat(host.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
+}
+
+std::string fitted(std::string line) {
+  constexpr std::size_t kWidest = 79;
+  if (line.size() > kWidest) line = line.substr(0, kWidest - 3) + "...";
+  return line;
+}
+
+// Where the directory is on this machine, as far as the drive map tells: the
+// host path tried, and the drive's entry of QORMGR_DRIVES.
+std::vector<std::string> host_lines(const State& st, const std::string& directory) {
+  if (directory.empty()) return {};
+  const std::string full = config::full_path(directory, st.cfg.base_path);
+  std::vector<std::string> lines;
+  const bool has_drive = full.size() >= 2 && full[1] == ':';
+  const char letter = has_drive ? platform::upper_ascii(full[0]) : 'C';
+  const bool from_root = has_drive || (!full.empty() && platform::is_separator(full[0]));
+  const std::string root = from_root ? platform::drive_map().root(letter) : std::string();
+  if (from_root && root.empty() && letter != 'C') {
+    lines.push_back(fitted("The drive " + std::string(1, letter) +
+                           ": has no folder on this machine: add " + std::string(1, letter) +
+                           "=/its/folder to QORMGR_DRIVES."));
+    return lines;
+  }
+  std::string host;
+  try {
+    host = platform::resolve(full);
+  } catch (const platform::DosError&) {
+    // The drive's folder is missing: the path as it would be below it.
+    std::string rest = full.substr(has_drive ? 2 : 0);
+    for (char& c : rest)
+      if (c == '\\') c = '/';
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    host = (root.empty() ? std::string("/") : root + "/") + rest;
+  }
+  lines.push_back(fitted("On this machine: " + host));
+  if (!root.empty())
+    lines.push_back(fitted("QORMGR_DRIVES maps " + std::string(1, letter) + ": to " + root +
+                           (is_directory(root) ? "." : ", which does not exist.")));
+  return lines;
+}
 
 std::string ask_on_recovery_screen(State& st, std::string_view message,
                                    const std::string& directory, std::string_view question) {
@@ -20,6 +71,13 @@ std::string ask_on_recovery_screen(State& st, std::string_view message,
   con.line_end();
   con.print_line(directory);
   con.line_end();
+  // Below the question's row: where that is on this machine.
+  const std::vector<std::string> where = host_lines(st, directory);
+  if (!where.empty()) {
+    con.locate(11, 1);
+    for (const std::string& line : where) con.print_line(line);
+    con.locate(9, 1);
+  }
   con.print(question);
   return con.read_field();
 }

@@ -122,6 +122,9 @@ TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
   EXPECT_EQ(s.row_trimmed(5), "The Floppy Drive is NOT responding properly.");
   EXPECT_EQ(s.row_trimmed(7), "A:\\");
   EXPECT_EQ(s.row_trimmed(9), "Enter Y if you have corrected the problem or just press ENTER.....");
+  // Under the question: where the drive is on this machine, and its map entry.
+  EXPECT_EQ(s.row_trimmed(11), "On this machine: " + floppy + "/");
+  EXPECT_EQ(s.row_trimmed(12), "QORMGR_DRIVES maps A: to " + floppy + ", which does not exist.");
   EXPECT_EQ(h.state.active_area, 4);
   ASSERT_EQ(h.state.lines.count(), 1);
   EXPECT_EQ(h.state.lines.at(1), "DISK.ZIP on the floppy");
