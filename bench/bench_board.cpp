@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,44 @@ void missing_board(const std::string& dir, std::size_t n) {
   write_file(dir + "/AREA/FILES.BBS", text);
 }
 
+// AREAS areas of PER_AREA files each, listed, of sizes all apart (sparse
+// files: no disk is used), and NEW unlisted files in the first, of other
+// sizes: a board whose duplicate check has nothing to find and only the
+// board's listing to pay for.
+void dupes_board(const std::string& dir, int areas, std::size_t per_area, std::size_t fresh) {
+  make_dir(dir);
+  write_board_files(dir);
+  ConfigBytes b = board_header();
+  const std::vector<std::string> names =
+      file_names(per_area * static_cast<std::size_t>(areas) + fresh);
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const struct timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+  auto make = [&](const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::ftruncate(fd, size) != 0) std::exit(1);
+    ::close(fd);
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  std::size_t n = 0;
+  for (int a = 0; a < areas; ++a) {
+    char area_dir[16];
+    std::snprintf(area_dir, sizeof area_dir, "A%03d", a);
+    const std::string area = dir + "/" + area_dir;
+    make_dir(area);
+    std::string text;
+    for (std::size_t i = 0; i < per_area; ++i, ++n) {
+      make(area + "/" + names[n], static_cast<off_t>(1000 + 2 * n));
+      text += names[n] + "  A description of file number " + std::to_string(n) + "\r\n";
+    }
+    write_file(area + "/FILES.BBS", text);
+    b.area(std::string(area_dir) + "\\", std::string(area_dir) + "\\", "FILES.BBS",
+           "Area " + std::to_string(a), 'Y', 'E');
+  }
+  for (std::size_t k = 0; k < fresh; ++k, ++n)
+    make(dir + "/A000/" + names[n], static_cast<off_t>(1001 + 2 * n));
+  b.write(dir + "/QORMGR.DAT");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,10 +216,12 @@ int main(int argc, char** argv) {
     check_board(args[1], std::stoi(args[2]), std::stoul(args[3]));
   } else if (args.size() == 3 && args[0] == "missing") {
     missing_board(args[1], std::stoul(args[2]));
+  } else if (args.size() == 5 && args[0] == "dupes") {
+    dupes_board(args[1], std::stoi(args[2]), std::stoul(args[3]), std::stoul(args[4]));
   } else {
     std::fprintf(stderr,
                  "usage: bench_board merge DIR N | all-files DIR AREAS LINES [files]"
-                 " | check DIR AREAS N | missing DIR N\n");
+                 " | check DIR AREAS N | missing DIR N | dupes DIR AREAS N NEW\n");
     return 2;
   }
   return 0;

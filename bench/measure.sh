@@ -132,6 +132,34 @@ for ((r = 0; r < ROUNDS; ++r)); do
 done
 row "qormgr check, 4,000 missing entries x 4,000 files, against 1 s" "$(median "${p[@]}")" 1000 1.0 ms
 
+# The board's checks of new files. Integrity: 1,000 new ZIP uploads tested
+# by a merge, against unzip -tq over the same files.
+U="$WORK/uploads"
+"$BIN/bench_board" merge "$U" 10 > /dev/null
+rm -f "$U"/AREA/*
+mkdir -p "$WORK/zips"
+for ((i = 0; i < 1000; ++i)); do
+  printf 'Upload number %d, a game of the month\r\n' "$i" > "$WORK/zips/FILE_ID.DIZ"
+  head -c $((2000 + i * 37)) /dev/urandom > "$WORK/zips/GAME.EXE"
+  (cd "$WORK/zips" && zip -q "$U/AREA/UP$i.ZIP" FILE_ID.DIZ GAME.EXE)
+done
+touch -d '1 hour ago' "$U"/AREA/*.ZIP
+UP_RESTORE="printf '' > '$U/AREA/FILES.BBS'"
+compare "arrival integrity of 1,000 new ZIP uploads (qormgr merge), against unzip -tq" 1.0 \
+  "$UP_RESTORE" \
+  "(cd '$U' && printf 'arrival_checks=integrity\r\n' > .qormgr.ini && '$BIN/qormgr' merge --all > /dev/null)" \
+  "(cd '$U/AREA' && for f in *.ZIP; do unzip -tq \"\$f\" > /dev/null; done)"
+# Duplicates: a merge of 100 new files on a board of 100,000, against the
+# same merge without checks.
+P="$WORK/dupes"
+"$BIN/bench_board" dupes "$P" 100 1000 100
+cp "$P/A000/FILES.BBS" "$WORK/DUPES.ORIG"
+DUPES_RESTORE="cp '$WORK/DUPES.ORIG' '$P/A000/FILES.BBS'"
+compare "merge of 100 new files with dupes, 100,000-file board, against without" 2.0 \
+  "$DUPES_RESTORE" \
+  "(cd '$P' && printf 'arrival_checks=dupes\r\n' > .qormgr.ini && '$BIN/qormgr' merge 1 > /dev/null)" \
+  "(cd '$P' && rm -f .qormgr.ini && '$BIN/qormgr' merge 1 > /dev/null)"
+
 echo
 printf '%-60s %10s %10s %7s %6s  %s\n' measure product anchor ratio goal ""
 printf '%s\n' "${ROWS[@]}"
