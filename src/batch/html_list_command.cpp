@@ -80,18 +80,22 @@ bool count_area(const Board& board, int number, std::optional<std::time_t> since
     files = entry_count(area.listed);
     any = !area.listed.empty();
   } else {
-    // Every block is listed, with or without its file: no file need be
-    // looked at to count them.
-    for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
-    any = !area.blocks.blocks().empty();
+    // Every block is listed, with or without its file; the files there are
+    // counted with their bytes.
     if (area.blocks.line_count() > 0 && !files_directory_there(board, number, report))
       all_done = false;
+    list_area_blocks(board, number, since, nullptr, area);
+    for (const Block& b : area.blocks.blocks()) files += b.kind == Block::Kind::Entry;
+    any = !area.blocks.blocks().empty();
   }
   if (!run.dry_run)
     report.result(label + ": " +
                   (!any ? std::string("nothing to list")
                         : std::to_string(files) + (files == 1 ? " file listed" : " files listed")));
-  if (any) index.push_back({number, a.name, files, link_base_of(board, number)});
+  unsigned long long bytes = 0;
+  for (const ListedBlock& l : area.listed)
+    if (l.file) bytes += static_cast<unsigned long long>(l.file->size);
+  if (any) index.push_back({number, a.name, files, bytes, link_base_of(board, number)});
   return any;
 }
 
@@ -106,7 +110,8 @@ bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& ru
   platform::SafeFileWriter writer(run.path);
   const std::vector<int> included = allfiles::included_areas(board.areas);
   std::vector<IndexedArea> longest, index;
-  for (int number : included) longest.push_back({number, board.areas[number].name, kMostFiles});
+  for (int number : included)
+    longest.push_back({number, board.areas[number].name, kMostFiles, kMostBytes});
   const std::size_t room = std::max(page.top(board.cfg.board_name, subtitle, longest).size(),
                                     page.top(board.cfg.board_name, subtitle, {}).size());
   writer.write(std::string(room, ' '));
@@ -115,7 +120,6 @@ bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& ru
   for (int number : included) {
     report.step("listing " + area_label(board.areas[number]));
     if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
-    if (!since && run.show_missing) list_area_blocks(board, number, since, nullptr, area);
     bytes.clear();
     page.append_section(index.back(), area.listed, bytes);
     writer.write(bytes);
@@ -172,7 +176,9 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
   const std::string subtitle =
       since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
   try {
-    const HtmlPage page(screen::CodePage::of_board());
+    // The files of the last new_files_days days are the new ones.
+    const HtmlPage page(screen::CodePage::of_board(),
+                        start_of_day_before(now, board.settings.new_files_days));
     const bool all_done = run.dry_run ? print_page(board, page, run, subtitle, since, report)
                                       : write_page_file(board, page, run, subtitle, since, report);
     return all_done ? 0 : 1;

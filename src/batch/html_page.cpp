@@ -85,16 +85,24 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
   out +=
       "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or description:</label>"
       "<br><input type=\"search\" id=\"filter\" autocomplete=\"off\" spellcheck=\"false\"> "
+      "<label class=\"switch\"><input type=\"checkbox\" id=\"newonly\"> New files only</label> "
       "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n";
   out += "<nav id=\"areas\">\n<h2>File areas</h2>\n";
   if (index.empty()) {
     out += "<p>No files are listed.</p>\n";
   } else {
+    std::size_t files = 0;
+    unsigned long long bytes = 0;
+    for (const IndexedArea& a : index) {
+      files += a.files;
+      bytes = a.bytes > kMostBytes - bytes ? kMostBytes : bytes + a.bytes;
+    }
+    out += "<p class=\"count\" id=\"total\">" + files_and_bytes(files, bytes) + " in all</p>\n";
     out += "<ul>\n";
     for (const IndexedArea& a : index)
       out += "<li><a href=\"#" + area_id(a.number) + "\">" +
-             text_(without_trailing_spaces(a.name)) + "</a> <span class=\"count\">(" +
-             grouped_digits(a.files) + (a.files == 1 ? " file" : " files") + ")</span></li>\n";
+             text_(without_trailing_spaces(a.name)) + "</a> <span class=\"count\" data-area=\"" +
+             area_id(a.number) + "\">(" + files_and_bytes(a.files, a.bytes) + ")</span></li>\n";
     out += "</ul>\n";
   }
   const std::string_view end = "</nav>\n<main>\n";
@@ -112,8 +120,7 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
   unsigned long long bytes = 0;
   for (const ListedBlock& l : listed)
     if (l.file) ++files, bytes += static_cast<unsigned long long>(l.file->size);
-  out += "</h2>\n<p class=\"count\">" + grouped_digits(files) +
-         (files == 1 ? " file, " : " files, ") + size_in_units(bytes) + "</p>\n";
+  out += "</h2>\n<p class=\"count\">" + files_and_bytes(files, bytes) + "</p>\n";
   out +=
       "<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col class=\"date\">"
       "<col></colgroup>\n<thead><tr><th scope=\"col\">Name</th><th scope=\"col\">Size</th>"
@@ -142,7 +149,8 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
       out += '\n';
       continue;
     }
-    out += "<tr><td>";
+    // A file changed in the last days is marked new.
+    out += l.file && l.file->modified >= new_since_ ? "<tr class=n><td>" : "<tr><td>";
     if (l.file && !area.link_base.empty()) {
       out += "<a href=\"";
       out += area.link_base;
@@ -178,6 +186,10 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
 
 std::string HtmlPage::bottom() const {
   return "</main>\n<script>" + std::string(kHtmlScript) + "</script>\n</body>\n</html>\n";
+}
+
+std::string files_and_bytes(std::size_t files, unsigned long long bytes) {
+  return grouped_digits(files) + (files == 1 ? " file, " : " files, ") + size_in_units(bytes);
 }
 
 std::string percent_encoded(std::string_view part) {

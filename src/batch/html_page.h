@@ -6,6 +6,7 @@
 // its comment lines make. Written in three parts so that the sections can
 // be made area by area before the index that counts them.
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@
 
 namespace batch {
 
-// More files than an area can list, for the longest line of an index.
+// More files than an area can list, and more bytes, for the longest line of
+// an index.
 inline constexpr std::size_t kMostFiles = 999'999'999'999;
+inline constexpr unsigned long long kMostBytes = ~0ull;
 
 struct IndexedArea {
   int number;
   std::string name;  // in the board's code page
   std::size_t files;
+  unsigned long long bytes = 0;  // of its files
   // Where the area's files are on the web, each name's link is this and the
   // name percent-encoded; empty: no links.
   std::string link_base = {};
@@ -32,7 +36,9 @@ std::string percent_encoded(std::string_view part);
 
 class HtmlPage {
  public:
-  explicit HtmlPage(const screen::CodePage& code_page) : text_(code_page) {}
+  // Files changed since `new_since` are marked new.
+  HtmlPage(const screen::CodePage& code_page, std::time_t new_since)
+      : text_(code_page), new_since_(new_since) {}
 
   // From the doctype to the index: `subtitle` says what the page lists.
   // With `room`, blanks at the end of the index make it that long (it must
@@ -47,10 +53,14 @@ class HtmlPage {
 
  private:
   HtmlText text_;
+  std::time_t new_since_;
 };
 
 // "1,234,567"
 std::string grouped_digits(unsigned long long n);
+
+// "6 files, 1.2 MB"
+std::string files_and_bytes(std::size_t files, unsigned long long bytes);
 
 // A size as callers read it: "640 bytes", "3.4 KB", "1.2 MB", "17 GB".
 std::string size_in_units(unsigned long long bytes);

@@ -124,6 +124,74 @@ class PageInTheBrowser(unittest.TestCase):
         self.assertEqual(self.shown_names(), everything)
         self.assertTrue(self.browser.find_element(By.ID, "area-2").is_displayed())
 
+    def test_new_only_and_the_index_counts_follow_the_filter(self):
+        counts = lambda: [el.text for el in
+                          self.browser.find_elements(By.CSS_SELECTOR, "nav li .count")]
+        self.assertEqual(counts(), ["(6 files, 98 bytes)", "(2 files, 1.2 MB)"])
+        new_only = self.browser.find_element(By.ID, "newonly")
+        new_only.click()
+        # Changed in the last seven days (new_files_days).
+        self.assertEqual(self.shown_names(),
+                         ["PACMAN.ZIP", "XSS.ZIP", "lower.zip", "WIDE.ZIP", "PKZIP.EXE"])
+        self.assertEqual(counts(), ["(4 of 6 files)", "(1 of 2 files)"])
+        new_only.click()
+        self.filter.send_keys("zork")
+        self.assertEqual(counts(), ["(1 of 6 files)", "(0 of 2 files)"])
+        self.filter.clear()
+        self.filter.send_keys("x")
+        self.filter.send_keys("\b")
+        self.assertEqual(counts(), ["(6 files, 98 bytes)", "(2 files, 1.2 MB)"])
+        marked = [tr.find_element(By.TAG_NAME, "td").text for tr in
+                  self.browser.find_elements(By.CSS_SELECTOR, "tr.n")]
+        self.assertEqual(marked, ["PACMAN.ZIP", "XSS.ZIP", "lower.zip", "WIDE.ZIP", "PKZIP.EXE"])
+
+    def test_each_table_sorts_by_a_click_of_its_headings(self):
+        def names():
+            return [td.text for td in self.browser.find_elements(
+                By.CSS_SELECTOR, "#area-1 tbody tr:not(.h):not(.c) > td:first-child")]
+        def click(column):
+            self.browser.find_elements(By.CSS_SELECTOR, "#area-1 thead th button")[column].click()
+        def sorted_as():
+            return [th.get_attribute("aria-sort") for th in
+                    self.browser.find_elements(By.CSS_SELECTOR, "#area-1 thead th")[:3]]
+        server = names()
+        self.assertEqual(server, ["PACMAN.ZIP", "XSS.ZIP", "CAFE.ZIP", "ZORK.ZIP", "lower.zip",
+                                  "WIDE.ZIP"])
+        # Each run of rows under a heading sorts on its own, the headings stay.
+        cases = [
+            (0, "ascending", ["CAFE.ZIP", "PACMAN.ZIP", "XSS.ZIP", "lower.zip", "WIDE.ZIP",
+                              "ZORK.ZIP"]),
+            (0, "descending", ["XSS.ZIP", "PACMAN.ZIP", "CAFE.ZIP", "ZORK.ZIP", "WIDE.ZIP",
+                               "lower.zip"]),
+            (1, "ascending", ["XSS.ZIP", "CAFE.ZIP", "PACMAN.ZIP", "ZORK.ZIP", "WIDE.ZIP",
+                              "lower.zip"]),
+            (2, "ascending", ["CAFE.ZIP", "PACMAN.ZIP", "XSS.ZIP", "ZORK.ZIP", "lower.zip",
+                              "WIDE.ZIP"]),
+            (2, "descending", ["PACMAN.ZIP", "XSS.ZIP", "CAFE.ZIP", "WIDE.ZIP", "lower.zip",
+                               "ZORK.ZIP"]),
+        ]
+        for column, way, expected in cases:
+            with self.subTest(column=column, way=way):
+                click(column)
+                self.assertEqual(names(), expected)
+                self.assertEqual(sorted_as().count("none"), 2)
+                self.assertEqual(sorted_as()[column], way)
+        headings = [th.get_attribute("textContent").strip() for th in
+                    self.browser.find_elements(By.CSS_SELECTOR, "#area-1 tr.c th")]
+        self.assertEqual(headings, ["--- Arcade & <Action> ---", "--- Adventure ---"])
+        # The filter still finds what it found.
+        self.filter.send_keys("zork")
+        self.assertEqual(self.shown_names(), ["ZORK.ZIP"])
+
+    def test_headings_stand_over_their_columns(self):
+        th = self.browser.find_elements(By.CSS_SELECTOR, "#area-2 thead th")
+        td = self.browser.find_elements(By.CSS_SELECTOR, "#area-2 tbody tr:first-child td")
+        for column in range(4):
+            with self.subTest(column=column):
+                self.assertAlmostEqual(th[column].rect["x"], td[column].rect["x"], delta=1)
+        self.assertEqual(self.browser.execute_script(
+            "return getComputedStyle(arguments[0]).textAlign", th[1]), "right")
+
     def test_markup_in_a_description_is_text_and_opens_no_dialog(self):
         row = self.browser.find_element(By.XPATH, "//td[text()='XSS.ZIP']/..")
         self.assertEqual(row.find_elements(By.TAG_NAME, "td")[3].text,
@@ -143,6 +211,14 @@ class PageInTheBrowser(unittest.TestCase):
         self.assertLessEqual(scroll, width)
         wide = self.browser.find_element(By.XPATH, "//td[text()='WIDE.ZIP']/../td[4]")
         self.assertLessEqual(wide.rect["x"] + wide.rect["width"], 360)
+        # The size and the date carry their labels.
+        size, date = self.browser.find_elements(By.XPATH, "//td[text()='ZORK.ZIP']/../td")[1:3]
+        label = "return getComputedStyle(arguments[0], '::before').content"
+        self.assertEqual(self.browser.execute_script(label, size), '"Size "')
+        self.assertEqual(self.browser.execute_script(label, date), '"Date "')
+        self.assertTrue(size.is_displayed() and date.is_displayed())
+        self.browser.save_screenshot(os.path.join(os.environ.get("QOR_SCREENSHOTS", "/tmp"),
+                                                  "files-page-360.png"))
 
     def test_dark_and_light_schemes_and_print(self):
         def background(features, media=""):

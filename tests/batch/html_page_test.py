@@ -82,8 +82,11 @@ class PageOfAllFiles(unittest.TestCase):
         nav = self.tree.find(".//%snav" % NS)
         links = [(a.get("href"), text(a)) for a in nav.iter(NS + "a")]
         self.assertEqual(links, [("#area-1", "Games & <Fun>"), ("#area-2", "Utilities")])
+        # Each area's entries and the bytes of its files, and the board's in all.
         self.assertEqual([text(li) for li in nav.iter(NS + "li")],
-                         ["Games & <Fun> (7 files)", "Utilities (2 files)"])
+                         ["Games & <Fun> (7 files, 98 bytes)", "Utilities (2 files, 1.2 MB)"])
+        total = [p for p in nav.iter(NS + "p") if p.get("id") == "total"][0]
+        self.assertEqual(text(total), "9 files, 1.2 MB in all")
         ids = [s.get("id") for s in self.tree.iter(NS + "section")]
         self.assertEqual(ids, ["area-1", "area-2"])
 
