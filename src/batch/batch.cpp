@@ -36,7 +36,7 @@ struct Parsed {
   std::optional<bool> dos_names;
   int wait_seconds = 0;
   std::optional<int> days;
-  std::optional<std::string> output, html;
+  std::optional<std::string> output, html, html_dir;
   bool show_missing = false;
   std::vector<std::string> words;
 };
@@ -100,6 +100,7 @@ enum OptionId {
   kDays,
   kOutput,
   kHtml,
+  kHtmlDir,
   kShowMissing
 };
 
@@ -115,6 +116,7 @@ std::vector<option> command_options(const std::string& command, bool takes_areas
   }
   if (lists) {
     options.push_back({"html", required_argument, nullptr, kHtml});
+    options.push_back({"html-dir", required_argument, nullptr, kHtmlDir});
     options.push_back({"show-missing", no_argument, nullptr, kShowMissing});
   }
   if (command == "new-files") {
@@ -175,6 +177,9 @@ bool take_option(Parsed& parsed, int id, const char* value) {
     case kHtml:
       parsed.html = parse_file("--html", value);
       return true;
+    case kHtmlDir:
+      parsed.html_dir = parse_file("--html-dir", value);
+      return true;
     case kShowMissing:
       parsed.show_missing = true;
       return true;
@@ -187,10 +192,10 @@ bool take_option(Parsed& parsed, int id, const char* value) {
 void check_whole_line(const std::string& command, bool takes_areas, const Parsed& parsed) {
   if (!takes_areas && !parsed.words.empty())
     throw CommandLineError(command + " takes no areas: '" + parsed.words[0] + "'");
-  if (parsed.output && parsed.html)
-    throw CommandLineError(command + ": give '--output' or '--html', not both");
-  if (parsed.show_missing && !parsed.html)
-    throw CommandLineError(command + ": '--show-missing' goes with '--html'");
+  if ((parsed.output ? 1 : 0) + (parsed.html ? 1 : 0) + (parsed.html_dir ? 1 : 0) > 1)
+    throw CommandLineError(command + ": give one of '--output', '--html' and '--html-dir'");
+  if (parsed.show_missing && !parsed.html && !parsed.html_dir)
+    throw CommandLineError(command + ": '--show-missing' goes with '--html' or '--html-dir'");
 }
 
 // The options a command takes, as getopt_long reads them.
@@ -227,8 +232,10 @@ std::string usage() {
   return "Usage: qormgr merge AREA... | --all [--dry-run] [--create-dirs] [--diz | --no-diz]\n"
          "                    [--diz-layout=joined|lines] [--dos-names | --no-dos-names]\n"
          "                    [--wait SECONDS] [--no-lock]\n"
-         "  or:  qormgr all-files [--html FILE] [--dry-run] [--wait SECONDS] [--no-lock]\n"
-         "  or:  qormgr new-files [--days N] [--output FILE | --html FILE] [--dry-run]\n"
+         "  or:  qormgr all-files [--html FILE | --html-dir DIR] [--dry-run] [--wait SECONDS]\n"
+         "                        [--no-lock]\n"
+         "  or:  qormgr new-files [--days N] [--output FILE | --html FILE | --html-dir DIR]\n"
+         "                        [--dry-run]\n"
          "                        [--wait SECONDS] [--no-lock]\n"
          "  or:  qormgr check [AREA... | --all]\n"
          "  or:  qormgr purge AREA... | --all [--dry-run] [--wait SECONDS] [--no-lock]\n"
@@ -252,6 +259,8 @@ std::string usage() {
          "  --dry-run      write nothing; show each change as a unified diff (new-files and\n"
          "                 --html: the list or page itself)\n"
          "  --html FILE    write a web page of the areas' files to FILE instead of the list\n"
+         "  --html-dir DIR write the web pages into DIR instead: index.html and one page an\n"
+         "                 area (area-N.html, N the area's number)\n"
          "  --show-missing put the entries whose file is gone on the page too, marked\n"
          "  --days N       list the files changed since the start of the day N days ago\n"
          "  --output FILE  write the new-files list to FILE instead of NEWFILES.TXT\n"
@@ -328,6 +337,8 @@ int write_list(const std::string& command, const Board& board, const Parsed& p,
   std::optional<int> days;
   if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
   if (p.html) return write_html_list(board, {*p.html, days, p.dry_run, p.show_missing}, report);
+  if (p.html_dir)
+    return write_html_list(board, {*p.html_dir, days, p.dry_run, p.show_missing, true}, report);
   if (days) return write_new_files(board, {*days, p.output.value_or(""), p.dry_run}, report);
   return write_all_files(board, p.dry_run, report);
 }

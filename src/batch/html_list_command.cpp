@@ -167,6 +167,55 @@ bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
   return all_done;
 }
 
+// The pages into their folder: each area's page as it is read, then the
+// index of those written; pages of areas no longer listed go.
+bool write_pages(const Board& board, const HtmlPage& page, const HtmlRun& run,
+                 const std::string& subtitle, std::optional<std::time_t> since,
+                 const Reporter& report) {
+  bool all_done = true;
+  if (!run.dry_run) {
+    std::error_code error;
+    std::filesystem::create_directories(run.path, error);
+    if (error) platform::throw_errno(error.value(), run.path);
+  }
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    const std::string path = run.path + "/" + name;
+    if (run.dry_run) {
+      report.result(path + ": would be written (" + std::to_string(bytes.size()) + " bytes)");
+      return;
+    }
+    platform::SafeFileWriter writer(path);
+    writer.write(bytes);
+    writer.commit();
+  };
+  std::vector<IndexedArea> index;
+  AreaListing area;
+  std::vector<std::string> written;
+  for (int number : allfiles::included_areas(board.areas)) {
+    report.step("listing " + area_label(board.areas[number]));
+    if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
+    std::string bytes = page.area_top(board.cfg.board_name, subtitle);
+    page.append_section(index.back(), area.listed, bytes, true);
+    bytes += page.bottom();
+    written.push_back(area_page_name(number));
+    write(written.back(), bytes);
+  }
+  write("index.html", page.top(board.cfg.board_name, subtitle, index, 0, true) + page.bottom());
+  if (!run.dry_run) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(run.path, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool area_page = name.rfind("area-", 0) == 0 && name.size() > 10 &&
+                             name.compare(name.size() - 5, 5, ".html") == 0 &&
+                             name.find_first_not_of("0123456789", 5) == name.size() - 5;
+      if (area_page && std::find(written.begin(), written.end(), name) == written.end())
+        std::filesystem::remove(entry.path(), error);
+    }
+    report.result(run.path + ": written");
+  }
+  return all_done;
+}
+
 }  // namespace
 
 int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report) {
@@ -179,8 +228,10 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
     // The files of the last new_files_days days are the new ones.
     const HtmlPage page(screen::CodePage::of_board(),
                         start_of_day_before(now, board.settings.new_files_days));
-    const bool all_done = run.dry_run ? print_page(board, page, run, subtitle, since, report)
-                                      : write_page_file(board, page, run, subtitle, since, report);
+    const bool all_done = run.pages ? write_pages(board, page, run, subtitle, since, report)
+                          : run.dry_run
+                              ? print_page(board, page, run, subtitle, since, report)
+                              : write_page_file(board, page, run, subtitle, since, report);
     return all_done ? 0 : 1;
   } catch (const platform::DosError& e) {
     report.problem(run.path + ": " + e.coded() + "; the page was not written");

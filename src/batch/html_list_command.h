@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // qormgr all-files --html and new-files --html: the page of the board's
-// files, or of its new files, written safely as the lists are.
+// files, or of its new files, written safely as the lists are; with
+// --html-dir, an index page and a page of each area.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct HtmlRun {
   // Entries whose file is gone, marked, for the sysop's own copy; a page for
   // callers offers only files that are there.
   bool show_missing = false;
+  // `path` is a folder: index.html and one page an area, area-N.html.
+  bool pages = false;
 };
 
 // 0 when every area was listed, 1 when one was skipped or the page failed.

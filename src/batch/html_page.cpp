@@ -66,8 +66,12 @@ std::string grouped_digits(unsigned long long n) {
   return out;
 }
 
-std::string HtmlPage::top(const std::string& board_name, const std::string& subtitle,
-                          const std::vector<IndexedArea>& index, std::size_t room) const {
+std::string area_page_name(int number) {
+  return area_id(number) + ".html";
+}
+
+std::string HtmlPage::head(const std::string& board_name, const std::string& subtitle,
+                           bool filter) const {
   const std::string board = text_(without_trailing_spaces(board_name));
   // The page may load nothing and run no script but its own.
   const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src 'sha256-" +
@@ -82,11 +86,25 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
          "</p>\n</header>\n";
   // Beside the sections, not inside the header, so that it stays on top all
   // the way down the page.
-  out +=
-      "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or description:</label>"
-      "<br><input type=\"search\" id=\"filter\" autocomplete=\"off\" spellcheck=\"false\"> "
-      "<label class=\"switch\"><input type=\"checkbox\" id=\"newonly\"> New files only</label> "
-      "<span id=\"shown\" class=\"count\" aria-live=\"polite\"></span></p>\n";
+  if (filter)
+    out +=
+        "<p id=\"find\" hidden><label for=\"filter\">Find a file by its name or "
+        "description:</label><br><input type=\"search\" id=\"filter\" autocomplete=\"off\" "
+        "spellcheck=\"false\"> <label class=\"switch\"><input type=\"checkbox\" id=\"newonly\"> "
+        "New files only</label> <span id=\"shown\" class=\"count\" aria-live=\"polite\"></span>"
+        "</p>\n";
+  return out;
+}
+
+std::string HtmlPage::area_top(const std::string& board_name, const std::string& subtitle) const {
+  return head(board_name, subtitle, true) +
+         "<nav id=\"areas\">\n<p><a href=\"index.html\">All file areas</a></p>\n</nav>\n<main>\n";
+}
+
+std::string HtmlPage::top(const std::string& board_name, const std::string& subtitle,
+                          const std::vector<IndexedArea>& index, std::size_t room,
+                          bool pages) const {
+  std::string out = head(board_name, subtitle, !pages);
   out += "<nav id=\"areas\">\n<h2>File areas</h2>\n";
   if (index.empty()) {
     out += "<p>No files are listed.</p>\n";
@@ -100,9 +118,10 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
     out += "<p class=\"count\" id=\"total\">" + files_and_bytes(files, bytes) + " in all</p>\n";
     out += "<ul>\n";
     for (const IndexedArea& a : index)
-      out += "<li><a href=\"#" + area_id(a.number) + "\">" +
-             text_(without_trailing_spaces(a.name)) + "</a> <span class=\"count\" data-area=\"" +
-             area_id(a.number) + "\">(" + files_and_bytes(a.files, a.bytes) + ")</span></li>\n";
+      out += "<li><a href=\"" + (pages ? area_page_name(a.number) : "#" + area_id(a.number)) +
+             "\">" + text_(without_trailing_spaces(a.name)) +
+             "</a> <span class=\"count\" data-area=\"" + area_id(a.number) + "\">(" +
+             files_and_bytes(a.files, a.bytes) + ")</span></li>\n";
     out += "</ul>\n";
   }
   const std::string_view end = "</nav>\n<main>\n";
@@ -112,7 +131,7 @@ std::string HtmlPage::top(const std::string& board_name, const std::string& subt
 }
 
 void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedBlock>& listed,
-                              std::string& out) const {
+                              std::string& out, bool own_page) const {
   out += "<section id=\"" + area_id(area.number) + "\">\n<h2>";
   text_.append(without_trailing_spaces(area.name), out);
   // What the area offers, over its table: its files and their bytes.
@@ -179,9 +198,9 @@ void HtmlPage::append_section(const IndexedArea& area, const std::vector<ListedB
     }
     out += '\n';
   }
-  out +=
-      "</tbody>\n</table>\n<p class=\"back\"><a href=\"#areas\">Back to the file areas</a></p>\n"
-      "</section>\n";
+  out += "</tbody>\n</table>\n<p class=\"back\"><a href=\"";
+  out += own_page ? "index.html" : "#areas";
+  out += "\">Back to the file areas</a></p>\n</section>\n";
 }
 
 std::string HtmlPage::bottom() const {

@@ -43,18 +43,29 @@ class HtmlPage {
   // From the doctype to the index: `subtitle` says what the page lists.
   // With `room`, blanks at the end of the index make it that long (it must
   // be no shorter already).
+  // With `pages`, the index is a page of its own whose links lead to the
+  // areas' pages (area-N.html), and it has no filter.
   std::string top(const std::string& board_name, const std::string& subtitle,
-                  const std::vector<IndexedArea>& index, std::size_t room = 0) const;
-  // One area's section.
+                  const std::vector<IndexedArea>& index, std::size_t room = 0,
+                  bool pages = false) const;
+  // The top of an area's page of its own: its link back leads to index.html.
+  std::string area_top(const std::string& board_name, const std::string& subtitle) const;
+  // One area's section; on a page of its own, its link back leads to index.html.
   void append_section(const IndexedArea& area, const std::vector<ListedBlock>& listed,
-                      std::string& out) const;
+                      std::string& out, bool own_page = false) const;
   // The rest: the script and the end of the page.
   std::string bottom() const;
 
  private:
+  // From the doctype to the header, and the filter box when asked.
+  std::string head(const std::string& board_name, const std::string& subtitle, bool filter) const;
+
   HtmlText text_;
   std::time_t new_since_;
 };
+
+// The name of area `number`'s page of its own: "area-7.html".
+std::string area_page_name(int number);
 
 // "1,234,567"
 std::string grouped_digits(unsigned long long n);

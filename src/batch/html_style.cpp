@@ -76,6 +76,7 @@ const std::string_view kHtmlScript = R"(
 (function () {
   'use strict';
   var box = document.getElementById('find');
+  if (!box) return;  // an index of its own: nothing to find on it
   var input = document.getElementById('filter');
   var newOnly = document.getElementById('newonly');
   var shown = document.getElementById('shown');

@@ -143,6 +143,38 @@ class PageForCallers(unittest.TestCase):
             board.close()
 
 
+class PagesOfTheAreas(unittest.TestCase):
+    """--html-dir: an index page and a page an area, each whole HTML."""
+
+    def test_an_index_and_a_page_an_area_that_lead_to_each_other(self):
+        board = page_board.Board()
+        try:
+            pages = os.path.join(board.path, "pages")
+            os.makedirs(pages)
+            with open(os.path.join(pages, "area-9.html"), "w") as stale:
+                stale.write("an area no longer listed")
+            with open(os.path.join(pages, "notes.html"), "w") as own:
+                own.write("the sysop's own")
+            ran = board.qormgr("all-files", "--html-dir", "pages")
+            self.assertEqual(ran.returncode, 0, ran.stderr.decode())
+            self.assertEqual(sorted(os.listdir(pages)),
+                             ["area-1.html", "area-2.html", "index.html", "notes.html"])
+            _, index = parse(os.path.join(pages, "index.html"))
+            nav = index.find(".//%snav" % NS)
+            self.assertEqual([(a.get("href"), text(a)) for a in nav.iter(NS + "a")],
+                             [("area-1.html", "Games & <Fun>"), ("area-2.html", "Utilities")])
+            self.assertEqual(list(index.iter(NS + "section")), [])
+            _, games = parse(os.path.join(pages, "area-1.html"))
+            self.assertEqual([s.get("id") for s in games.iter(NS + "section")], ["area-1"])
+            backs = [a.get("href") for a in games.iter(NS + "a")
+                     if text(a) in ("All file areas", "Back to the file areas")]
+            self.assertEqual(backs, ["index.html", "index.html"])
+            self.assertEqual([r[0] for r in rows(games, "area-1")][:3],
+                             ["header", "heading", "PACMAN.ZIP"])
+        finally:
+            board.close()
+
+
 class PageOfNewFiles(unittest.TestCase):
     def test_only_the_files_of_the_last_days_under_their_headings(self):
         board = page_board.Board()
