@@ -192,8 +192,10 @@ bool take_option(Parsed& parsed, int id, const char* value) {
 void check_whole_line(const std::string& command, bool takes_areas, const Parsed& parsed) {
   if (!takes_areas && !parsed.words.empty())
     throw CommandLineError(command + " takes no areas: '" + parsed.words[0] + "'");
-  if ((parsed.output ? 1 : 0) + (parsed.html ? 1 : 0) + (parsed.html_dir ? 1 : 0) > 1)
-    throw CommandLineError(command + ": give one of '--output', '--html' and '--html-dir'");
+  if (parsed.output && parsed.html)
+    throw CommandLineError(command + ": give '--output' or '--html', not both");
+  if (parsed.html_dir && (parsed.output || parsed.html))
+    throw CommandLineError(command + ": give '--html-dir' alone, without '--output' or '--html'");
   if (parsed.show_missing && !parsed.html && !parsed.html_dir)
     throw CommandLineError(command + ": '--show-missing' goes with '--html' or '--html-dir'");
 }
