@@ -132,6 +132,26 @@ for ((r = 0; r < ROUNDS; ++r)); do
 done
 row "qormgr check, 4,000 missing entries x 4,000 files, against 1 s" "$(median "${p[@]}")" 1000 1.0 ms
 
+# The web page of 100 areas x 1,000 lines in Chromium: the load and the
+# first filter result against 1.5 s, a key of the filter against 100 ms.
+G="$WORK/page"
+"$BIN/bench_board" all-files "$G" 100 1000 files
+(cd "$G" && "$BIN/qormgr" all-files --html "$WORK/page.html" > /dev/null)
+if /usr/bin/python3 -c 'import selenium' 2> /dev/null && [ -x /usr/bin/chromium ]; then
+  loads=() answers=()
+  for ((r = 0; r < ROUNDS; ++r)); do
+    read -r load answer < <(/usr/bin/python3 "$(dirname "$0")/page_timing.py" "$WORK/page.html")
+    loads+=("$load") answers+=("$answer")
+  done
+  row "web page of 100 x 1,000 lines in Chromium: load + filter, against 1.5 s" \
+    "$(median "${loads[@]}")" 1500 1.0 ms
+  row "  a key typed into its filter, against 100 ms" "$(median "${answers[@]}")" 100 1.0 ms
+  row "  the page's size, against the descriptions files'" "$(($(stat -c %s "$WORK/page.html") / 1024))" \
+    "$(($(cat "$G"/A*/FILES.BBS | wc -c) / 1024))" - KiB
+else
+  echo "no Chromium with Selenium: the page's timing rows are left out" >&2
+fi
+
 # The board's checks of new files. Integrity: 1,000 new ZIP uploads tested
 # by a merge, against unzip -tq over the same files.
 U="$WORK/uploads"

@@ -22,6 +22,9 @@ h2 { font-size: 1.25rem; margin: 1.5rem 0 0.5rem; }
 #find { position: sticky; top: 0; margin: 0; padding: 0.5rem 0; background: var(--bg);
   border-bottom: 1px solid var(--line); }
 section, nav { scroll-margin-top: 5.5rem; }
+/* A board's page holds tens of thousands of rows: the areas out of sight
+   are not laid out until they come near. */
+section { content-visibility: auto; contain-intrinsic-size: auto 60rem; }
 #filter { width: 100%; max-width: 30rem; font: inherit; padding: 0.3rem 0.5rem; }
 .switch { white-space: nowrap; margin-right: 0.75rem; }
 nav ul { padding-left: 1.25rem; columns: 16rem; }
@@ -106,7 +109,7 @@ const std::string_view kHtmlScript = R"(
     areas.push(area);
   });
   var total = rows.length;
-  var slice = 4000;
+  var slice = 25000;
   var job = 0;
   var finish = function (q, onlyNew) {
     var found = 0;
