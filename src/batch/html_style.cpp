@@ -60,6 +60,7 @@ tr.h pre { margin: 0; font-family: ui-monospace, monospace; white-space: pre; ov
 }
 @media print {
   #find { display: none; }
+  section { content-visibility: visible; }
   body { max-width: none; color: #000; background: #fff; font-size: 10pt; }
   a { color: #000; text-decoration: none; }
   thead { display: table-header-group; }

@@ -217,8 +217,39 @@ class PageInTheBrowser(unittest.TestCase):
         self.assertEqual(self.browser.execute_script(label, size), '"Size "')
         self.assertEqual(self.browser.execute_script(label, date), '"Date "')
         self.assertTrue(size.is_displayed() and date.is_displayed())
-        self.browser.save_screenshot(os.path.join(os.environ.get("QOR_SCREENSHOTS", "/tmp"),
-                                                  "files-page-360.png"))
+
+
+    def test_desktop_and_phone_widths_in_light_and_dark(self):
+        """The geometry at each width and scheme, and a screenshot of each
+        beside the test's log for a person to look at."""
+        for width, height in ((1280, 900), (390, 844)):
+            for scheme in ("light", "dark"):
+                with self.subTest(width=width, scheme=scheme):
+                    self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": width, "height": height, "deviceScaleFactor": 1,
+                        "mobile": width < 600})
+                    self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+                        "media": "", "features": [{"name": "prefers-color-scheme",
+                                                   "value": scheme}]})
+                    self.browser.get(self.url)
+                    scroll, inner = self.browser.execute_script(
+                        "return [document.documentElement.scrollWidth, window.innerWidth]")
+                    self.assertLessEqual(scroll, inner)
+                    # No two cells of a row overlap, and each shows.
+                    overlaps = self.browser.execute_script("""
+                        var bad = [];
+                        document.querySelectorAll('#area-2 tbody tr').forEach(function (tr) {
+                          var r = Array.prototype.map.call(tr.cells, function (c) {
+                            return c.getBoundingClientRect(); });
+                          for (var i = 0; i < r.length; i++) for (var j = i + 1; j < r.length; j++)
+                            if (r[i].width && r[j].width && r[i].left < r[j].right - 1 &&
+                                r[j].left < r[i].right - 1 && r[i].top < r[j].bottom - 1 &&
+                                r[j].top < r[i].bottom - 1) bad.push(tr.cells[0].textContent);
+                        });
+                        return bad;""")
+                    self.assertEqual(overlaps, [])
+                    self.browser.save_screenshot(os.path.join(
+                        os.getcwd(), "files-page-%d-%s.png" % (width, scheme)))
 
     def test_dark_and_light_schemes_and_print(self):
         def background(features, media=""):
