@@ -2,6 +2,7 @@
 #include "descriptions/blocks.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "descriptions/dos_name_key.h"
@@ -11,15 +12,20 @@ namespace descriptions {
 
 namespace {
 
-// The bytes a DOS name may hold besides its dot, in any case.
-constexpr std::array<bool, 256> kInDosName = [] {
-  std::array<bool, 256> in{};
-  for (int c = 'A'; c <= 'Z'; ++c) in[static_cast<std::size_t>(c)] = true;
-  for (int c = 'a'; c <= 'z'; ++c) in[static_cast<std::size_t>(c)] = true;
-  for (int c = '0'; c <= '9'; ++c) in[static_cast<std::size_t>(c)] = true;
-  for (char c : std::string_view("!#$%&'()-@^_`{}~")) in[static_cast<unsigned char>(c)] = true;
-  for (int c = 0x80; c < 0x100; ++c) in[static_cast<std::size_t>(c)] = true;
-  return in;
+// What each byte is to the first word of a line: one a DOS name may hold
+// (in any case), its dot, the word's end (a blank or a line end), or none.
+enum : std::uint8_t { kNone, kInName, kDot, kWordEnd };
+constexpr std::array<std::uint8_t, 256> kByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<std::size_t>(c)] = kInName;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<std::size_t>(c)] = kInName;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = kInName;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~"))
+    kinds[static_cast<unsigned char>(c)] = kInName;
+  for (int c = 0x80; c < 0x100; ++c) kinds[static_cast<std::size_t>(c)] = kInName;
+  kinds['.'] = kDot;
+  for (char c : std::string_view(" \t\r\n")) kinds[static_cast<unsigned char>(c)] = kWordEnd;
+  return kinds;
 }();
 
 }  // namespace
@@ -37,32 +43,39 @@ bool AreaFiles::holds(std::string_view name) const {
   return !name.empty() && !keys_.empty() && keys_.count(dos_name_key(name)) > 0;
 }
 
+std::vector<std::string> names_in_directory(const std::string& host_dir) {
+  std::vector<std::string> names;
+  if (host_dir.empty()) return names;
+  // Subdirectories too: DIR lists them, and a merge lists them as names.
+  platform::visit_dos_view(host_dir, [&](const platform::DosEntry& e) {
+    names.push_back(e.dos.text());
+    names.push_back(e.host_name);
+  });
+  return names;
+}
+
 EntryRule entry_rule_in(const std::string& files_host_dir, const TagList& tags) {
   EntryRule rule;
   rule.comments = comment_tags(tags);
   if (files_host_dir.empty()) return rule;
-  rule.files = AreaFiles([files_host_dir] {
-    std::vector<std::string> names;
-    // Subdirectories too: DIR lists them, and a merge lists them as names.
-    platform::visit_dos_view(files_host_dir, [&](const platform::DosEntry& e) {
-      names.push_back(e.dos.text());
-      names.push_back(e.host_name);
-    });
-    return names;
-  });
+  rule.files = AreaFiles([files_host_dir] { return names_in_directory(files_host_dir); });
   return rule;
 }
 
 bool has_dos_name_shape(std::string_view line) {
   bool dot = false;
-  std::size_t k = 0;
-  for (; k < line.size() && line[k] != ' ' && line[k] != '\t' && line[k] != '\r' && line[k] != '\n';
-       ++k) {
-    if (line[k] == '.') {
-      if (k == 0) return false;
-      dot = true;
-    } else if (!kInDosName[static_cast<unsigned char>(line[k])]) {
-      return false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    switch (kByteKinds[static_cast<unsigned char>(line[k])]) {
+      case kInName:
+        continue;
+      case kDot:
+        if (k == 0) return false;
+        dot = true;
+        continue;
+      case kWordEnd:
+        return dot;
+      default:
+        return false;
     }
   }
   return dot;

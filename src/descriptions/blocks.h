@@ -66,6 +66,10 @@ inline bool continues_entry(std::string_view line, const EntryRule& rule) {
 // entries all begin in column 2). Empty when the line is none.
 std::string_view column_two_name(std::string_view line, const EntryRule& rule);
 
+// The DOS and host names of the entries of a host directory (none when it
+// cannot be listed), as AreaFiles gathers them.
+std::vector<std::string> names_in_directory(const std::string& host_dir);
+
 // The rule of an area whose files are in the host directory (none when it
 // cannot be listed).
 EntryRule entry_rule_in(const std::string& files_host_dir, const TagList& tags);

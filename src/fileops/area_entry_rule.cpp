@@ -8,12 +8,17 @@ namespace fileops {
 
 descriptions::EntryRule area_entry_rule(const config::Area& area, const std::string& base_path,
                                         const descriptions::TagList& tags) {
-  std::string host;
-  try {
-    host = platform::resolve(config::files_directory_path(area, base_path));
-  } catch (const platform::DosError&) {
-  }
-  return descriptions::entry_rule_in(host, tags);
+  descriptions::EntryRule rule;
+  rule.comments = descriptions::comment_tags(tags);
+  // The folder is looked up only when a line's kind depends on its files.
+  rule.files = descriptions::AreaFiles([dos = config::files_directory_path(area, base_path)] {
+    try {
+      return descriptions::names_in_directory(platform::resolve(dos));
+    } catch (const platform::DosError&) {
+      return std::vector<std::string>();
+    }
+  });
+  return rule;
 }
 
 }  // namespace fileops

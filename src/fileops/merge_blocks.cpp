@@ -30,11 +30,13 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading,
 namespace {
 
 // Phase 1, line by line: a removed line's continuation lines go with it,
-// and empty lines go.
-void remove_unlisted_blocks(Lines& lines, const char* leading,
-                            const descriptions::LineStarts& unlisted,
-                            const descriptions::EntryRule& rule) {
+// and empty lines go. Returns, for each line kept, whether it begins a block.
+std::vector<bool> remove_unlisted_blocks(Lines& lines, const char* leading,
+                                         const descriptions::LineStarts& unlisted,
+                                         const descriptions::EntryRule& rule) {
   std::size_t kept = 0;
+  std::vector<bool> starts;
+  starts.reserve(lines.size());
   bool block_removed = false, in_block = false;
   for (const std::string_view line : lines) {
     if (line.empty()) continue;
@@ -44,9 +46,13 @@ void remove_unlisted_blocks(Lines& lines, const char* leading,
       in_block = true;
       block_removed = unlisted.begins(line);
     }
-    if (!block_removed && (begins_block || !unlisted.begins(line))) lines[kept++] = line;
+    if (!block_removed && (begins_block || !unlisted.begins(line))) {
+      lines[kept++] = line;
+      starts.push_back(begins_block);
+    }
   }
   lines.resize(kept);
+  return starts;
 }
 
 // Each block's text: a one-line block is its line; a longer one is its
@@ -54,16 +60,14 @@ void remove_unlisted_blocks(Lines& lines, const char* leading,
 // stand in already (others are joined into the store). `leading_text` is
 // set to where the leading block's text begins.
 Lines block_texts(descriptions::LineStore& store, const char* leading,
-                  const descriptions::EntryRule& rule, const char*& leading_text) {
+                  const std::vector<bool>& starts, const char*& leading_text) {
   const Lines& lines = store.lines;
   Lines texts;
   std::string joined;
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t end = i + 1;
     bool in_place = true;
-    for (; end < lines.size() && descriptions::continues_entry(lines[end], rule) &&
-           lines[end].data() != leading;
-         ++end) {
+    for (; end < lines.size() && !starts[end]; ++end) {
       const char* above_end = lines[end - 1].data() + lines[end - 1].size();
       in_place = in_place && lines[end].data() == above_end + 2 && above_end[0] == '\r' &&
                  above_end[1] == '\n';
@@ -105,7 +109,8 @@ bool clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
                   const descriptions::TagList& tags, const descriptions::EntryRule& rule,
                   const ListedNames* listed) {
-  remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name), rule);
+  const std::vector<bool> starts =
+      remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name), rule);
   // The files that the leading block names in column two have their entries there.
   std::vector<std::string_view> named_in_leading;
   if (leading) {
@@ -118,7 +123,7 @@ bool clean_blocks(descriptions::LineStore& store, const char* leading,
   // Phase 2 on the blocks' texts, which hold the lines meanwhile. A text of
   // several lines holds a line end, so it is never a name alone.
   const char* leading_text = nullptr;
-  Lines texts = block_texts(store, leading, rule, leading_text);
+  Lines texts = block_texts(store, leading, starts, leading_text);
   store.lines = Lines();
   remove_described(texts, tags, nullptr,
                    NameFacts{listed, std::move(named_in_leading), leading_text});
@@ -140,18 +145,16 @@ void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::E
   // block begins the list and stays first.
   const char* leading = leading_first && !lines.empty() ? lines.front().data() : nullptr;
   std::vector<std::uint32_t> starts;
-  for (const Block& b : blocks_of(lines, leading, rule))
+  // Where the block that begins at each place ends.
+  std::vector<std::uint32_t> ends(lines.size());
+  for (const Block& b : blocks_of(lines, leading, rule)) {
+    ends[b.first] = b.first + b.size;
     if (!leading || b.first != 0) starts.push_back(b.first);
+  }
   std::vector<std::uint32_t> order = name_order(lines, starts);
   if (leading) order.insert(order.begin(), 0);
   starts = {};
-  auto block_end = [&](std::uint32_t first) {
-    std::uint32_t end = first + 1;
-    while (end < lines.size() && descriptions::continues_entry(lines[end], rule) &&
-           lines[end].data() != leading)
-      ++end;
-    return end;
-  };
+  auto block_end = [&](std::uint32_t first) { return ends[first]; };
   // The sort may put identical first lines in any order; their blocks keep
   // the order they had.
   for (std::size_t run = 0; run < order.size();) {
