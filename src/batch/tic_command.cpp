@@ -146,8 +146,9 @@ class TicRun {
     if (in_area && std::find(p.replaced.begin(), p.replaced.end(), *in_area) == p.replaced.end())
       return Refusal{"already in " + area_label(board_.areas[*area])};
     fileops::ArrivalReport notes;
-    const std::string finding = fileops::arrival_finding(merge_board(*area), {board_.areas, *area},
-                                                         checks_, p.from, p.listed, notes);
+    const std::string finding =
+        fileops::arrival_finding(merge_board(*area), {board_.areas, *area}, checks_, p.from,
+                                 p.listed, notes, request_.dry_run);
     for (const auto& [name, note] : notes.notes)
       report_.result(area_label(board_.areas[*area]) + ": " + name + ": " + note);
     if (!finding.empty()) return Refusal{finding};

@@ -16,6 +16,7 @@
 #include "descriptions/dos_name_key.h"
 #include "descriptions/line_store.h"
 #include "fileops/area_entry_rule.h"
+#include "fileops/board_index.h"
 #include "fileops/dos_renames.h"
 #include "fileops/merge_rules.h"
 #include "platform/dos_error.h"
@@ -31,18 +32,18 @@ namespace {
 
 using Digest = std::array<std::uint8_t, 32>;
 
-// The DOS names (as dos_name_key makes them) that the entries of an area's
-// descriptions file give, column-two entries of its leading block included.
-std::unordered_set<std::string> entry_keys(const config::Area& area, const std::string& base_path,
-                                           const descriptions::TagList& tags) {
-  std::unordered_set<std::string> keys;
+// Each name that the entries of an area's descriptions file give (as
+// entry_name gives it), column-two entries of its leading block included.
+template <class Visit>
+void visit_entry_names(const config::Area& area, const std::string& base_path,
+                       const descriptions::TagList& tags, const Visit& visit) {
   descriptions::LineStore store;
   try {
     const std::string host = platform::resolve(config::descriptions_file_path(area, base_path));
-    if (!platform::file_is_there(host)) return keys;
+    if (!platform::file_is_there(host)) return;
     store.append_file(host);
   } catch (const platform::DosError&) {
-    return keys;
+    return;
   }
   const descriptions::EntryRule rule = area_entry_rule(area, base_path, tags);
   bool leading = true;
@@ -55,8 +56,16 @@ std::unordered_set<std::string> entry_keys(const config::Area& area, const std::
     } else if (leading) {
       name = descriptions::column_two_name(line, rule);
     }
-    if (!name.empty()) keys.insert(descriptions::dos_name_key(name));
+    if (!name.empty()) visit(name);
   }
+}
+
+// The DOS names (as dos_name_key makes them) that the entries of an area give.
+std::unordered_set<std::string> entry_keys(const config::Area& area, const std::string& base_path,
+                                           const descriptions::TagList& tags) {
+  std::unordered_set<std::string> keys;
+  visit_entry_names(area, base_path, tags,
+                    [&](std::string_view name) { keys.insert(descriptions::dos_name_key(name)); });
   return keys;
 }
 
@@ -106,7 +115,8 @@ std::string integrity_finding(const ArrivalSettings& settings, const NewFile& fi
 // The bytes of the board's files, looked at only for the sizes of new files.
 class BoardBytes {
  public:
-  BoardBytes(const BoardAreas& areas, const MergeBoard& board, const std::vector<NewFile>& files) {
+  BoardBytes(const BoardAreas& areas, const MergeBoard& board, const std::vector<NewFile>& files,
+             BoardIndex& known) {
     for (const NewFile& f : files) sizes_.insert(f.size);
     // Each files directory once, even when areas share one.
     std::unordered_set<std::string> seen;
@@ -120,14 +130,9 @@ class BoardBytes {
         continue;
       }
       if (!seen.insert(host).second) continue;
-      platform::visit_dos_view(host, [&](const platform::DosEntry& e) {
-        if (e.is_directory) return;
-        const std::string path = host + "/" + e.host_name;
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        if (sizes_.count(st.st_size))
-          candidates_.push_back({path, dos + listed_name(e.dos), st.st_size, std::nullopt});
-      });
+      for (const BoardIndex::File& f : known.files_of(host))
+        if (sizes_.count(f.size))
+          candidates_.push_back({host + "/" + f.host_name, dos + f.listed, f.size, std::nullopt});
     }
   }
 
@@ -161,17 +166,35 @@ class BoardBytes {
   std::vector<Candidate> candidates_;
 };
 
-// The names that other areas list, by DOS name, with the first area's name.
+// Of the names (DOS names as dos_name_key makes them), those that another
+// area lists, each with the first such area's name.
 std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& areas,
-                                                             const MergeBoard& board) {
+                                                             const MergeBoard& board,
+                                                             const std::vector<NewFile>& files,
+                                                             BoardIndex& known) {
   std::unordered_map<std::string, std::string> named;
+  std::unordered_set<std::string> wanted;
+  for (const NewFile& f : files) wanted.insert(descriptions::dos_name_key(f.listed));
   const std::string own =
       config::descriptions_file_path(areas.areas[areas.number], board.base_path);
-  for (int n = 1; n <= areas.areas.count(); ++n) {
+  for (int n = 1; n <= areas.areas.count() && !wanted.empty(); ++n) {
     const config::Area& area = areas.areas[n];
     if (n == areas.number || config::descriptions_file_path(area, board.base_path) == own) continue;
-    for (const std::string& key : entry_keys(area, board.base_path, board.tags))
-      named.emplace(key, area.name);
+    std::string host;
+    try {
+      host = platform::resolve(config::descriptions_file_path(area, board.base_path));
+    } catch (const platform::DosError&) {
+      continue;
+    }
+    const std::vector<std::string>& keys = known.names_of(host, [&] {
+      std::vector<std::string> read;
+      visit_entry_names(area, board.base_path, board.tags, [&](std::string_view name) {
+        read.push_back(descriptions::dos_name_key(name));
+      });
+      return read;
+    });
+    for (const std::string& key : keys)
+      if (wanted.count(key) && !named.count(key)) named.emplace(key, area.name);
   }
   return named;
 }
@@ -282,8 +305,11 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
   std::optional<BoardBytes> bytes;
   std::unordered_map<std::string, std::string> elsewhere;
   if (settings.dupes) {
-    bytes.emplace(areas, board, files);
-    elsewhere = names_elsewhere(areas, board);
+    BoardIndex known{std::string(kBoardIndexFile)};
+    bytes.emplace(areas, board, files, known);
+    elsewhere = names_elsewhere(areas, board, files, known);
+    // A dry run writes nothing, not even the manager's own file.
+    if (hold) known.save();
   }
   std::vector<std::string> held_paths, not_yet;
   for (const NewFile& f : files) not_yet.push_back(f.host_path);
@@ -322,7 +348,7 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
 
 std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
                             const ArrivalSettings& settings, const std::string& host_path,
-                            const std::string& name, ArrivalReport& report) {
+                            const std::string& name, ArrivalReport& report, bool dry_run) {
   struct stat st;
   if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   const NewFile file{name, host_path, st.st_size};
@@ -332,14 +358,16 @@ std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
         integrity_finding(settings, file, archives::Clock::now() + settings.merge_time, report);
   if (reason.empty() && settings.scan) reason = scan_finding(settings, host_path);
   if (reason.empty() && settings.dupes) {
-    const auto elsewhere = names_elsewhere(areas, board);
+    BoardIndex known{std::string(kBoardIndexFile)};
+    const auto elsewhere = names_elsewhere(areas, board, {file}, known);
     if (auto it = elsewhere.find(descriptions::dos_name_key(name)); it != elsewhere.end())
       reason = "name listed in " + trimmed_name(it->second);
-  }
-  if (reason.empty() && settings.dupes) {
-    BoardBytes bytes(areas, board, {file});
-    const std::string same = bytes.same_bytes(file, {}, {});
-    if (!same.empty()) reason = "same bytes as " + same;
+    BoardBytes bytes(areas, board, {file}, known);
+    if (!dry_run) known.save();
+    if (reason.empty()) {
+      const std::string same = bytes.same_bytes(file, {}, {});
+      if (!same.empty()) reason = "same bytes as " + same;
+    }
   }
   return reason;
 }

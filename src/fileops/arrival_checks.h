@@ -74,7 +74,7 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
 // passed; notes go into `report`.
 std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
                             const ArrivalSettings& settings, const std::string& host_path,
-                            const std::string& name, ArrivalReport& report);
+                            const std::string& name, ArrivalReport& report, bool dry_run);
 
 // The words of a scan command (blanks part them, double quotes group them),
 // "{}" in each replaced by the file's host path, or the path added last

@@ -35,8 +35,9 @@ bool unlisted(const std::string& line, const std::vector<std::string>& traps,
   for (const std::string& t : traps)
     if (!t.empty() && t != "*** NOT USED ***" && begins_with(line, t)) return true;
   if (begins_with(line, list_file_name)) return true;
-  for (const char* own : {"QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE",
-                          "QORMGRTM.TMP", "QORMGRED.", ".qormgr-renames", ".qormgr.ini"})
+  for (const char* own :
+       {"QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP",
+        "QORMGRED.", ".qormgr-renames", ".qormgr-index", ".qormgr.ini"})
     if (begins_with(line, own)) return true;
   return false;
 }

@@ -21,8 +21,8 @@ const std::vector<std::string> kOwnFiles = {
     "QORMGR.DAT", "QORMGR.EXE", "QORMGR.TAG", "QORMGR.TRP", "QORMGRSU.EXE", "QORMGRTM.TMP",
     // the sysop's kept versions, QORMGRED.001 on
     std::string(descriptions::kKeptVersionStem),
-    // the merge's journal of its renames
-    ".qormgr-renames", std::string(config::kBoardSettingsFile)};
+    // the merge's journal of its renames, the sizes of the board's files
+    ".qormgr-renames", ".qormgr-index", std::string(config::kBoardSettingsFile)};
 
 ListedNames::ListedNames(const std::vector<std::string_view>& names) {
   starts_.reserve(names.size());

@@ -181,6 +181,33 @@ TEST(ArrivalChecks, TheDryRunTellsAndMovesNothingAndAFileStillArrivingWaits) {
   EXPECT_EQ(snapshot(b.dir.path()), before);
 }
 
+// The sizes of the board's files are kept between runs; a folder that
+// changed is looked at anew, and a kept file of another form is no harm.
+TEST(ArrivalChecks, TheKeptSizesFollowTheFoldersThatChange) {
+  Board b("arrival_checks=dupes\r\n");
+  write_file(b.games("FIRST.COM"), "first upload\r\n");
+  age(b.dir / "GAMES");
+  Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(std::filesystem::exists(b.dir / ".qormgr-index"));
+  // A file of Utils arrives after the sizes were kept; an upload of its bytes is held.
+  write_file(b.dir / "UTILS/LATER.TXT", "the same bytes\r\n");
+  write_file(b.games("AGAIN.COM"), "the same bytes\r\n");
+  age(b.dir / "GAMES");
+  r = run_qormgr(b.dir.path(), {"merge", "Games"});
+  EXPECT_NE(r.err.find("qormgr: Games: AGAIN.COM: held: same bytes as UTILS\\LATER.TXT"),
+            std::string::npos)
+      << r.err;
+  write_file(b.dir / ".qormgr-index", "something else\n");
+  write_file(b.games("THIRD.COM"), "the same bytes\r\n");
+  age(b.dir / "GAMES");
+  r = run_qormgr(b.dir.path(), {"merge", "Games"});
+  EXPECT_NE(r.err.find("qormgr: Games: THIRD.COM: held: same bytes as UTILS\\LATER.TXT"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(read_file(b.dir / ".qormgr-index").rfind("qormgr index 1\n", 0), 0u);
+}
+
 TEST(ArrivalChecks, WithoutChecksTheMergeListsEveryFileAsBefore) {
   Board b("");
   write_file(b.games("NEW.COM"), "new\r\n");
