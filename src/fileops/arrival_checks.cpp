@@ -130,7 +130,10 @@ class BoardBytes {
         continue;
       }
       if (!seen.insert(host).second) continue;
-      for (const BoardIndex::File& f : known.files_of(host))
+      // The area being merged changes at each merge: it is looked at now.
+      std::vector<BoardIndex::File> own;
+      if (n == areas.number) own = BoardIndex::list_directory(host);
+      for (const BoardIndex::File& f : n == areas.number ? own : known.files_of(host))
         if (sizes_.count(f.size))
           candidates_.push_back({host + "/" + f.host_name, dos + f.listed, f.size, std::nullopt});
     }
@@ -193,8 +196,9 @@ std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& a
       });
       return read;
     });
-    for (const std::string& key : keys)
-      if (wanted.count(key) && !named.count(key)) named.emplace(key, area.name);
+    for (const std::string& key : wanted)
+      if (!named.count(key) && std::binary_search(keys.begin(), keys.end(), key))
+        named.emplace(key, area.name);
   }
   return named;
 }

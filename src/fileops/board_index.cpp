@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -22,13 +24,18 @@ long long nanoseconds(const timespec& t) {
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// The fields of a line, parted by TABs.
-std::vector<std::string_view> fields(std::string_view line) {
-  std::vector<std::string_view> out;
+// The fields of a line, parted by TABs: at most kMostFields, the count in `n`
+// (one more than kMostFields for a line of more).
+constexpr std::size_t kMostFields = 7;
+using Fields = std::array<std::string_view, kMostFields>;
+
+std::size_t fields(std::string_view line, Fields& out) {
+  std::size_t n = 0;
   for (std::size_t at = 0;;) {
     const std::size_t tab = line.find('\t', at);
-    out.push_back(line.substr(at, tab == std::string_view::npos ? line.npos : tab - at));
-    if (tab == std::string_view::npos) return out;
+    if (n == kMostFields) return n + 1;
+    out[n++] = line.substr(at, tab == std::string_view::npos ? line.npos : tab - at);
+    if (tab == std::string_view::npos) return n;
     at = tab + 1;
   }
 }
@@ -58,9 +65,10 @@ BoardIndex::BoardIndex(std::string path) : path_(std::move(path)) {
   if (lines.empty() || lines.front() != kFirstLine) return;
   Dir* dir = nullptr;
   Listed* list = nullptr;
+  Fields f;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string_view> f = fields(lines[i]);
-    if (f.size() == 6 && f[0] == "D") {
+    const std::size_t count = fields(lines[i], f);
+    if (count == 6 && f[0] == "D") {
       Dir d;
       unsigned long long dev = 0, ino = 0;
       if (!number(f[1], dev) || !number(f[2], ino) || !number(f[3], d.mtime_ns) ||
@@ -71,7 +79,7 @@ BoardIndex::BoardIndex(std::string path) : path_(std::move(path)) {
       d.dev = static_cast<dev_t>(dev), d.ino = static_cast<ino_t>(ino);
       dir = &(dirs_[std::string(f[5])] = std::move(d));
       list = nullptr;
-    } else if (f.size() == 7 && f[0] == "L") {
+    } else if (count == 7 && f[0] == "L") {
       Listed l;
       unsigned long long dev = 0, ino = 0;
       if (!number(f[1], dev) || !number(f[2], ino) || !number(f[3], l.size) ||
@@ -82,9 +90,9 @@ BoardIndex::BoardIndex(std::string path) : path_(std::move(path)) {
       l.dev = static_cast<dev_t>(dev), l.ino = static_cast<ino_t>(ino);
       list = &(lists_[std::string(f[6])] = std::move(l));
       dir = nullptr;
-    } else if (f.size() == 2 && f[0] == "N" && list) {
+    } else if (count == 2 && f[0] == "N" && list) {
       list->names.emplace_back(f[1]);
-    } else if (f.size() == 4 && f[0] == "F" && dir) {
+    } else if (count == 4 && f[0] == "F" && dir) {
       File file{std::string(f[3]), std::string(f[2]), 0};
       if (!number(f[1], file.size)) {
         dirs_.clear(), lists_.clear();
@@ -107,15 +115,22 @@ const std::vector<BoardIndex::File>& BoardIndex::files_of(const std::string& hos
       dir.ctime_ns == nanoseconds(st.st_ctim))
     return dir.files;
   dir = Dir{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}, true};
+  dir.files = list_directory(host_dir);
+  for (const File& f : dir.files)
+    if (holds_line_bytes(f.host_name)) dir.keepable = false;
+  changed_ = true;
+  return dir.files;
+}
+
+std::vector<BoardIndex::File> BoardIndex::list_directory(const std::string& host_dir) {
+  std::vector<File> files;
   platform::visit_dos_view(host_dir, [&](const platform::DosEntry& e) {
     if (e.is_directory) return;
     struct stat fs;
     if (::stat((host_dir + "/" + e.host_name).c_str(), &fs) != 0 || !S_ISREG(fs.st_mode)) return;
-    if (holds_line_bytes(e.host_name)) dir.keepable = false;
-    dir.files.push_back({e.host_name, listed_name(e.dos), fs.st_size});
+    files.push_back({e.host_name, listed_name(e.dos), fs.st_size});
   });
-  changed_ = true;
-  return dir.files;
+  return files;
 }
 
 const std::vector<std::string>& BoardIndex::names_of(const std::string& host_path,
@@ -134,6 +149,8 @@ const std::vector<std::string>& BoardIndex::names_of(const std::string& host_pat
     list.mtime_ns = nanoseconds(st.st_mtim), list.ctime_ns = nanoseconds(st.st_ctim);
   }
   list.names = read();
+  std::sort(list.names.begin(), list.names.end());
+  list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
   for (const std::string& n : list.names)
     if (n.empty() || holds_line_bytes(n)) list.keepable = false;
   changed_ = true;

@@ -34,10 +34,12 @@ class BoardIndex {
 
   // The regular files of the host directory (none when it cannot be listed).
   const std::vector<File>& files_of(const std::string& host_dir);
+  // The same, looked at now and not kept (a folder that changes at each run).
+  static std::vector<File> list_directory(const std::string& host_dir);
 
   // The names (dos_name_key's) that the descriptions file at `host_path`
-  // lists, as `read` gives them; kept like the sizes, and read again only when
-  // the file's device, inode, size or times changed.
+  // lists, as `read` gives them, sorted and each once; kept like the sizes, and read again only
+  // when the file's device, inode, size or times changed.
   using NamesReader = std::function<std::vector<std::string>()>;
   const std::vector<std::string>& names_of(const std::string& host_path, const NamesReader& read);
 
