@@ -226,7 +226,7 @@ int write_html_list(const Board& board, const HtmlRun& run, const Reporter& repo
       since ? "New files since " + iso_date(*since) : "All files, as listed on " + iso_date(now);
   try {
     // The files of the last new_files_days days are the new ones.
-    const HtmlPage page(screen::CodePage::of_board(),
+    const HtmlPage page(platform::CodePage::of_board(),
                         start_of_day_before(now, board.settings.new_files_days));
     const bool all_done = run.pages ? write_pages(board, page, run, subtitle, since, report)
                           : run.dry_run

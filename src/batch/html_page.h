@@ -37,7 +37,7 @@ std::string percent_encoded(std::string_view part);
 class HtmlPage {
  public:
   // Files changed since `new_since` are marked new.
-  HtmlPage(const screen::CodePage& code_page, std::time_t new_since)
+  HtmlPage(const platform::CodePage& code_page, std::time_t new_since)
       : text_(code_page), new_since_(new_since) {}
 
   // From the doctype to the index: `subtitle` says what the page lists.

@@ -57,7 +57,7 @@ std::size_t plain_ascii_run(const char* p, std::size_t n) {
 
 }  // namespace
 
-HtmlText::HtmlText(const screen::CodePage& code_page) {
+HtmlText::HtmlText(const platform::CodePage& code_page) {
   for (int b = 0; b < 256; ++b) {
     std::string& s = of_byte_[b];
     switch (b) {
@@ -86,7 +86,7 @@ HtmlText::HtmlText(const screen::CodePage& code_page) {
         if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xFDD0 && c <= 0xFDEF) ||
             (c & 0xFFFE) == 0xFFFE || c > 0x10FFFF)
           c = U'\uFFFD';
-        screen::append_utf8(s, c);
+        platform::append_utf8(s, c);
         plain_[b] = s.size() == 1 && s[0] == static_cast<char>(b);
       }
     }

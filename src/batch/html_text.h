@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "screen/code_page.h"
+#include "platform/code_page.h"
 
 namespace batch {
 
 class HtmlText {
  public:
-  explicit HtmlText(const screen::CodePage& code_page);
+  explicit HtmlText(const platform::CodePage& code_page);
 
   // The text escaped and converted, appended to out.
   void append(std::string_view text, std::string& out) const;

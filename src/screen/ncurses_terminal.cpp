@@ -119,7 +119,7 @@ bool locale_shows(wchar_t wc) {
 
 }  // namespace
 
-NcursesTerminal::NcursesTerminal(CodePage code_page) : code_page_(std::move(code_page)) {
+NcursesTerminal::NcursesTerminal(platform::CodePage code_page) : code_page_(std::move(code_page)) {
   if (!::isatty(0) || !::isatty(1))
     throw std::runtime_error("standard input and output are not a terminal");
   check_terminal_type();

@@ -9,7 +9,7 @@
 
 #include <termios.h>
 
-#include "screen/code_page.h"
+#include "platform/code_page.h"
 #include "screen/key_input.h"
 #include "screen/terminal.h"
 
@@ -19,7 +19,7 @@ class NcursesTerminal : public Terminal {
  public:
   // Throws std::runtime_error, before anything is drawn, when there is no
   // terminal or its type cannot show the screen.
-  explicit NcursesTerminal(CodePage code_page);
+  explicit NcursesTerminal(platform::CodePage code_page);
   ~NcursesTerminal() override;
 
   bool has_colours() const override { return has_colours_; }
@@ -55,7 +55,7 @@ class NcursesTerminal : public Terminal {
   void key_at_size_notice(int code);
   void stop_for_job_control();
 
-  CodePage code_page_;
+  platform::CodePage code_page_;
   std::array<Glyph, 256> glyphs_{};
   Screen last_;
   bool colour_mode_ = true;

@@ -22,7 +22,7 @@ int run_on_terminal(const char* program, const std::function<int(Console&)>& bod
   std::setlocale(LC_ALL, "");
   std::unique_ptr<NcursesTerminal> terminal;
   try {
-    terminal = std::make_unique<NcursesTerminal>(CodePage::of_board());
+    terminal = std::make_unique<NcursesTerminal>(platform::CodePage::of_board());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, e.what());
     return 1;

@@ -10,10 +10,10 @@
 namespace {
 
 TEST(HtmlText, EscapedAndConvertedByteForByte) {
-  const screen::CodePage cp437("CP437"), cp850("CP850");
+  const platform::CodePage cp437("CP437"), cp850("CP850");
   struct Case {
     const char* what;
-    const screen::CodePage& code_page;
+    const platform::CodePage& code_page;
     std::string bytes;
     std::string html;
   } cases[] = {
@@ -35,7 +35,7 @@ TEST(HtmlText, EscapedAndConvertedByteForByte) {
 // Long runs of plain text are passed many bytes at a time: wherever an odd
 // byte stands in them, the text is what its bytes give one by one.
 TEST(HtmlText, ALongTextIsItsBytesOneByOne) {
-  const batch::HtmlText text(screen::CodePage("CP437"));
+  const batch::HtmlText text(platform::CodePage("CP437"));
   const std::string odd = std::string("&<>\"'\x7f\x80\xff\t\x1f", 10) + std::string(1, '\0');
   for (std::size_t length : {7u, 8u, 15u, 16u, 17u, 31u, 33u, 64u})
     for (std::size_t at = 0; at < length; ++at)
@@ -49,7 +49,7 @@ TEST(HtmlText, ALongTextIsItsBytesOneByOne) {
 }
 
 TEST(HtmlText, EveryByteGivesTextAPageMayHold) {
-  const batch::HtmlText text(screen::CodePage("CP437"));
+  const batch::HtmlText text(platform::CodePage("CP437"));
   for (int b = 0; b < 256; ++b) {
     std::string out = text(std::string(1, static_cast<char>(b)));
     SCOPED_TRACE(b);

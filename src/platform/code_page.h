@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace screen {
+namespace platform {
 
 // Appends the character's UTF-8 bytes.
 void append_utf8(std::string& out, char32_t c);
@@ -32,4 +32,4 @@ class CodePage {
   std::unordered_map<char32_t, unsigned char> from_unicode_;
 };
 
-}  // namespace screen
+}  // namespace platform

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen/code_page.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
-namespace screen {
+namespace platform {
 namespace {
 
 TEST(CodePage, Cp437BytesAndControlGlyphs) {
@@ -27,4 +27,4 @@ TEST(CodePage, OtherSingleByteCodePages) {
 }
 
 }  // namespace
-}  // namespace screen
+}  // namespace platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "screen/code_page.h"
+#include "platform/code_page.h"
 
 #include "platform/board_code_page.h"
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace screen {
+namespace platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string CodePage::to_utf8(const std::string& bytes) const {
   return out;
 }
 
-}  // namespace screen
+}  // namespace platform
