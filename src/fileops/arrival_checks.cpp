@@ -130,12 +130,17 @@ class BoardBytes {
         continue;
       }
       if (!seen.insert(host).second) continue;
+      const auto wanted = [&](off_t size) { return sizes_.count(size) > 0; };
+      const auto take = [&](const BoardIndex::File& f) {
+        if (wanted(f.size))
+          candidates_.push_back({host + "/" + std::string(f.host_name), dos + std::string(f.listed),
+                                 f.size, std::nullopt});
+      };
       // The area being merged changes at each merge: it is looked at now.
-      std::vector<BoardIndex::File> own;
-      if (n == areas.number) own = BoardIndex::list_directory(host);
-      for (const BoardIndex::File& f : n == areas.number ? own : known.files_of(host))
-        if (sizes_.count(f.size))
-          candidates_.push_back({host + "/" + f.host_name, dos + f.listed, f.size, std::nullopt});
+      if (n == areas.number)
+        BoardIndex::visit_directory(host, take);
+      else
+        known.visit_files(host, wanted, take);
     }
   }
 
@@ -189,7 +194,7 @@ std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& a
     } catch (const platform::DosError&) {
       continue;
     }
-    const std::vector<std::string>& keys = known.names_of(host, [&] {
+    const std::vector<std::string_view> keys = known.names_of(host, [&] {
       std::vector<std::string> read;
       visit_entry_names(area, board.base_path, board.tags, [&](std::string_view name) {
         read.push_back(descriptions::dos_name_key(name));
@@ -197,7 +202,7 @@ std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& a
       return read;
     });
     for (const std::string& key : wanted)
-      if (!named.count(key) && std::binary_search(keys.begin(), keys.end(), key))
+      if (!named.count(key) && std::binary_search(keys.begin(), keys.end(), std::string_view(key)))
         named.emplace(key, area.name);
   }
   return named;

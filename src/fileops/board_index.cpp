@@ -12,23 +12,23 @@
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
 #include "platform/file_io.h"
-#include "platform/text_file.h"
 
 namespace fileops {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "qormgr index 1";
+// "D" parts (a files directory: "F SIZE LISTED HOST_NAME" lines) and "L"
+// parts (a descriptions file: "N NAME" lines), fields parted by TABs.
+constexpr std::string_view kFirstLine = "qormgr index 3\n";
 
 long long nanoseconds(const timespec& t) {
   return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// The fields of a line, parted by TABs: at most kMostFields, the count in `n`
-// (one more than kMostFields for a line of more).
-constexpr std::size_t kMostFields = 7;
+constexpr std::size_t kMostFields = 8;
 using Fields = std::array<std::string_view, kMostFields>;
 
+// The fields of a line; one more than kMostFields for a line of more.
 std::size_t fields(std::string_view line, Fields& out) {
   std::size_t n = 0;
   for (std::size_t at = 0;;) {
@@ -50,148 +50,166 @@ bool holds_line_bytes(std::string_view name) {
   return name.find_first_of("\t\r\n") != std::string_view::npos;
 }
 
+// Each line of a part, without its line end.
+template <class Visit>
+void each_line(std::string_view body, const Visit& visit) {
+  while (!body.empty()) {
+    const std::size_t end = body.find('\n');
+    visit(body.substr(0, end));
+    if (end == std::string_view::npos) break;
+    body.remove_prefix(end + 1);
+  }
+}
+
 }  // namespace
 
 BoardIndex::BoardIndex(std::string path) : path_(std::move(path)) {
-  std::string text;
   try {
     if (!platform::file_is_there(path_)) return;
-    text = platform::read_regular_file(path_);
+    text_ = platform::read_regular_file(path_);
   } catch (const platform::DosError&) {
     return;
   }
-  std::vector<std::string_view> lines;
-  platform::split_lines(text, platform::LineEnds::Lf, lines);
-  if (lines.empty() || lines.front() != kFirstLine) return;
-  Dir* dir = nullptr;
-  Listed* list = nullptr;
+  if (text_.compare(0, kFirstLine.size(), kFirstLine) != 0) return;
+  std::string_view rest = std::string_view(text_).substr(kFirstLine.size());
   Fields f;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::size_t count = fields(lines[i], f);
-    if (count == 6 && f[0] == "D") {
-      Dir d;
-      unsigned long long dev = 0, ino = 0;
-      if (!number(f[1], dev) || !number(f[2], ino) || !number(f[3], d.mtime_ns) ||
-          !number(f[4], d.ctime_ns)) {
-        dirs_.clear(), lists_.clear();
-        return;
-      }
-      d.dev = static_cast<dev_t>(dev), d.ino = static_cast<ino_t>(ino);
-      dir = &(dirs_[std::string(f[5])] = std::move(d));
-      list = nullptr;
-    } else if (count == 7 && f[0] == "L") {
-      Listed l;
-      unsigned long long dev = 0, ino = 0;
-      if (!number(f[1], dev) || !number(f[2], ino) || !number(f[3], l.size) ||
-          !number(f[4], l.mtime_ns) || !number(f[5], l.ctime_ns)) {
-        dirs_.clear(), lists_.clear();
-        return;
-      }
-      l.dev = static_cast<dev_t>(dev), l.ino = static_cast<ino_t>(ino);
-      list = &(lists_[std::string(f[6])] = std::move(l));
-      dir = nullptr;
-    } else if (count == 2 && f[0] == "N" && list) {
-      list->names.emplace_back(f[1]);
-    } else if (count == 4 && f[0] == "F" && dir) {
-      File file{std::string(f[3]), std::string(f[2]), 0};
-      if (!number(f[1], file.size)) {
-        dirs_.clear(), lists_.clear();
-        return;
-      }
-      dir->files.push_back(std::move(file));
-    } else {
-      dirs_.clear(), lists_.clear();  // not a file of this form: all is read anew
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) break;  // a torn last line: that part is read anew
+    const std::string_view line = rest.substr(0, end);
+    // A part's head says how many bytes its lines take: they are passed over
+    // here, and read only where they are asked for.
+    Status st;
+    std::size_t bytes = 0;
+    if (line.empty() || (line.front() != 'D' && line.front() != 'L') || fields(line, f) != 8 ||
+        !number(f[1], st.dev) || !number(f[2], st.ino) || !number(f[3], st.size) ||
+        !number(f[4], st.mtime_ns) || !number(f[5], st.ctime_ns) || !number(f[6], bytes) ||
+        bytes > rest.size() - end - 1) {
+      dirs_.clear(), lists_.clear();  // not of this form, or torn: everything is looked at anew
       return;
     }
+    Part& part = (line.front() == 'D' ? dirs_ : lists_)[std::string(f[7])];
+    part.status = st;
+    part.kept = rest.substr(end + 1, bytes);
+    rest.remove_prefix(end + 1 + bytes);
   }
 }
 
-const std::vector<BoardIndex::File>& BoardIndex::files_of(const std::string& host_dir) {
-  static const std::vector<File> none;
-  struct stat st;
-  if (::stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return none;
-  Dir& dir = dirs_[host_dir];
-  if (dir.dev == st.st_dev && dir.ino == st.st_ino && dir.mtime_ns == nanoseconds(st.st_mtim) &&
-      dir.ctime_ns == nanoseconds(st.st_ctim))
-    return dir.files;
-  dir = Dir{st.st_dev, st.st_ino, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), {}, true};
-  dir.files = list_directory(host_dir);
-  for (const File& f : dir.files)
-    if (holds_line_bytes(f.host_name)) dir.keepable = false;
-  changed_ = true;
-  return dir.files;
-}
-
-std::vector<BoardIndex::File> BoardIndex::list_directory(const std::string& host_dir) {
-  std::vector<File> files;
+void BoardIndex::visit_directory(const std::string& host_dir,
+                                 const std::function<void(const File&)>& visit) {
   platform::visit_dos_view(host_dir, [&](const platform::DosEntry& e) {
     if (e.is_directory) return;
     struct stat fs;
     if (::stat((host_dir + "/" + e.host_name).c_str(), &fs) != 0 || !S_ISREG(fs.st_mode)) return;
-    files.push_back({e.host_name, listed_name(e.dos), fs.st_size});
+    const std::string listed = listed_name(e.dos);
+    visit({e.host_name, listed, fs.st_size});
   });
-  return files;
 }
 
-const std::vector<std::string>& BoardIndex::names_of(const std::string& host_path,
-                                                     const NamesReader& read) {
+void BoardIndex::visit_files(const std::string& host_dir, const std::function<bool(off_t)>& wanted,
+                             const std::function<void(const File&)>& visit) {
   struct stat st;
-  Listed& list = lists_[host_path];
-  if (::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && list.dev == st.st_dev &&
-      list.ino == st.st_ino && list.size == static_cast<long long>(st.st_size) &&
-      list.mtime_ns == nanoseconds(st.st_mtim) && list.ctime_ns == nanoseconds(st.st_ctim))
-    return list.names;
-  // The file as it was before the read: a change meanwhile is read again next time.
-  const bool there = ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  list = Listed{};
-  if (there) {
-    list.dev = st.st_dev, list.ino = st.st_ino, list.size = static_cast<long long>(st.st_size);
-    list.mtime_ns = nanoseconds(st.st_mtim), list.ctime_ns = nanoseconds(st.st_ctim);
+  if (::stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  const Status now{st.st_dev, st.st_ino, 0, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+  Part& part = dirs_[host_dir];
+  if (part.status == now && now.dev != 0) {
+    bool whole = true;
+    Fields f;
+    each_line(body(part), [&](std::string_view line) {
+      // The size first: the rest of the line only for a size wanted.
+      File file;
+      const std::size_t tab = line.find('\t', 2);
+      if (line.size() < 3 || line[0] != 'F' || line[1] != '\t' || tab == std::string_view::npos ||
+          !number(line.substr(2, tab - 2), file.size)) {
+        whole = false;
+        return;
+      }
+      if (!wanted(file.size)) return;
+      if (fields(line, f) != 4) {
+        whole = false;
+        return;
+      }
+      file.listed = f[2], file.host_name = f[3];
+      visit(file);
+    });
+    if (whole) return;
   }
-  list.names = read();
-  std::sort(list.names.begin(), list.names.end());
-  list.names.erase(std::unique(list.names.begin(), list.names.end()), list.names.end());
-  for (const std::string& n : list.names)
-    if (n.empty() || holds_line_bytes(n)) list.keepable = false;
+  // Looked at anew, and kept for the next run.
+  part = Part{now, {}, {}, true};
+  bool keepable = !holds_line_bytes(host_dir);
+  visit_directory(host_dir, [&](const File& file) {
+    keepable = keepable && !holds_line_bytes(file.host_name);
+    part.fresh += "F\t" + std::to_string(file.size) + '\t' + std::string(file.listed) + '\t' +
+                  std::string(file.host_name) + '\n';
+    if (wanted(file.size)) visit(file);
+  });
+  if (!keepable) part.status = Status{};
   changed_ = true;
-  return list.names;
+}
+
+std::vector<std::string_view> BoardIndex::names_of(const std::string& host_path,
+                                                   const NamesReader& read) {
+  struct stat st;
+  const bool there = ::stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const Status now = there ? Status{st.st_dev, st.st_ino, static_cast<long long>(st.st_size),
+                                    nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)}
+                           : Status{};
+  Part& part = lists_[host_path];
+  std::vector<std::string_view> names;
+  if (there && part.status == now) {
+    bool whole = true;
+    each_line(body(part), [&](std::string_view line) {
+      if (line.size() > 2 && line[0] == 'N' && line[1] == '\t')
+        names.push_back(line.substr(2));
+      else
+        whole = false;
+    });
+    if (whole) return names;
+    names.clear();
+  }
+  // Taken as the file was before the read: a change meanwhile is read again next time.
+  part = Part{now, {}, {}, true};
+  std::vector<std::string> read_names = read();
+  std::sort(read_names.begin(), read_names.end());
+  read_names.erase(std::unique(read_names.begin(), read_names.end()), read_names.end());
+  bool keepable = there && !holds_line_bytes(host_path);
+  for (const std::string& n : read_names) {
+    keepable = keepable && !n.empty() && !holds_line_bytes(n);
+    part.fresh += "N\t" + n + '\n';
+  }
+  if (!keepable) part.status = Status{};
+  changed_ = true;
+  each_line(part.fresh, [&](std::string_view line) {
+    if (line.size() > 2) names.push_back(line.substr(2));
+  });
+  return names;
 }
 
 void BoardIndex::save() noexcept {
   if (!changed_) return;
-  // A file to look things up by, not one of the board's: it is written
-  // whole and renamed into place, but not forced to the disk (a run that
-  // finds it torn reads it as none).
+  // A file to look things up by, not one of the board's: it is written whole
+  // and renamed into place, but not forced to the disk (a run that finds it
+  // torn reads the torn part anew).
   const std::string temporary = path_ + ".tmp";
   try {
     std::FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) return;
-    std::string text(kFirstLine);
-    text += '\n';
-    for (const auto& [host_dir, dir] : dirs_) {
-      if (!dir.keepable || holds_line_bytes(host_dir) || dir.dev == 0) continue;
-      text += "D\t" + std::to_string(dir.dev) + '\t' + std::to_string(dir.ino) + '\t' +
-              std::to_string(dir.mtime_ns) + '\t' + std::to_string(dir.ctime_ns) + '\t' + host_dir +
-              '\n';
-      for (const File& f : dir.files)
-        text += "F\t" + std::to_string(f.size) + '\t' + f.listed + '\t' + f.host_name + '\n';
-      if (text.size() > (1 << 20)) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        text.clear();
+    std::fwrite(kFirstLine.data(), 1, kFirstLine.size(), out);
+    auto write_parts = [&](char kind, const std::map<std::string, Part>& parts) {
+      for (const auto& [path, part] : parts) {
+        if (part.status.dev == 0) continue;
+        const Status& st = part.status;
+        const std::string_view lines = body(part);
+        const std::string head = std::string(1, kind) + '\t' + std::to_string(st.dev) + '\t' +
+                                 std::to_string(st.ino) + '\t' + std::to_string(st.size) + '\t' +
+                                 std::to_string(st.mtime_ns) + '\t' + std::to_string(st.ctime_ns) +
+                                 '\t' + std::to_string(lines.size()) + '\t' + path + '\n';
+        std::fwrite(head.data(), 1, head.size(), out);
+        std::fwrite(lines.data(), 1, lines.size(), out);
       }
-    }
-    for (const auto& [host_path, list] : lists_) {
-      if (!list.keepable || holds_line_bytes(host_path) || list.dev == 0) continue;
-      text += "L\t" + std::to_string(list.dev) + '\t' + std::to_string(list.ino) + '\t' +
-              std::to_string(list.size) + '\t' + std::to_string(list.mtime_ns) + '\t' +
-              std::to_string(list.ctime_ns) + '\t' + host_path + '\n';
-      for (const std::string& n : list.names) text += "N\t" + n + '\n';
-      if (text.size() > (1 << 20)) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        text.clear();
-      }
-    }
-    std::fwrite(text.data(), 1, text.size(), out);
+    };
+    write_parts('D', dirs_);
+    write_parts('L', lists_);
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (std::fclose(out) != 0 || !written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
       std::remove(temporary.c_str());

@@ -205,7 +205,16 @@ TEST(ArrivalChecks, TheKeptSizesFollowTheFoldersThatChange) {
   EXPECT_NE(r.err.find("qormgr: Games: THIRD.COM: held: same bytes as UTILS\\LATER.TXT"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(read_file(b.dir / ".qormgr-index").rfind("qormgr index 1\n", 0), 0u);
+  const std::string kept = read_file(b.dir / ".qormgr-index");
+  EXPECT_EQ(kept.rfind("qormgr index 3\n", 0), 0u);
+  // One torn (a run stopped while writing it) is read anew where it is torn.
+  write_file(b.dir / ".qormgr-index", kept.substr(0, kept.size() - 7));
+  write_file(b.games("FOURTH.COM"), "the same bytes\r\n");
+  age(b.dir / "GAMES");
+  r = run_qormgr(b.dir.path(), {"merge", "Games"});
+  EXPECT_NE(r.err.find("qormgr: Games: FOURTH.COM: held: same bytes as UTILS\\LATER.TXT"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(ArrivalChecks, WithoutChecksTheMergeListsEveryFileAsBefore) {
