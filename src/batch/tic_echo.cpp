@@ -119,22 +119,10 @@ std::optional<std::string> file_in(const std::string& host_dir, const std::strin
 }
 
 std::uint32_t crc32_of_file(const std::string& host_path) {
-  const int fd = platform::open_regular(host_path, O_RDONLY | O_NOFOLLOW);
   std::uint32_t c = 0xFFFFFFFFu;
-  std::vector<unsigned char> buf(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      platform::throw_errno(err, host_path);
-    }
-    if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i)
-      c = kCrcTable[(c ^ buf[static_cast<std::size_t>(i)]) & 0xFF] ^ (c >> 8);
-  }
-  ::close(fd);
+  platform::read_in_pieces(host_path, [&](std::string_view piece) {
+    for (unsigned char byte : piece) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >> 8);
+  });
   return c ^ 0xFFFFFFFFu;
 }
 

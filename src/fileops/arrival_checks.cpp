@@ -70,21 +70,12 @@ std::unordered_set<std::string> entry_keys(const config::Area& area, const std::
 }
 
 std::optional<Digest> digest_of(const std::string& host_path) {
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return std::nullopt;
   platform::Sha256 h;
-  std::vector<char> buf(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    h.update(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+  try {
+    platform::read_in_pieces(host_path, [&](std::string_view piece) { h.update(piece); });
+  } catch (const platform::DosError&) {
+    return std::nullopt;
   }
-  ::close(fd);
   return h.finish();
 }
 

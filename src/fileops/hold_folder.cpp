@@ -2,7 +2,6 @@
 #include "fileops/hold_folder.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,28 +41,9 @@ std::string own_name(const std::string& name, int n) {
   return ext.empty() ? std::string(digits) : std::string(digits) + "." + ext;
 }
 
-// Renames without ever replacing a file; the errno, or 0.
-int rename_no_replace(const std::string& from, const std::string& to) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0
-                                                                                          : errno;
-}
-
 std::array<std::uint8_t, 32> hash_of(const std::string& host_path) {
-  const int fd = platform::open_regular(host_path, O_RDONLY);
   platform::Sha256 h;
-  std::vector<char> buf(1 << 16);
-  for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      platform::throw_errno(err, host_path);
-    }
-    if (n == 0) break;
-    h.update(std::string_view(buf.data(), static_cast<std::size_t>(n)));
-  }
-  ::close(fd);
+  platform::read_in_pieces(host_path, [&](std::string_view piece) { h.update(piece); });
   return h.finish();
 }
 
@@ -128,12 +108,12 @@ std::string held_entry(const std::string& name, std::time_t when, const std::str
 }
 
 bool move_file_to(const std::string& from, const std::string& to) {
-  int err = rename_no_replace(from, to);
+  int err = platform::rename_no_replace(from, to);
   if (err == 0) return true;
   if (err == EEXIST) return false;
   if (err != EXDEV) platform::throw_errno(err, from);
   const std::string copy = checked_copy(from, folder_of(to));
-  err = rename_no_replace(copy, to);
+  err = platform::rename_no_replace(copy, to);
   if (err != 0) {
     ::unlink(copy.c_str());
     if (err == EEXIST) return false;

@@ -112,6 +112,29 @@ int close_file(int fd) {
   return 0;
 }
 
+void read_in_pieces(const std::string& host_path,
+                    const std::function<void(std::string_view)>& piece) {
+  const int fd = open_regular(host_path, O_RDONLY | O_NOFOLLOW);
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw_errno(err, host_path);
+    }
+    if (n == 0) break;
+    try {
+      piece(std::string_view(buf.data(), static_cast<std::size_t>(n)));
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+  }
+  ::close(fd);
+}
+
 int rename_no_replace(const std::string& from, const std::string& to) {
   if (fails_at(FaultAt::Rename)) {
     if (fault.bytes_left == 0) return fault.err;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,11 @@ std::string read_file_start(const std::string& host_path, std::size_t max_bytes,
 // ending the program, so that the failure is reported and the temporary file
 // removed. Called once at the start of each program.
 void ignore_file_size_signal();
+
+// Hands the regular file's bytes to `piece` in pieces of up to 64 KiB, never
+// through a link. Throws DosError when it cannot be opened or read.
+void read_in_pieces(const std::string& host_path,
+                    const std::function<void(std::string_view)>& piece);
 
 // Gives the file at `from` the name `to` in one step, never replacing a file
 // that has that name: a file is under its old name or its new one, never both

@@ -83,6 +83,24 @@ pid_t spawn(const std::vector<std::string>& argv, int out_fd) {
   return pid;
 }
 
+// A child whose standard output and error go to a pipe: `output` is the
+// pipe's end to read.
+pid_t spawn_with_output(const std::vector<std::string>& argv, int& output) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) throw_errno(errno, argv.empty() ? "" : argv[0]);
+  pid_t pid;
+  try {
+    pid = spawn(argv, out[1]);
+  } catch (...) {
+    ::close(out[0]);
+    ::close(out[1]);
+    throw;
+  }
+  ::close(out[1]);
+  output = out[0];
+  return pid;
+}
+
 }  // namespace
 
 std::string own_directory() {
@@ -155,41 +173,23 @@ int run_inheriting_terminal(const std::vector<std::string>& argv) {
 
 int run_capturing_output(const std::vector<std::string>& argv,
                          const std::function<void(const std::string&)>& sink) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) throw_errno(errno, argv.empty() ? "" : argv[0]);
-  pid_t pid;
-  try {
-    pid = spawn(argv, out[1]);
-  } catch (...) {
-    ::close(out[0]);
-    ::close(out[1]);
-    throw;
-  }
-  ::close(out[1]);
+  int output = -1;
+  const pid_t pid = spawn_with_output(argv, output);
   char buf[4096];
   for (;;) {
-    ssize_t n = ::read(out[0], buf, sizeof buf);
+    ssize_t n = ::read(output, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     sink(std::string(buf, static_cast<std::size_t>(n)));
   }
-  ::close(out[0]);
+  ::close(output);
   return wait_for(pid);
 }
 
 TimedRun run_with_time_limit(const std::vector<std::string>& argv, std::chrono::milliseconds limit,
                              std::size_t max_output) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) throw_errno(errno, argv.empty() ? "" : argv[0]);
-  pid_t pid;
-  try {
-    pid = spawn(argv, out[1]);
-  } catch (...) {
-    ::close(out[0]);
-    ::close(out[1]);
-    throw;
-  }
-  ::close(out[1]);
+  int output = -1;
+  const pid_t pid = spawn_with_output(argv, output);
   TimedRun run;
   const auto end = std::chrono::steady_clock::now() + limit;
   char buf[4096];
@@ -201,17 +201,17 @@ TimedRun run_with_time_limit(const std::vector<std::string>& argv, std::chrono::
       ::kill(pid, SIGKILL);
       break;
     }
-    pollfd p{out[0], POLLIN, 0};
+    pollfd p{output, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) continue;
-    const ssize_t n = ::read(out[0], buf, sizeof buf);
+    const ssize_t n = ::read(output, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     const std::size_t room = max_output - std::min(max_output, run.output.size());
     run.output.append(buf, std::min(room, static_cast<std::size_t>(n)));
   }
-  ::close(out[0]);
+  ::close(output);
   // A child that closed its output may still run: it has the time left too.
   int status = 0;
   while (!run.timed_out) {

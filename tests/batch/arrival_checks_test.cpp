@@ -26,6 +26,7 @@ using testing_support::Ran;
 using testing_support::read_file;
 using testing_support::run_qormgr;
 using testing_support::snapshot;
+using testing_support::start_qormgr;
 using testing_support::TempDir;
 using testing_support::write_batch_board;
 using testing_support::write_file;
@@ -224,25 +225,6 @@ TEST(ArrivalChecks, WithoutChecksTheMergeListsEveryFileAsBefore) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file(b.games("FILES.BBS")), crlf({"DOOM.ZIP The shooter", "NEW.COM"}));
   EXPECT_FALSE(std::filesystem::exists(b.dir / "HOLD"));
-}
-
-// qormgr started on its own, in its own process group, to be killed.
-pid_t start_qormgr(const std::string& dir, const std::vector<std::string>& args) {
-  std::string program = platform::own_directory() + "/../bin/qormgr";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    std::vector<std::string> copies(args);
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  return pid;
 }
 
 TEST(ArrivalChecks, AKillWhileFilesAreHeldLeavesEachFileWholeInOnePlace) {

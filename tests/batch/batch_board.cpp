@@ -46,6 +46,31 @@ std::vector<AreaSpec> four_areas() {
   };
 }
 
+pid_t start_qormgr(const std::string& dir, const std::vector<std::string>& args,
+                   const std::string& tmpdir, const std::string& comspec, int out_fd, int err_fd) {
+  std::string program = platform::own_directory() + "/../bin/qormgr";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0), ::dup2(out_fd >= 0 ? out_fd : null, 1);
+    ::dup2(err_fd >= 0 ? err_fd : null, 2);
+    if (!tmpdir.empty()) ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    if (comspec.empty())
+      ::unsetenv("COMSPEC");
+    else
+      ::setenv("COMSPEC", comspec.c_str(), 1);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<std::string> copies(args);
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
 Ran run_qormgr(const std::string& dir, const std::vector<std::string>& args) {
   std::string program = built_program("qormgr");
   TempDir outputs(false);

@@ -3,6 +3,8 @@
 // A board for the batch commands: areas of each placement with files and
 // descriptions files, and a way to run qormgr on it as a process.
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +38,14 @@ struct Ran {
 
 // qormgr with the arguments (each a separate word), in dir.
 Ran run_qormgr(const std::string& dir, const std::vector<std::string>& args);
+
+// qormgr with the arguments, in dir, in a process group of its own (to be
+// stopped with a signal); with TMPDIR when `tmpdir` is given, COMSPEC set to
+// `comspec` (unset when empty), stdout to out_fd and stderr to err_fd (else
+// /dev/null).
+pid_t start_qormgr(const std::string& dir, const std::vector<std::string>& args,
+                   const std::string& tmpdir = "", const std::string& comspec = "", int out_fd = -1,
+                   int err_fd = -1);
 
 // Every file below dir with its bytes, and every directory (as "name/").
 std::map<std::string, std::string> snapshot(const std::string& dir);

@@ -33,34 +33,6 @@ std::vector<std::string> scratch_dirs(const std::string& dir) {
   return found;
 }
 
-// qormgr with the arguments, in dir, with TMPDIR (and COMSPEC when given), in
-// a process group of its own; stdout goes to out_fd and stderr to err_fd.
-pid_t start_qormgr(const std::string& dir, const std::vector<std::string>& args,
-                   const std::string& tmpdir, const std::string& comspec, int out_fd,
-                   int err_fd = -1) {
-  std::string program = platform::own_directory() + "/../bin/qormgr";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0), ::dup2(out_fd >= 0 ? out_fd : null, 1);
-    ::dup2(err_fd >= 0 ? err_fd : null, 2);
-    ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    if (comspec.empty())
-      ::unsetenv("COMSPEC");
-    else
-      ::setenv("COMSPEC", comspec.c_str(), 1);
-    if (::chdir(dir.c_str()) != 0) ::_exit(126);
-    std::vector<std::string> copies(args);
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
-  }
-  return pid;
-}
-
 // A command interpreter that takes its time: the merge waits in it while
 // its scratch directory exists. It leaves a mark when it starts.
 std::string slow_interpreter(const TempDir& dir) {
