@@ -132,6 +132,40 @@ for ((r = 0; r < ROUNDS; ++r)); do
 done
 row "qormgr check, 4,000 missing entries x 4,000 files, against 1 s" "$(median "${p[@]}")" 1000 1.0 ms
 
+# How the merge grows: the merge core as a process and qormgr merge at
+# 10,000, 100,000 and 1,000,000 names, and the exponent fitted to them (1.0
+# is linear; goal: the core at most 1.1, the process bounded by the listing,
+# whose own exponent stands beside it). SCALE_NAMES changes the sizes.
+SCALE_NAMES=${SCALE_NAMES:-"10000 100000 1000000"}
+core_ms=() merge_ms=() ls_ms=() sizes=()
+for n in $SCALE_NAMES; do
+  S="$WORK/scale-$n"
+  "$BIN/bench_board" merge "$S" "$n"
+  cp "$S/AREA/FILES.BBS" "$WORK/SCALE.ORIG"
+  c=() m=() l=()
+  for ((r = 0; r < ROUNDS; ++r)); do
+    c+=("$(ms "'$BIN/bench_merge_core' '$S/NAMES.TXT' '$S/FILES.BBS' '$WORK/core.out'")")
+    cp "$WORK/SCALE.ORIG" "$S/AREA/FILES.BBS"
+    m+=("$(ms "(cd '$S' && '$BIN/qormgr' merge --all > /dev/null)")")
+    l+=("$(ms "(cd '$S' && ls -l AREA | LC_ALL=C sort > '$WORK/ls.out')")")
+  done
+  sizes+=("$n") core_ms+=("$(median "${c[@]}")") merge_ms+=("$(median "${m[@]}")")
+  ls_ms+=("$(median "${l[@]}")")
+  row "  merge core as a process, $n names" "${core_ms[-1]}" "$(median "${l[@]}")" - ms
+  rm -rf "$S"
+done
+# exponent FIRST_SIZE LAST_SIZE FIRST_MS LAST_MS
+exponent() { awk -v a="$1" -v b="$2" -v x="$3" -v y="$4" \
+  'BEGIN { if (x < 1) x = 1; printf "%.2f", log(y / x) / log(b / a) }'; }
+first=0 last=$((${#sizes[@]} - 1))
+if [ "$last" -gt 0 ]; then
+  core_exp=$(exponent "${sizes[first]}" "${sizes[last]}" "${core_ms[first]}" "${core_ms[last]}")
+  merge_exp=$(exponent "${sizes[first]}" "${sizes[last]}" "${merge_ms[first]}" "${merge_ms[last]}")
+  ls_exp=$(exponent "${sizes[first]}" "${sizes[last]}" "${ls_ms[first]}" "${ls_ms[last]}")
+  row "merge core's fitted exponent, ${sizes[first]} to ${sizes[last]} names" "$core_exp" 1 1.1 ""
+  row "qormgr merge's fitted exponent, against ls -l | sort's" "$merge_exp" "$ls_exp" 1.1 ""
+fi
+
 # The web page of 100 areas x 1,000 lines in Chromium: the load and the
 # first filter result against 1.5 s, a key of the filter against 100 ms.
 G="$WORK/page"
