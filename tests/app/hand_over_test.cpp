@@ -55,6 +55,12 @@ struct HandOver {
   bool at_once = false;           // a read that could block must not
 };
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kTimed = false;
+#else
+constexpr bool kTimed = true;
+#endif
+
 // What a run came to, in words: its exit status, whether the companion ran,
 // a report and the row it stands on, and any change to the watched files.
 std::string outcome_of(const HandOver& c, bool with_companion) {
@@ -83,7 +89,9 @@ std::string outcome_of(const HandOver& c, bool with_companion) {
   auto after = contents_of(watched);
   after.erase("marker");
   o += changes_between(before, after);
-  if (c.at_once && took >= std::chrono::seconds(1)) o += ", too slow";
+  // (Under the sanitizers every step is slow: whether a read waited is not
+  // told by the time there; the alarm still ends one that blocks.)
+  if (kTimed && c.at_once && took >= std::chrono::seconds(1)) o += ", too slow";
   return o;
 }
 
