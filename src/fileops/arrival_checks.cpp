@@ -260,6 +260,11 @@ std::string scan_finding(const ArrivalSettings& settings, const std::string& hos
   }
   std::string first = run.output.substr(0, run.output.find('\n'));
   if (!first.empty() && first.back() == '\r') first.pop_back();
+  // The scanner's words go into a descriptions file and onto the screen:
+  // no control byte of them does.
+  for (char& c : first)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  if (first.size() > 200) first.resize(200);
   if (run.timed_out)
     return "not scanned: the scanner took longer than " +
            std::to_string(settings.scan_time.count() / 1000) + " s";

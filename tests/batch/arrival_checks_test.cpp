@@ -154,6 +154,8 @@ TEST(ArrivalChecks, AScannerThatCannotSayHoldsTheFile) {
        "not scanned: the scanner ended with status 2 (scanner broke)"},
       {"a scanner that hangs", "sh -c \"sleep 30\" {}",
        "not scanned: the scanner took longer than 1 s"},
+      {"a scanner that writes control bytes", "sh -c \"printf '\\033[2Jboom\\tbad'; exit 2\" {}",
+       "not scanned: the scanner ended with status 2 (?[2Jboom?bad)"},
       {"a found file", "sh -c \"echo $0: Fake-Sig FOUND; exit 1\" {}", "found: Fake-Sig"},
   };
   for (const auto& c : cases) {
