@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include "support/screen_rows.h"
 
 #include <random>
 
@@ -506,6 +508,22 @@ TEST(SetupProgram, TheBoardFilesScreenShowsAndSavesItsSettings) {
   // Every screen of it fits 24 rows.
   for (const screen::Screen& s : r.terminal.prompts())
     EXPECT_NE(s.row_text(1).find("QOR File Area Manager"), std::string::npos) << s.row_text(1);
+  // The screen as it stands once every setting is set.
+  const screen::Screen* set = testing_support::screen_showing(r.terminal.prompts(), "SAFE\\");
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(testing_support::whole_screen(*set),
+            "  QOR File Area Manager 1.0  -  keeps the download areas of your BBS in order\n"
+            "\n"
+            "                          *****   BOARD FILES   *****\n"
+            "\n"
+            "   1   Code page                   CP866\n"
+            "   2   Checks of new files         INTEGRITY,SCAN\n"
+            "   3   Virus scanner command       clamscan --no-summary {}\n"
+            "   4   Seconds a scan may take     60\n"
+            "   5   Hold folder                 SAFE\\\n"
+            "   6   File echo inbound folder    (none)\n"
+            "\n"
+            "Enter the number of a setting to change, or F1 to RETURN.....\n");
 }
 
 }  // namespace

@@ -20,4 +20,19 @@ std::vector<std::string> rows_trimmed(const screen::Screen& s, int first, int la
   return rows;
 }
 
+std::string whole_screen(const screen::Screen& s) {
+  int last = screen::kRows;
+  while (last > 0 && s.row_trimmed(last).empty()) --last;
+  std::string text;
+  for (int row = 1; row <= last; ++row) text += s.row_trimmed(row) + "\n";
+  return text;
+}
+
+const screen::Screen* screen_showing(const std::vector<screen::Screen>& screens,
+                                     std::string_view text) {
+  for (const screen::Screen& s : screens)
+    if (row_showing(s, text) != 0) return &s;
+  return nullptr;
+}
+
 }  // namespace testing_support

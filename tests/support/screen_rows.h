@@ -19,4 +19,15 @@ std::string line_showing(const screen::Screen& s, std::string_view text);
 // Rows first..last without trailing spaces, to compare a block of a screen whole.
 std::vector<std::string> rows_trimmed(const screen::Screen& s, int first, int last);
 
+// The whole screen as text: each row with its trailing spaces taken off, the
+// empty rows after the last row that shows something left out. A test that
+// compares it with a literal sees every row at once, and no row number goes
+// wrong when another row comes before it.
+std::string whole_screen(const screen::Screen& s);
+
+// The first of the screens that shows `text` (a prompt's own words): the one
+// a test looks at by name. Null when none does.
+const screen::Screen* screen_showing(const std::vector<screen::Screen>& screens,
+                                     std::string_view text);
+
 }  // namespace testing_support
