@@ -44,17 +44,11 @@ Step read_active(State& st) {
 
 Step write_back(State& st) {
   if (!st.lines.modified) return Step::MainMenu;
-  screen::Console& con = st.con;
-  con.screen_reset();
-  std::string path = descriptions_path(st, st.active_area);
-  con.print("Writing the file names and file descriptions to ");
-  con.print(path);
-  con.line_end();
-  con.present();
+  const std::string path = descriptions_path(st, st.active_area);
+  fileops::show_writing(st.con, path);
   descriptions::write_descriptions(platform::resolve(path), st.lines);
   st.lines.modified = false;
   fileops::delete_file_after_write(st);
-  fileops::merge_written(st);
   // Under delete and move the sysop goes on in the browser.
   if (st.browser_purpose == session::BrowserPurpose::Delete ||
       st.browser_purpose == session::BrowserPurpose::Move)

@@ -93,12 +93,15 @@ std::string write_kept_version(const std::string& descriptions_host, const LineL
       dir + ": every name " + std::string(kKeptVersionStem) + "001-999 is taken");
 }
 
-void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
-                        platform::LineEnds ends, const platform::FileIdentity& read_from) {
+platform::FileIdentity write_descriptions(const std::string& host_path,
+                                          const std::vector<std::string_view>& lines,
+                                          platform::LineEnds ends,
+                                          const platform::FileIdentity& read_from) {
   platform::SafeFileWriter writer(host_path);
   writer.expect(read_from);
   for (std::string_view line : lines) writer.write_line(line, ends);
   writer.commit();
+  return writer.written();
 }
 
 }  // namespace descriptions

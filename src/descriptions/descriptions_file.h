@@ -38,8 +38,9 @@ bool is_kept_version_name(std::string_view name);
 
 // The same for a list of lines held elsewhere, with the line ends given; a
 // known `read_from` is the file the lines were read from, as above.
-void write_descriptions(const std::string& host_path, const std::vector<std::string_view>& lines,
-                        platform::LineEnds ends,
-                        const platform::FileIdentity& read_from = platform::FileIdentity{});
+// Returns the file as written.
+platform::FileIdentity write_descriptions(
+    const std::string& host_path, const std::vector<std::string_view>& lines,
+    platform::LineEnds ends, const platform::FileIdentity& read_from = platform::FileIdentity{});
 
 }  // namespace descriptions

@@ -142,6 +142,16 @@ session::Step merge_read(session::State& st) {
   return session::Step::MergeAndWrite;
 }
 
+namespace {
+
+// Once the merged list is written: what the merge kept until then goes.
+void merge_written(session::State& st) {
+  if (!st.merge || st.merge->dry()) return;
+  remove_rename_journal(merge_board(st));
+}
+
+}  // namespace
+
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
   const MergeBoard board = merge_board(st);
@@ -152,10 +162,8 @@ session::Step merge_and_write(session::State& st) {
   con.print(board.area.list_file_name);
   con.line_end();
   con.present();
-  // The built list moves into st.lines to be written. A recovery repeats this
-  // step after a failed write: the list is then taken back from st.lines,
-  // already cleaned and ordered, which cleaning and ordering leave as it is.
-  if (run.handed_over()) run.take_back(st.lines.lines());
+  // A recovery repeats this step after a failed write: the run's list is
+  // then cleaned and ordered already, which cleaning and ordering leave so.
   MergeOptions options;
   options.diz_descriptions = st.board.diz_descriptions;
   options.diz_layout = st.board.diz_layout;
@@ -167,14 +175,31 @@ session::Step merge_and_write(session::State& st) {
     comment_line_refusal(st);
   else if (noted)
     con.continue_prompt();
+  // The merged list is the active area's lines from now on: what a write
+  // refused for a file changed meanwhile keeps beside it, and what the
+  // browser shows.
   st.lines.clear();
   st.lines.line_ends = run.line_ends();
   st.lines.identity = run.read_from();
-  st.lines.lines() = run.hand_over();
+  st.lines.lines() = run.lines().strings();
   st.lines.rule = area_entry_rule(board.area, board.base_path, board.tags);
   st.lines_area = st.active_area;
   st.lines.modified = true;
-  return session::Step::WriteBack;
+  // The run writes its own list, as a batch merge does.
+  show_writing(con, config::descriptions_file_path(board.area, board.base_path));
+  const platform::FileIdentity written = run.write(board);
+  if (st.lines.identity.known()) st.lines.identity = written;
+  st.lines.modified = false;
+  merge_written(st);
+  return session::Step::MainMenu;
+}
+
+void show_writing(screen::Console& con, const std::string& dos_path) {
+  con.screen_reset();
+  con.print("Writing the file names and file descriptions to ");
+  con.print(dos_path);
+  con.line_end();
+  con.present();
 }
 
 namespace {
@@ -265,9 +290,6 @@ session::Step single_entry_merge(session::State& st) {
   return back_to_source(st);
 }
 
-void merge_written(session::State& st) {
-  if (!st.merge || st.merge->dry()) return;
-  remove_rename_journal(merge_board(st));
-}
+
 
 }  // namespace fileops

@@ -19,9 +19,12 @@ session::Step merge_start(session::State& st);
 // The directory listing and the names it gives (into st.merge).
 session::Step merge_capture(session::State& st);
 session::Step merge_read(session::State& st);
+// The merged list cleaned and ordered, written by the run, and made the
+// active area's lines.
 session::Step merge_and_write(session::State& st);
-// Once option 4's merged list is written: what the merge kept until then goes.
-void merge_written(session::State& st);
+
+// The screen of a descriptions file being written.
+void show_writing(screen::Console& con, const std::string& dos_path);
 
 // The moved line into the destination's (the active area's) descriptions
 // file, placed by its new-file placement; then the source is read again.

@@ -65,24 +65,6 @@ void MergeRun::delete_listing(const MergeBoard& board, const dos::CommandRunner&
 const MergeOrder& MergeRun::clean_and_order(const MergeBoard& board, MergeOptions options) {
   options.long_names.insert(options.long_names.end(), long_names_.begin(), long_names_.end());
   order_ = fileops::clean_and_order(board, lines_, names_, options);
-  return order_;
-}
-
-void MergeRun::write_copy(const std::string& host) const {
-  descriptions::write_descriptions(host, lines_.lines, line_ends_);
-}
-
-void MergeRun::write(const MergeBoard& board) const {
-  if (dry_) return;
-  descriptions::write_descriptions(
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path)), lines_.lines,
-      line_ends_, read_from_);
-}
-
-void MergeRun::take_back(const std::vector<std::string>& merged) {
-  // The store keeps its text: the captured names point into it.
-  lines_.lines.clear();
-  for (const std::string& line : merged) lines_.append(line);
   // The list begins with the file's leading block, if it has one, and a
   // repeat of the cleaning keeps it there.
   lines_.file_start = nullptr;
@@ -91,17 +73,18 @@ void MergeRun::take_back(const std::vector<std::string>& merged) {
       lines_.file_start = line.data();
       break;
     }
-  handed_over_ = false;
+  return order_;
 }
 
-std::vector<std::string> MergeRun::hand_over() {
-  std::vector<std::string> merged = lines_.strings();
-  descriptions::LineStore names;
-  for (std::string_view n : names_) names.append(n);
-  names_ = names.lines;
-  lines_ = std::move(names);
-  handed_over_ = true;
-  return merged;
+void MergeRun::write_copy(const std::string& host) const {
+  descriptions::write_descriptions(host, lines_.lines, line_ends_);
+}
+
+platform::FileIdentity MergeRun::write(const MergeBoard& board) const {
+  if (dry_) return read_from_;
+  return descriptions::write_descriptions(
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path)), lines_.lines,
+      line_ends_, read_from_);
 }
 
 void MergeRun::add_long_name(std::string listed, std::string long_name) {

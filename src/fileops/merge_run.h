@@ -43,21 +43,15 @@ class MergeRun {
   void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const;
   // Clean and order: see clean_and_order. The long names of the run's
   // renames go in beside the options' own.
+  // A repeat (a recovery after a failed write) leaves the list as it is.
   const MergeOrder& clean_and_order(const MergeBoard& board, MergeOptions options);
   // Write: the merged list as the bytes of a descriptions file at `host`
   // (a copy, a dry run's result), or over the area's descriptions file,
   // checked against the file as the gather read it (a real run only).
   void write_copy(const std::string& host) const;
-  void write(const MergeBoard& board) const;
+  // Returns the file as written (a dry run's: the file as the gather read it).
+  platform::FileIdentity write(const MergeBoard& board) const;
 
-  // After a failed write of a list handed over to be written, the list as it
-  // was handed over: already cleaned and ordered, which the stage leaves so.
-  void take_back(const std::vector<std::string>& merged);
-  // The merged list for the hand-over; the run then keeps only the captured
-  // names, all that a repeat of the clean and order needs besides the list.
-  std::vector<std::string> hand_over();
-
-  bool handed_over() const { return handed_over_; }
   // Whether the gather has run to its end: a recovery of a failure before
   // that gathers again.
   bool gathered() const { return gathered_; }
@@ -84,7 +78,6 @@ class MergeRun {
   std::vector<std::pair<std::string, std::string>> long_names_;
   MergeOrder order_;
   std::vector<std::string> arrival_notes_;
-  bool handed_over_ = false;
   bool gathered_ = false;
 };
 

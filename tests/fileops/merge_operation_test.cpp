@@ -165,23 +165,27 @@ TEST(MergeRun, ADryRunGivesTheRealRunsListAndLeavesTheBoardAsItIs) {
   }
 }
 
-TEST(MergeRun, ARepeatAfterAFailedWriteOrdersTheHandedOverListAsItWas) {
-  TempDir dir;
-  write_board(dir, {'A', {"C.ZIP", "A.ZIP", "FILES.BAK"}, {"B.ZIP b", "C.ZIP c"}});
-  BoardMerge m(dir);
-  fileops::MergeRun run = testing_support::run_merge(m.board, m.run);
-  const std::vector<std::string> captured(run.names().begin(), run.names().end());
-  const std::vector<std::string> merged = run.hand_over();
-  EXPECT_EQ(merged, (std::vector<std::string>{"A.ZIP", "B.ZIP b", "C.ZIP c"}));
-  EXPECT_TRUE(run.handed_over());
-  // After the hand-over the run holds the captured names alone.
-  EXPECT_EQ(run.lines().strings(),
-            (std::vector<std::string>{"A.ZIP", "C.ZIP", "FILES.BAK", "FILES.BBS"}));
-  EXPECT_EQ(std::vector<std::string>(run.names().begin(), run.names().end()), captured);
-  run.take_back(merged);
-  EXPECT_FALSE(run.handed_over());
-  EXPECT_TRUE(run.clean_and_order(m.board, {}).sorted);
-  EXPECT_EQ(run.hand_over(), merged);
+// A recovery after a failed write cleans and orders the run's list again: it
+// stays as it was, the file's header of loose lines first, in CR LF and LF files.
+TEST(MergeRun, ARepeatOfTheCleaningAfterAFailedWriteLeavesTheListAsItWas) {
+  for (const char* ends : {"\r\n", "\n"}) {
+    TempDir dir;
+    write_board(dir, {'A', {"C.ZIP", "A.ZIP", "FILES.BAK", "ZED.ZIP"}, {}});
+    std::string file;
+    for (const char* line : {"=== Games of the month ===", "ZED.ZIP z", "(c) 1994 Zed Soft",
+                             " more of zed", "B.ZIP b", "C.ZIP c"})
+      file += std::string(line) + ends;
+    write_file(dir / "GAMES/FILES.BBS", file);
+    BoardMerge m(dir);
+    fileops::MergeRun run = testing_support::run_merge(m.board, m.run);
+    const std::vector<std::string> merged = run.lines().strings();
+    EXPECT_EQ(merged, (std::vector<std::string>{"=== Games of the month ===", "A.ZIP", "B.ZIP b",
+                                                "C.ZIP c", "ZED.ZIP z", "(c) 1994 Zed Soft",
+                                                " more of zed"}))
+        << (ends[0] == '\n' ? "LF" : "CR LF");
+    EXPECT_TRUE(run.clean_and_order(m.board, {}).sorted);
+    EXPECT_EQ(run.lines().strings(), merged) << (ends[0] == '\n' ? "LF" : "CR LF");
+  }
 }
 
 TEST(MergeOperation, CountsAddedEntriesAndRemovedLinesAsMultisets) {
