@@ -120,8 +120,10 @@ session::Step merge_capture(session::State& st) {
               [&](descriptions::LineStore& names) {
                 hold_back_too_new(names.lines, too_new);
                 hold_back_too_new(names.lines, left_out);
-                // The listing is read: keeping it again is no longer the capture's trap.
-                st.trap = session::Trap::Ignore;
+                // The listing is read: keeping it again (the listing file's
+                // write) is no longer the capture's trap, and a failure of it
+                // is the general trap's.
+                st.trap = session::Trap::General;
               });
   return session::Step::MergeRead;
 }
@@ -289,7 +291,5 @@ session::Step single_entry_merge(session::State& st) {
   descriptions::write_descriptions(host, merged);
   return back_to_source(st);
 }
-
-
 
 }  // namespace fileops

@@ -38,7 +38,6 @@ enum class Trap {
   None,  // start-up, before the main menu: the system's own error report
   General,
   Report,
-  Ignore,
   DescriptionsRead,
   MoveDestinationFiles,
   MoveSourceWrite,
