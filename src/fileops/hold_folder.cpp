@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -32,10 +33,22 @@ std::string base_name(const std::string& host_path) {
 }
 
 // The n-th name of the manager's own: H and seven digits, the file's extension.
+// Whether the name can stand in the hold folder's descriptions file as an
+// entry's name: no control byte (a line end would make a line of its own),
+// no blank.
+bool fit_for_an_entry(std::string_view name) {
+  for (char c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 32 || u == 127) return false;
+  }
+  return !name.empty();
+}
+
 std::string own_name(const std::string& name, int n) {
   std::string ext;
   if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
-    ext = name.substr(dot + 1, 3);
+    for (char c : name.substr(dot + 1, 3))
+      if (std::isalnum(static_cast<unsigned char>(c))) ext += c;
   char digits[16];
   std::snprintf(digits, sizeof digits, "H%07d", n);
   return ext.empty() ? std::string(digits) : std::string(digits) + "." + ext;
@@ -136,6 +149,7 @@ std::string hold_file(const HoldFolder& hold, const std::string& host_path, cons
   const std::string name = base_name(host_path);
   std::string placed;
   for (int n = 0; n < 10000000 && placed.empty(); ++n) {
+    if (n == 0 && !fit_for_an_entry(name)) continue;
     const std::string candidate = n == 0 ? name : own_name(name, n);
     if (move_file_to(host_path, hold.host_dir + "/" + candidate)) placed = candidate;
   }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -140,6 +141,20 @@ TEST(ArrivalChecks, EachFailedCheckHoldsItsFileWithTheReasonAndSoundFilesAreList
   // A second merge has nothing more to hold.
   const Ran again = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// A held file whose host name would break its entry's line in the hold
+// folder's FILES.BBS is kept under a name of the manager's own.
+TEST(ArrivalChecks, AHeldFileWhoseNameHoldsALineEndGetsANameOfItsOwn) {
+  Board b("arrival_checks=scan\r\nscan_command=sh -c \"exit 1\" {}\r\n");
+  write_file(b.games("evil\nFAKE.ZIP desc.zip"), "an upload");
+  age(b.dir / "GAMES");
+  const Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(read_file(b.dir / "HOLD/H0000001.zip"), "an upload");
+  const std::string entries = read_file(b.dir / "HOLD/FILES.BBS");
+  EXPECT_EQ(entries.rfind("H0000001.zip held ", 0), 0u) << entries;
+  EXPECT_EQ(std::count(entries.begin(), entries.end(), '\n'), 1) << entries;
 }
 
 TEST(ArrivalChecks, AScannerThatCannotSayHoldsTheFile) {
