@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "support/random_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,12 +20,7 @@ using testing_support::read_file;
 using testing_support::TempDir;
 using testing_support::write_file;
 
-std::string random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng());
-  return s;
-}
+using testing_support::random_bytes;
 
 bool have(const char* program) {
   return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;

@@ -7,6 +7,7 @@
 #include "archives/description_text.h"
 #include "archives/file_description.h"
 #include "support/arj_maker.h"
+#include "support/random_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -16,12 +17,7 @@ using testing_support::ArchiveEntry;
 using testing_support::make_arj;
 using testing_support::TempDir;
 
-std::string random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng());
-  return s;
-}
+using testing_support::random_bytes;
 
 // Text with the repeats that the coders turn into matches near and far, and
 // sometimes-random lines between them; long enough for several blocks when

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "support/archive_maker.h"
+#include "support/random_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,12 +22,7 @@ const char* form_name(ArchiveForm f) {
   return f == ArchiveForm::Zip ? "zip" : f == ArchiveForm::SevenZip ? "7z" : "tar.gz";
 }
 
-std::string random_bytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng());
-  return s;
-}
+using testing_support::random_bytes;
 
 const std::string kProgram = random_bytes(3000, 1);
 
