@@ -27,14 +27,14 @@ bool is_directory(const std::string& host) {
 
 // One area's section of the list, with its line ends, made whole before it
 // goes into the list so that a failure part-way leaves no half section.
-// False when the area was skipped. The section's buffer is the caller's, so
-// that its room is used again from area to area.
-bool area_section(const Board& board, int number, bool dry_run, const Reporter& report,
-                  std::string& section, std::size_t& lines) {
+// Returns the number of lines it has (0 for an area without lines), nothing
+// when the area was skipped. The section's buffer is the caller's, so that
+// its room is used again from area to area.
+std::optional<std::size_t> area_section(const Board& board, int number, bool dry_run,
+                                        const Reporter& report, std::string& section) {
   const config::Area& area = board.areas[number];
   const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
   section.clear();
-  lines = 0;
   try {
     const std::string host = platform::resolve(dos);
     if (dry_run) {
@@ -42,15 +42,14 @@ bool area_section(const Board& board, int number, bool dry_run, const Reporter& 
       std::string dir = host.substr(0, host.find_last_of('/') + 1);
       if (!is_directory(dir.empty() ? "." : dir))
         throw platform::DosError(code::kPathNotFound, dos);
-      if (!platform::file_is_there(host)) return true;
+      if (!platform::file_is_there(host)) return 0;
     }
-    lines = allfiles::append_area(section, area.name, host,
-                                  fileops::area_entry_rule(area, board.cfg.base_path, board.tags),
-                                  board.cfg.aligned_descriptions == 'Y');
-    return true;
+    return allfiles::append_area(section, area.name, host,
+                                 fileops::area_entry_rule(area, board.cfg.base_path, board.tags),
+                                 board.cfg.aligned_descriptions == 'Y');
   } catch (const platform::DosError& e) {
     report.problem(unreadable_area(area, e));
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -79,11 +78,13 @@ int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
     for (int number : allfiles::included_areas(board.areas)) {
       const std::string label = area_label(board.areas[number]);
       report.step("listing " + label);
-      std::size_t lines = 0;
-      if (!area_section(board, number, dry_run, report, section, lines)) {
+      const std::optional<std::size_t> listed =
+          area_section(board, number, dry_run, report, section);
+      if (!listed) {
         all_done = false;
         continue;
       }
+      const std::size_t lines = *listed;
       put(section);
       report.result(label + ": " +
                     (lines == 0 ? std::string("no lines, not listed")

@@ -379,7 +379,12 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
   BoardUse use(p.wait_seconds, !p.dry_run, p.no_lock);
   if (!may_go_on(use, report)) return 1;
   if (command == "merge")
-    return merge_areas(board, areas, {p.dry_run, p.create_dirs, p.diz, p.diz_layout, p.dos_names},
+    return merge_areas(board, areas,
+                       {.dry_run = p.dry_run,
+                        .create_dirs = p.create_dirs,
+                        .diz = p.diz,
+                        .diz_layout = p.diz_layout,
+                        .dos_names = p.dos_names},
                        report);
   if (command == "purge") return purge_areas(board, areas, p.dry_run, report);
   if (tic) return process_tics(board, {p.dry_run}, report);

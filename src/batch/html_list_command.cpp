@@ -54,14 +54,35 @@ void without_gone_files(std::vector<ListedBlock>& listed) {
       listed, [](const ListedBlock& l) { return l.block->kind == Block::Kind::Entry && !l.file; });
 }
 
-bool count_area(const Board& board, int number, std::optional<std::time_t> since,
-                const HtmlRun& run, const Reporter& report, AreaListing& area,
-                std::vector<IndexedArea>& index, bool& all_done) {
+// What a run of the page works with.
+struct PageRun {
+  const Board& board;
+  const HtmlRun& run;
+  std::optional<std::time_t> since;  // new files since then only
+  const Reporter& report;
+};
+
+// An area read and counted: its line of the index when it is listed, and
+// whether it was read whole (a problem reported makes the run's status 1).
+struct CountedArea {
+  std::optional<IndexedArea> indexed;
+  bool complete = true;
+};
+
+// Reads area `number` into `area` (its room used again from area to area)
+// and counts what the page lists of it.
+CountedArea count_area(const PageRun& page_run, int number, AreaListing& area) {
+  const Board& board = page_run.board;
+  const HtmlRun& run = page_run.run;
+  const std::optional<std::time_t> since = page_run.since;
+  const Reporter& report = page_run.report;
+  CountedArea counted;
+  bool& all_done = counted.complete;
   const config::Area& a = board.areas[number];
   const std::string label = area_label(a);
   if (!read_area_blocks(board, number, report, area)) {
     all_done = false;
-    return false;
+    return counted;
   }
   std::size_t files = 0;
   bool any = false;
@@ -95,8 +116,17 @@ bool count_area(const Board& board, int number, std::optional<std::time_t> since
   unsigned long long bytes = 0;
   for (const ListedBlock& l : area.listed)
     if (l.file) bytes += static_cast<unsigned long long>(l.file->size);
-  if (any) index.push_back({number, a.name, files, bytes, link_base_of(board, number)});
-  return any;
+  if (any) counted.indexed = IndexedArea{number, a.name, files, bytes, link_base_of(board, number)};
+  return counted;
+}
+
+// Counts area `number` into the index; false when it is not listed.
+bool index_area(const PageRun& page_run, int number, AreaListing& area,
+                std::vector<IndexedArea>& index, bool& all_done) {
+  const CountedArea counted = count_area(page_run, number, area);
+  all_done = all_done && counted.complete;
+  if (counted.indexed) index.push_back(*counted.indexed);
+  return counted.indexed.has_value();
 }
 
 // The page into its file, each area read once: room is kept for the index,
@@ -119,7 +149,7 @@ bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& ru
   std::string bytes;
   for (int number : included) {
     report.step("listing " + area_label(board.areas[number]));
-    if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
+    if (!index_area({board, run, since, report}, number, area, index, all_done)) continue;
     bytes.clear();
     page.append_section(index.back(), area.listed, bytes);
     writer.write(bytes);
@@ -147,7 +177,7 @@ bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
   AreaListing area;
   for (int number : allfiles::included_areas(board.areas)) {
     report.step("counting " + area_label(board.areas[number]));
-    count_area(board, number, since, run, report, area, index, all_done);
+    index_area({board, run, since, report}, number, area, index, all_done);
   }
   report.out(page.top(board.cfg.board_name, subtitle, index));
   std::string bytes;
@@ -193,7 +223,7 @@ bool write_pages(const Board& board, const HtmlPage& page, const HtmlRun& run,
   std::vector<std::string> written;
   for (int number : allfiles::included_areas(board.areas)) {
     report.step("listing " + area_label(board.areas[number]));
-    if (!count_area(board, number, since, run, report, area, index, all_done)) continue;
+    if (!index_area({board, run, since, report}, number, area, index, all_done)) continue;
     std::string bytes = page.area_top(board.cfg.board_name, subtitle);
     page.append_section(index.back(), area.listed, bytes, true);
     bytes += page.bottom();

@@ -104,8 +104,10 @@ bool same_host_directory(const std::string& dos_a, const std::string& dos_b) {
 }
 
 FileMove move_entry_file(const config::Area& source, const config::Area& destination,
-                         const std::string& base_path, const std::string& name, bool delete_file,
-                         bool destination_had_file, const dos::CommandRunner& run) {
+                         const std::string& base_path, const std::string& name,
+                         FileMoveChoice choice, const dos::CommandRunner& run) {
+  const bool delete_file = choice.delete_original;
+  const bool destination_had_file = choice.destination_had_file;
   if (!descriptions::plain_file_name(name)) return FileMove::NotPlain;
   const std::string from_dir = config::files_directory_path(source, base_path);
   const std::string to_dir = config::files_directory_path(destination, base_path);

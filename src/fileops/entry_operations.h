@@ -62,8 +62,12 @@ enum class FileMove {
 // holds a whole copy that is another host file. Areas that share one files
 // directory give neither command. An incomplete copy leaves the destination
 // as it was (the check file made for the move is taken away again).
+struct FileMoveChoice {
+  bool delete_original = false;       // the sysop's answer
+  bool destination_had_file = false;  // a file of that name was there before the move
+};
 FileMove move_entry_file(const config::Area& source, const config::Area& destination,
-                         const std::string& base_path, const std::string& name, bool delete_file,
-                         bool destination_had_file, const dos::CommandRunner& run);
+                         const std::string& base_path, const std::string& name,
+                         FileMoveChoice choice, const dos::CommandRunner& run);
 
 }  // namespace fileops

@@ -133,9 +133,10 @@ session::Step move_questions(session::State& st) {
   }
 
   con.set_colours(10, con.palette().background);
-  FileMove moved =
-      move_entry_file(source, st.areas[st.active_area], st.cfg.base_path, name, move.delete_file,
-                      move.file_was_there, dos::runner_with_output(screen::shown_output(con)));
+  FileMove moved = move_entry_file(
+      source, st.areas[st.active_area], st.cfg.base_path, name,
+      {.delete_original = move.delete_file, .destination_had_file = move.file_was_there},
+      dos::runner_with_output(screen::shown_output(con)));
   if (moved == FileMove::CopyIncomplete) {
     con.text_colour();
     con.line_end();

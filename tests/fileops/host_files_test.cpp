@@ -139,8 +139,10 @@ TEST(LinuxBoard, TheOriginalIsDeletedOnlyWhenAnotherHostFileHoldsItsBytes) {
   // The destination's file is the same host file (a hard link): no DEL.
   write_file(dir / "FROM/A.ZIP", "aaaa");
   ASSERT_EQ(::link((dir / "FROM/A.ZIP").c_str(), (dir / "TO/A.ZIP").c_str()), 0);
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "A.ZIP", true, true, running),
-            FileMove::AlreadyThere);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "A.ZIP",
+                               {.delete_original = true, .destination_had_file = true}, running),
+      FileMove::AlreadyThere);
   EXPECT_EQ(given, (std::vector<std::string>{"COPY C:\\FROM\\A.ZIP C:\\TO\\A.ZIP"}));
   EXPECT_EQ(read_file(dir / "FROM/A.ZIP"), "aaaa");
 
@@ -148,8 +150,10 @@ TEST(LinuxBoard, TheOriginalIsDeletedOnlyWhenAnotherHostFileHoldsItsBytes) {
   given.clear();
   write_file(dir / "FROM/B.ZIP", "bbbb");
   write_file(dir / "TO/B.ZIP", "xxxx");
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B.ZIP", true, true, recording),
-            FileMove::CopyIncomplete);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "B.ZIP",
+                               {.delete_original = true, .destination_had_file = true}, recording),
+      FileMove::CopyIncomplete);
   EXPECT_EQ(given.size(), 1u);
   EXPECT_EQ(read_file(dir / "FROM/B.ZIP"), "bbbb");
 
@@ -157,13 +161,18 @@ TEST(LinuxBoard, TheOriginalIsDeletedOnlyWhenAnotherHostFileHoldsItsBytes) {
   given.clear();
   const config::Area again{"C:\\from\\", "C:\\TO\\", "FILES.BBS",
                            "Again",      true,       config::Placement::Alphabetical};
-  EXPECT_EQ(fileops::move_entry_file(from, again, "", "B.ZIP", true, false, recording),
-            FileMove::AlreadyThere);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, again, "", "B.ZIP",
+                               {.delete_original = true, .destination_had_file = false}, recording),
+      FileMove::AlreadyThere);
   EXPECT_TRUE(given.empty());
 
   // A whole copy elsewhere: COPY, then DEL.
   given.clear();
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B.ZIP", true, true, running), FileMove::Moved);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "B.ZIP",
+                               {.delete_original = true, .destination_had_file = true}, running),
+      FileMove::Moved);
   EXPECT_EQ(given.size(), 2u);
   EXPECT_EQ(read_file(dir / "TO/B.ZIP"), "bbbb");
   EXPECT_FALSE(exists(dir / "FROM/B.ZIP"));

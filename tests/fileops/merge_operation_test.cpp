@@ -179,9 +179,9 @@ TEST(MergeRun, ARepeatOfTheCleaningAfterAFailedWriteLeavesTheListAsItWas) {
     BoardMerge m(dir);
     fileops::MergeRun run = testing_support::run_merge(m.board, m.run);
     const std::vector<std::string> merged = run.lines().strings();
-    EXPECT_EQ(merged, (std::vector<std::string>{"=== Games of the month ===", "A.ZIP", "B.ZIP b",
-                                                "C.ZIP c", "ZED.ZIP z", "(c) 1994 Zed Soft",
-                                                " more of zed"}))
+    EXPECT_EQ(merged,
+              (std::vector<std::string>{"=== Games of the month ===", "A.ZIP", "B.ZIP b", "C.ZIP c",
+                                        "ZED.ZIP z", "(c) 1994 Zed Soft", " more of zed"}))
         << (ends[0] == '\n' ? "LF" : "CR LF");
     EXPECT_TRUE(run.clean_and_order(m.board, {}).sorted);
     EXPECT_EQ(run.lines().strings(), merged) << (ends[0] == '\n' ? "LF" : "CR LF");
@@ -264,8 +264,10 @@ TEST(EntryOperations, AMoveDeletesTheOriginalOnlyAfterAWholeCopy) {
   };
 
   write_file(dir / "FROM/A.ZIP", "archive");
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "A.ZIP", true, false, builtin),
-            fileops::FileMove::Moved);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "A.ZIP",
+                               {.delete_original = true, .destination_had_file = false}, builtin),
+      fileops::FileMove::Moved);
   EXPECT_FALSE(exists(dir / "FROM/A.ZIP"));
   EXPECT_EQ(read_file(dir / "TO/A.ZIP"), "archive");
 
@@ -273,13 +275,17 @@ TEST(EntryOperations, AMoveDeletesTheOriginalOnlyAfterAWholeCopy) {
   write_file(dir / "FROM/B.ZIP", "archive");
   fileops::make_destination_check_file("TO\\B.ZIP");
   auto failing = [](std::string_view l) { return l.rfind("DEL", 0) == 0; };
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B.ZIP", true, false, failing),
-            fileops::FileMove::CopyIncomplete);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "B.ZIP",
+                               {.delete_original = true, .destination_had_file = false}, failing),
+      fileops::FileMove::CopyIncomplete);
   EXPECT_TRUE(exists(dir / "FROM/B.ZIP"));
   EXPECT_FALSE(exists(dir / "TO/B.ZIP"));
 
-  EXPECT_EQ(fileops::move_entry_file(from, to, "", "B*.ZIP", true, false, builtin),
-            fileops::FileMove::NotPlain);
+  EXPECT_EQ(
+      fileops::move_entry_file(from, to, "", "B*.ZIP",
+                               {.delete_original = true, .destination_had_file = false}, builtin),
+      fileops::FileMove::NotPlain);
   EXPECT_TRUE(exists(dir / "FROM/B.ZIP"));
 }
 
