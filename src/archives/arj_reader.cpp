@@ -191,8 +191,8 @@ Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_by
   return Outcome::Described;
 }
 
-Outcome test_entries(const ReadAt& read_at, const Deadline& deadline,
-                     std::size_t max_entry_bytes, std::string& failed_entry) {
+Outcome test_entries(const ReadAt& read_at, const Deadline& deadline, std::size_t max_entry_bytes,
+                     std::string& failed_entry) {
   Header h;
   if (const HeaderRead read = read_header(read_at, 0, deadline, h);
       read != HeaderRead::Read || h.bytes.empty())

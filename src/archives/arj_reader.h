@@ -58,7 +58,7 @@ Outcome read_entry(const ReadAt& read_at, const Entry& entry, std::size_t max_by
 // a test of the whole archive: Described when all are sound, else the
 // outcome of the first that is not (Damaged, with its name in
 // `failed_entry`; Encrypted, TooLarge past max_entry_bytes, TooSlow).
-Outcome test_entries(const ReadAt& read_at, const Deadline& deadline,
-                     std::size_t max_entry_bytes, std::string& failed_entry);
+Outcome test_entries(const ReadAt& read_at, const Deadline& deadline, std::size_t max_entry_bytes,
+                     std::string& failed_entry);
 
 }  // namespace archives::arj

@@ -96,8 +96,7 @@ Description read_with_libarchive(const ArchiveFile& file, const Limits& limits,
   struct archive* a = closer.a;
   // (No format is chosen when the open fails, and asking about encryption
   // then would crash the library.)
-  if (!open_archive(a, src))
-    return {src.timed_out ? Outcome::TooSlow : Outcome::NotAnArchive, {}};
+  if (!open_archive(a, src)) return {src.timed_out ? Outcome::TooSlow : Outcome::NotAnArchive, {}};
 
   Expansion grown{0, limits.max_expanded};
   // (The form is known once a header has been read.)
