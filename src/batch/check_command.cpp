@@ -40,10 +40,6 @@ struct AreaLines {
   descriptions::EntryRule rule;
 };
 
-bool is_entry(std::string_view line, const descriptions::EntryRule& rule) {
-  return !line.empty() && !descriptions::continues_entry(line, rule) && !rule.comments.begins(line);
-}
-
 // The names a merge of the area would add: the listing's names go through
 // the merge's cleaning with the described lines, and what comes out that the
 // file did not hold is new.
@@ -105,19 +101,10 @@ class Checker {
       AreaLines& a = read_[number];
       if (platform::file_is_there(host)) a.lines.append_file(host);
       a.rule = fileops::area_entry_rule(area, board_.cfg.base_path, board_.tags);
-      const auto& lines = a.lines.lines;
-      bool leading = true;  // no entry above yet: column-two entries count
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name;
-        if (is_entry(lines[i], a.rule)) {
-          name = descriptions::entry_name(lines[i]);
-          leading = false;
-        } else if (leading && !lines[i].empty()) {
-          name = descriptions::column_two_name(lines[i], a.rule);
-        }
-        if (!name.empty())
-          a.entries.push_back({descriptions::dos_name_key(name), static_cast<int>(i + 1)});
-      }
+      descriptions::visit_entry_names(
+          a.lines.lines, a.rule, [&](std::string_view name, std::size_t i) {
+            a.entries.push_back({descriptions::dos_name_key(name), static_cast<int>(i + 1)});
+          });
       return true;
     } catch (const platform::DosError& e) {
       read_.erase(number);

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "archives/description_entry.h"
+#include "archives/file_crc.h"
 #include "batch/tic_echo.h"
 #include "batch/unified_diff.h"
 #include "descriptions/blocks.h"
@@ -138,7 +139,7 @@ class TicRun {
       return Refusal{"size " + std::to_string(*tic.size) + " expected, " +
                      std::to_string(st.st_size) + " found"};
     if (tic.crc) {
-      const std::uint32_t found = crc32_of_file(p.from);
+      const std::uint32_t found = archives::crc32_of_file(p.from);
       if (found != *tic.crc)
         return Refusal{"CRC " + hex8(*tic.crc) + " expected, " + hex8(found) + " found"};
     }

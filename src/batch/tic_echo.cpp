@@ -11,7 +11,9 @@
 #include <array>
 #include <cerrno>
 
+#include "archives/file_crc.h"
 #include "fileops/dos_renames.h"
+#include "fileops/long_name_text.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
@@ -22,16 +24,6 @@
 namespace batch {
 
 namespace {
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
-  std::array<std::uint32_t, 256> t{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[n] = c;
-  }
-  return t;
-}();
 
 bool equal_in_constant_time(std::string_view a, std::string_view b) {
   unsigned char diff = a.size() == b.size() ? 0 : 1;
@@ -68,12 +60,7 @@ bool wildcard_matches(std::string_view pattern, std::string_view name) {
 }  // namespace
 
 std::string printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    out += u < 32 || u == 127 ? '?' : c;
-  }
-  return out.substr(0, 200);
+  return fileops::printable_host_name(text).substr(0, 200);
 }
 
 std::optional<int> echo_area(const Board& board, const std::string& tag) {
@@ -118,14 +105,6 @@ std::optional<std::string> file_in(const std::string& host_dir, const std::strin
   return found;
 }
 
-std::uint32_t crc32_of_file(const std::string& host_path) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  platform::read_in_pieces(host_path, [&](std::string_view piece) {
-    for (unsigned char byte : piece) c = kCrcTable[(c ^ byte) & 0xFF] ^ (c >> 8);
-  });
-  return c ^ 0xFFFFFFFFu;
-}
-
 std::string hex8(std::uint32_t value) {
   char s[16];
   std::snprintf(s, sizeof s, "%08X", value);
@@ -137,7 +116,7 @@ bool matches(const fileops::TicFile& tic, const std::string& host_path) {
   if (::lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   if (tic.size && static_cast<std::uint64_t>(st.st_size) != *tic.size) return false;
   try {
-    return !tic.crc || crc32_of_file(host_path) == *tic.crc;
+    return !tic.crc || archives::crc32_of_file(host_path) == *tic.crc;
   } catch (const platform::DosError&) {
     return false;
   }

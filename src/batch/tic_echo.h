@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What qormgr tic looks up for a TIC: its echo's area, its sender's
-// password, its file in a folder (in any case, never through a link), and
-// the CRC-32 of the file.
+// password, and its file in a folder (in any case, never through a link).
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +29,6 @@ bool password_right(const config::BoardSettings& settings, const fileops::TicFil
 // links passed over.
 std::optional<std::string> file_in(const std::string& host_dir, const std::string& name);
 
-std::uint32_t crc32_of_file(const std::string& host_path);
 std::string hex8(std::uint32_t value);
 
 // Whether the file has the TIC's size and CRC-32 (those it gives).

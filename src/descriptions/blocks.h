@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "descriptions/dos_name_key.h"
 #include "descriptions/line_starts.h"
 
 namespace descriptions {
@@ -106,6 +107,26 @@ std::vector<std::string_view> column_two_names(const Lines& lines, std::size_t f
       names.push_back(name);
   }
   return names;
+}
+
+// Each name the lines' entries give (entry_name's), with its line's index:
+// the entries (comment lines are none), and the column-two entries of the
+// leading block.
+template <class Lines, class Visit>
+void visit_entry_names(const Lines& lines, const EntryRule& rule, const Visit& visit) {
+  bool leading = true;  // no entry or comment line above yet
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (line.empty()) continue;
+    std::string_view name;
+    if (!continues_entry(line, rule)) {
+      leading = false;
+      if (!rule.comments.begins(line)) name = entry_name(line);
+    } else if (leading) {
+      name = column_two_name(line, rule);
+    }
+    if (!name.empty()) visit(name, i);
+  }
 }
 
 }  // namespace descriptions

@@ -18,6 +18,7 @@
 #include "fileops/area_entry_rule.h"
 #include "fileops/board_index.h"
 #include "fileops/dos_renames.h"
+#include "fileops/long_name_text.h"
 #include "fileops/merge_rules.h"
 #include "platform/dos_error.h"
 #include "platform/dos_names.h"
@@ -45,19 +46,8 @@ void visit_entry_names(const config::Area& area, const std::string& base_path,
   } catch (const platform::DosError&) {
     return;
   }
-  const descriptions::EntryRule rule = area_entry_rule(area, base_path, tags);
-  bool leading = true;
-  for (std::string_view line : store.lines) {
-    if (line.empty()) continue;
-    std::string_view name;
-    if (!descriptions::continues_entry(line, rule)) {
-      leading = false;
-      if (!rule.comments.begins(line)) name = descriptions::entry_name(line);
-    } else if (leading) {
-      name = descriptions::column_two_name(line, rule);
-    }
-    if (!name.empty()) visit(name);
-  }
+  descriptions::visit_entry_names(store.lines, area_entry_rule(area, base_path, tags),
+                                  [&](std::string_view name, std::size_t) { visit(name); });
 }
 
 // The DOS names (as dos_name_key makes them) that the entries of an area give.
@@ -70,13 +60,11 @@ std::unordered_set<std::string> entry_keys(const config::Area& area, const std::
 }
 
 std::optional<Digest> digest_of(const std::string& host_path) {
-  platform::Sha256 h;
   try {
-    platform::read_in_pieces(host_path, [&](std::string_view piece) { h.update(piece); });
+    return platform::sha256_of_file(host_path);
   } catch (const platform::DosError&) {
     return std::nullopt;
   }
-  return h.finish();
 }
 
 struct NewFile {
@@ -262,9 +250,7 @@ std::string scan_finding(const ArrivalSettings& settings, const std::string& hos
   if (!first.empty() && first.back() == '\r') first.pop_back();
   // The scanner's words go into a descriptions file and onto the screen:
   // no control byte of them does.
-  for (char& c : first)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  if (first.size() > 200) first.resize(200);
+  first = printable_host_name(first).substr(0, 200);
   if (run.timed_out)
     return "not scanned: the scanner took longer than " +
            std::to_string(settings.scan_time.count() / 1000) + " s";

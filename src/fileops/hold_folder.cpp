@@ -32,7 +32,6 @@ std::string base_name(const std::string& host_path) {
   return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
 }
 
-// The n-th name of the manager's own: H and seven digits, the file's extension.
 // Whether the name can stand in the hold folder's descriptions file as an
 // entry's name: no control byte (a line end would make a line of its own),
 // no blank.
@@ -44,6 +43,7 @@ bool fit_for_an_entry(std::string_view name) {
   return !name.empty();
 }
 
+// The n-th name of the manager's own: H and seven digits, the file's extension.
 std::string own_name(const std::string& name, int n) {
   std::string ext;
   if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
@@ -52,12 +52,6 @@ std::string own_name(const std::string& name, int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "H%07d", n);
   return ext.empty() ? std::string(digits) : std::string(digits) + "." + ext;
-}
-
-std::array<std::uint8_t, 32> hash_of(const std::string& host_path) {
-  platform::Sha256 h;
-  platform::read_in_pieces(host_path, [&](std::string_view piece) { h.update(piece); });
-  return h.finish();
 }
 
 // A copy of the file in the folder, under kCopyName, on disk with the
@@ -75,7 +69,7 @@ std::string checked_copy(const std::string& host_path, const std::string& dir) {
   const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
   const bool synced = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
-  if (!synced || hash_of(copy) != hash_of(host_path)) {
+  if (!synced || platform::sha256_of_file(copy) != platform::sha256_of_file(host_path)) {
     ::unlink(copy.c_str());
     throw platform::DosError(platform::code::kDeviceIo, copy);
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sha256.h"
 
+#include "platform/file_io.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -81,6 +83,12 @@ std::array<std::uint8_t, 32> sha256(std::string_view bytes) {
   Sha256 sha;
   sha.update(bytes);
   return sha.finish();
+}
+
+std::array<std::uint8_t, 32> sha256_of_file(const std::string& host_path) {
+  Sha256 h;
+  read_in_pieces(host_path, [&](std::string_view piece) { h.update(piece); });
+  return h.finish();
 }
 
 }  // namespace platform

@@ -5,11 +5,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform {
 
 std::array<std::uint8_t, 32> sha256(std::string_view bytes);
+
+// The hash of the regular file's bytes, read in pieces, never through a
+// link. Throws DosError when it cannot be opened or read.
+std::array<std::uint8_t, 32> sha256_of_file(const std::string& host_path);
 
 // The same over bytes that come in pieces.
 class Sha256 {
