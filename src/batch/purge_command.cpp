@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/purge_command.h"
 
+#include "fileops/area_entry_rule.h"
+
 #include <string>
 
 #include "batch/files_directory.h"
@@ -71,8 +73,7 @@ bool purge_area(const Board& board, int number, bool dry_run, const Reporter& re
                      " does not exist; nothing purged");
       return false;
     }
-    const std::string files_host = platform::resolve(files_dos);
-    const FilesDirectory files(files_host);
+    const FilesDirectory files(platform::resolve(files_dos));
     const std::string host =
         platform::resolve(config::descriptions_file_path(area, board.cfg.base_path));
     if (!platform::file_is_there(host)) {
@@ -83,7 +84,7 @@ bool purge_area(const Board& board, int number, bool dry_run, const Reporter& re
     descriptions::LineStore store;
     const platform::LineEnds ends = store.append_file(host);
     const Purged purged = without_gone_entries(
-        store.lines, descriptions::entry_rule_in(files_host, board.tags), files);
+        store.lines, fileops::area_entry_rule(area, board.cfg.base_path, board.tags), files);
     if (purged.entries == 0) {
       report.result(label + ": no entry of a gone file, unchanged");
       return true;

@@ -54,14 +54,6 @@ std::vector<std::string> names_in_directory(const std::string& host_dir) {
   return names;
 }
 
-EntryRule entry_rule_in(const std::string& files_host_dir, const TagList& tags) {
-  EntryRule rule;
-  rule.comments = comment_tags(tags);
-  if (files_host_dir.empty()) return rule;
-  rule.files = AreaFiles([files_host_dir] { return names_in_directory(files_host_dir); });
-  return rule;
-}
-
 bool has_dos_name_shape(std::string_view line) {
   bool dot = false;
   for (std::size_t k = 0; k < line.size(); ++k) {

@@ -71,10 +71,6 @@ std::string_view column_two_name(std::string_view line, const EntryRule& rule);
 // cannot be listed), as AreaFiles gathers them.
 std::vector<std::string> names_in_directory(const std::string& host_dir);
 
-// The rule of an area whose files are in the host directory (none when it
-// cannot be listed).
-EntryRule entry_rule_in(const std::string& files_host_dir, const TagList& tags);
-
 // How many lines the block that begins at index `first` has: the line and
 // the continuation lines under it, with the empty lines between them (not
 // the empty lines after the last). A continuation line's block is itself.
