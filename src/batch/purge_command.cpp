@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/purge_command.h"
 
-#include "fileops/area_entry_rule.h"
-
 #include <string>
 
 #include "batch/files_directory.h"
@@ -12,6 +10,7 @@
 #include "descriptions/dos_name_key.h"
 #include "descriptions/line_starts.h"
 #include "descriptions/line_store.h"
+#include "fileops/area_entry_rule.h"
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
