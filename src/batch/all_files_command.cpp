@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/all_files_command.h"
-#include "fileops/area_entry_rule.h"
 
 #include <sys/stat.h>
 
@@ -9,6 +8,7 @@
 #include "allfiles/all_files_list.h"
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
+#include "fileops/area_entry_rule.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
-#include "fileops/arrival_checks.h"
 
 #include <new>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "descriptions/descriptions_file.h"
+#include "fileops/arrival_checks.h"
 #include "fileops/dos_renames.h"
 #include "fileops/long_name_text.h"
 #include "fileops/merge_operation.h"

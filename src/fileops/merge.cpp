@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/merge.h"
 
-#include "fileops/area_entry_rule.h"
-#include "fileops/arrival_checks.h"
-
 #include "descriptions/descriptions_file.h"
 #include "dos/interpreter.h"
 #include "editview/placement.h"
+#include "fileops/area_entry_rule.h"
+#include "fileops/arrival_checks.h"
 #include "fileops/dos_renames.h"
 #include "fileops/dos_renames_screen.h"
 #include "fileops/long_name_text.h"
