@@ -22,10 +22,6 @@ using testing_support::write_file;
 
 using testing_support::random_bytes;
 
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 // The archive's bytes with one byte of PROGRAM.EXE's stored data flipped.
 void flip_program_byte(const std::string& archive, const std::string& program) {
   std::string bytes = read_file(archive);
@@ -46,7 +42,7 @@ TEST(ArchiveTest, RealArchivesPassAndAFlippedByteIsACrcErrorInItsEntry) {
       {"7z", "7z a -mx=0 GOOD.7Z FILE_ID.DIZ PROGRAM.EXE > /dev/null", "GOOD.7Z"},
   };
   for (const auto& a : archivers) {
-    if (!have(a.program)) {
+    if (!testing_support::program_installed(a.program)) {
       ADD_FAILURE() << a.program << " is not installed (make packages installs it)";
       continue;
     }
@@ -85,7 +81,7 @@ TEST(ArchiveTest, WhatIsNoArchiveOrOverTheLimitsIsNotHeld) {
     EXPECT_EQ(t.detail, c.detail) << c.name;
   }
   // Entries that expand past the bound: listed with a note, never held.
-  if (have("zip")) {
+  if (testing_support::program_installed("zip")) {
     write_file(dir / "BIG.TXT", std::string(3 << 20, 'x'));
     ASSERT_EQ(std::system(("cd '" + dir.path() + "' && zip -q BIG.ZIP BIG.TXT").c_str()), 0);
     archives::TestLimits small;

@@ -32,18 +32,6 @@ using testing_support::TempDir;
 using testing_support::write_batch_board;
 using testing_support::write_file;
 
-bool have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// Every file of the folder an hour old: settled, as uploads are by the night.
-void age(const std::filesystem::path& dir) {
-  const std::time_t hour_ago = std::time(nullptr) - 3600;
-  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    ASSERT_EQ(::utimensat(AT_FDCWD, e.path().c_str(), times, 0), 0) << e.path();
-}
-
 std::string md5_of(const std::string& path) {
   const std::string command = "md5sum '" + path + "' | cut -d' ' -f1";
   FILE* p = ::popen(command.c_str(), "r");
@@ -87,7 +75,8 @@ struct Board {
 };
 
 TEST(ArrivalChecks, EachFailedCheckHoldsItsFileWithTheReasonAndSoundFilesAreListed) {
-  if (!have("clamscan") || !have("zip")) GTEST_SKIP() << "needs clamscan and zip (make packages)";
+  if (!testing_support::program_installed("clamscan") || !testing_support::program_installed("zip"))
+    GTEST_SKIP() << "needs clamscan and zip (make packages)";
   TempDir db_dir(false);
   write_file(db_dir / "BAD.COM", "this file carries the test signature\r\n");
   const std::string db = db_dir / "test.hdb";
@@ -102,8 +91,8 @@ TEST(ArrivalChecks, EachFailedCheckHoldsItsFileWithTheReasonAndSoundFilesAreList
   b.zip("BROKEN.ZIP", true);
   std::filesystem::copy_file(b.dir / "UTILS/TOOL.TXT", b.games("COPY.TXT"));
   write_file(b.games("TOOLS.DOC"), "another tool\r\n");
-  age(b.dir / "GAMES");
-  age(b.dir / "UTILS");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "UTILS"));
 
   const Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_EQ(r.status, 1) << r.err;
@@ -148,7 +137,7 @@ TEST(ArrivalChecks, EachFailedCheckHoldsItsFileWithTheReasonAndSoundFilesAreList
 TEST(ArrivalChecks, AHeldFileWhoseNameHoldsALineEndGetsANameOfItsOwn) {
   Board b("arrival_checks=scan\r\nscan_command=sh -c \"exit 1\" {}\r\n");
   write_file(b.games("evil\nFAKE.ZIP desc.zip"), "an upload");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   const Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(read_file(b.dir / "HOLD/H0000001.zip"), "an upload");
@@ -176,7 +165,7 @@ TEST(ArrivalChecks, AScannerThatCannotSayHoldsTheFile) {
   for (const auto& c : cases) {
     Board b("arrival_checks=scan\r\nscan_seconds=1\r\nscan_command=" + c.command + "\r\n");
     write_file(b.games("NEW.COM"), "new\r\n");
-    age(b.dir / "GAMES");
+    ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
     const Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
     EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_NE(r.err.find(std::string("qormgr: Games: NEW.COM: held: ") + c.reason),
@@ -189,7 +178,7 @@ TEST(ArrivalChecks, AScannerThatCannotSayHoldsTheFile) {
 TEST(ArrivalChecks, TheDryRunTellsAndMovesNothingAndAFileStillArrivingWaits) {
   Board b("arrival_checks=scan\r\nscan_command=sh -c \"exit 1\" {}\r\n");
   write_file(b.games("NEW.COM"), "new\r\n");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   write_file(b.games("LATE.COM"), "still arriving\r\n");
   const auto before = snapshot(b.dir.path());
   const Ran dry = run_qormgr(b.dir.path(), {"merge", "--dry-run", "Games"});
@@ -204,21 +193,21 @@ TEST(ArrivalChecks, TheDryRunTellsAndMovesNothingAndAFileStillArrivingWaits) {
 TEST(ArrivalChecks, TheKeptSizesFollowTheFoldersThatChange) {
   Board b("arrival_checks=dupes\r\n");
   write_file(b.games("FIRST.COM"), "first upload\r\n");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   Ran r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_EQ(r.status, 0) << r.err;
   ASSERT_TRUE(std::filesystem::exists(b.dir / ".qormgr-index"));
   // A file of Utils arrives after the sizes were kept; an upload of its bytes is held.
   write_file(b.dir / "UTILS/LATER.TXT", "the same bytes\r\n");
   write_file(b.games("AGAIN.COM"), "the same bytes\r\n");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_NE(r.err.find("qormgr: Games: AGAIN.COM: held: same bytes as UTILS\\LATER.TXT"),
             std::string::npos)
       << r.err;
   write_file(b.dir / ".qormgr-index", "something else\n");
   write_file(b.games("THIRD.COM"), "the same bytes\r\n");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_NE(r.err.find("qormgr: Games: THIRD.COM: held: same bytes as UTILS\\LATER.TXT"),
             std::string::npos)
@@ -228,7 +217,7 @@ TEST(ArrivalChecks, TheKeptSizesFollowTheFoldersThatChange) {
   // One torn (a run stopped while writing it) is read anew where it is torn.
   write_file(b.dir / ".qormgr-index", kept.substr(0, kept.size() - 7));
   write_file(b.games("FOURTH.COM"), "the same bytes\r\n");
-  age(b.dir / "GAMES");
+  ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
   r = run_qormgr(b.dir.path(), {"merge", "Games"});
   EXPECT_NE(r.err.find("qormgr: Games: FOURTH.COM: held: same bytes as UTILS\\LATER.TXT"),
             std::string::npos)
@@ -252,7 +241,7 @@ TEST(ArrivalChecks, AKillWhileFilesAreHeldLeavesEachFileWholeInOnePlace) {
       uploads.push_back("UP" + std::to_string(i) + ".COM");
       write_file(b.games(uploads.back()), "upload " + std::to_string(i) + std::string(2000, 'u'));
     }
-    age(b.dir / "GAMES");
+    ASSERT_TRUE(testing_support::make_hour_old(b.dir / "GAMES"));
     const pid_t pid = start_qormgr(b.dir.path(), {"merge", "Games"});
     ::usleep(static_cast<useconds_t>(delay_ms) * 1000);
     ::kill(-pid, SIGKILL);

@@ -20,13 +20,6 @@ namespace {
 
 using namespace testing_support;
 
-void age(const std::string& dir) {
-  const std::time_t hour_ago = std::time(nullptr) - 3600;
-  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
-  for (const std::string& name : names_in(dir))
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, 0), 0) << name;
-}
-
 std::string alias(const std::string& host_name) {
   platform::DosName n = platform::short_name(host_name);
   return n.base + "." + n.ext;
@@ -35,7 +28,7 @@ std::string alias(const std::string& host_name) {
 // One area "Games" (placement " ": new names first, in DIR order).
 void write_games(const std::string& dir, const std::vector<std::string>& files) {
   write_batch_board(dir, {{"GAMES", "Games", ' ', files, {"OLD.ZIP old"}}});
-  age(dir + "/GAMES");
+  ASSERT_TRUE(make_hour_old(dir + "/GAMES"));
 }
 
 const std::vector<std::string> kFiles = {"Some Game v1.2.tar.gz", "quest.zip", "OLD.ZIP",
@@ -169,7 +162,7 @@ TEST(BatchDosNames, ADryRunShowsTheFileIdDizOfARenamedArchiveAsTheRealRunWritesI
     write_games(board.path(), {});
     make_archive(board / "GAMES/Space Quest.zip", ArchiveForm::Zip,
                  {{"FILE_ID.DIZ", "A quest in space"}});
-    age(board / "GAMES");
+    ASSERT_TRUE(make_hour_old(board / "GAMES"));
     std::vector<std::string> args = {"merge", "--dos-names", "--diz", "Games"};
     if (*run) args.push_back(run);
     Ran r = run_qormgr(board.path(), args);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +92,18 @@ std::vector<std::string> names_in(const std::string& dir) {
     names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool make_hour_old(const std::string& dir) {
+  const std::time_t hour_ago = std::time(nullptr) - 3600;
+  const timespec times[2] = {{hour_ago, 0}, {hour_ago, 0}};
+  for (const std::string& name : names_in(dir))
+    if (::utimensat(AT_FDCWD, (dir + "/" + name).c_str(), times, 0) != 0) return false;
+  return true;
+}
+
+bool program_installed(const std::string& program) {
+  return std::system(("command -v '" + program + "' > /dev/null 2>&1").c_str()) == 0;
 }
 
 std::map<std::string, std::string> contents_of(const std::string& path) {

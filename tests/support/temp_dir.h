@@ -33,6 +33,11 @@ void make_dir(const std::string& path);
 bool exists(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::string& dir);
+// Every entry of the directory an hour old, as files settled long ago are;
+// false when one could not be changed.
+bool make_hour_old(const std::string& dir);
+// Whether a program of that name is on PATH.
+bool program_installed(const std::string& program);
 // The bytes of each entry of a directory by name ("(not a file)" for what is
 // not a regular file); of a regular file, its bytes under its path.
 std::map<std::string, std::string> contents_of(const std::string& path);
