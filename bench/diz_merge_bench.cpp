@@ -67,12 +67,10 @@ void BM_MergeWithDizDescriptions(benchmark::State& state) {
   platform::set_drive_map(platform::DriveMap::parse("C=" + area.root.string()));
   config::Area a{"C:\\AREA\\", "C:\\AREA\\", "FILES.BBS",
                  "Area",       true,         config::Placement::Alphabetical};
-  config::TrapLines traps;
-  traps.fill("*** NOT USED ***");
-  descriptions::TagList tags;
-  tags.slots.fill("*** NOT USED ***");
-  const std::string base;
-  fileops::MergeBoard board{a, base, traps, tags};
+  config::Board whole;
+  whole.traps.fill("*** NOT USED ***");
+  whole.tags.slots.fill("*** NOT USED ***");
+  const config::BoardArea board{whole, a};
   auto run = [](std::string_view line) {
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});

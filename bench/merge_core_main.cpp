@@ -18,14 +18,12 @@ int main(int argc, char** argv) {
   config::Area area;
   area.list_file_name = "FILES.BBS";
   area.placement = config::Placement::Alphabetical;
-  const std::string base;
-  config::TrapLines traps;
-  traps.fill("*** NOT USED ***");
-  traps[0] = "FILES.BAK";
-  descriptions::TagList tags;
-  tags.slots.fill("*** NOT USED ***");
-  tags.slots[0] = "---";
-  const fileops::MergeBoard board{area, base, traps, tags};
+  config::Board whole;
+  whole.traps.fill("*** NOT USED ***");
+  whole.traps[0] = "FILES.BAK";
+  whole.tags.slots.fill("*** NOT USED ***");
+  whole.tags.slots[0] = "---";
+  const config::BoardArea board{whole, area};
 
   descriptions::LineStore lines;
   lines.append_file(argv[1]);

@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kShowEvery{50};
 
 // The first area from `after` on that the list includes, or 0.
 int next_included_area(const session::State& st, int after) {
-  for (int area : included_areas(st.areas))
+  for (int area : included_areas(st.board.areas))
     if (area > after) return area;
   return 0;
 }
@@ -25,7 +25,8 @@ int next_included_area(const session::State& st, int after) {
 session::Step finish(session::State& st) {
   st.all_files->writer->commit();
   st.all_files.reset();
-  if (st.active_area >= 1 && st.active_area <= st.areas.count()) return session::Step::ReadActive;
+  if (st.active_area >= 1 && st.active_area <= st.board.areas.count())
+    return session::Step::ReadActive;
   return session::Step::MainMenu;
 }
 
@@ -33,7 +34,7 @@ session::Step finish(session::State& st) {
 
 session::Step all_files_start(session::State& st) {
   screen::Console& con = st.con;
-  const std::string& name = st.cfg.all_files_list;
+  const std::string& name = st.board.cfg.all_files_list;
   if (name.empty())
     throw platform::DosError(platform::code::kBadFileName, "no all-files list file is set");
   // Written beside the old list and put in its place at the end, so that
@@ -45,7 +46,7 @@ session::Step all_files_start(session::State& st) {
   con.line_end();
   con.print_line("One moment please, QORManager is preparing a list of all the files on your BBS.");
   con.present();
-  run.writer->write_line(list_title(st.cfg.board_name));
+  run.writer->write_line(list_title(st.board.cfg.board_name));
   return all_files_next_area(st);
 }
 
@@ -53,8 +54,8 @@ session::Step all_files_area(session::State& st) {
   if (!st.all_files) return session::Step::MainMenu;
   session::AllFilesRun& run = *st.all_files;
   screen::Console& con = st.con;
-  const config::Area& area = st.areas[run.area];
-  std::string path = config::descriptions_file_path(area, st.cfg.base_path);
+  const config::Area& area = st.board.areas[run.area];
+  std::string path = config::descriptions_file_path(area, st.board.cfg.base_path);
   st.trap = session::Trap::AllFiles;
   con.plain_screen_reset();
   con.locate(6, 1);
@@ -73,8 +74,9 @@ session::Step all_files_area(session::State& st) {
   }
   platform::SafeFileWriter& list = *run.writer;
   append_area([&list](const std::string& bytes) { list.write(bytes); }, area.name,
-              platform::resolve(path), fileops::area_entry_rule(area, st.cfg.base_path, st.tags),
-              st.cfg.aligned_descriptions == 'Y');
+              platform::resolve(path),
+              fileops::area_entry_rule(area, st.board.cfg.base_path, st.board.tags),
+              st.board.cfg.aligned_descriptions == 'Y');
   return session::Step::AllFilesNextArea;
 }
 

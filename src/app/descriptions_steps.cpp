@@ -11,7 +11,7 @@
 namespace app {
 
 std::string descriptions_path(const State& st, int area) {
-  return config::descriptions_file_path(st.areas[area], st.cfg.base_path);
+  return config::descriptions_file_path(st.board.areas[area], st.board.cfg.base_path);
 }
 
 Step read_active(State& st) {
@@ -27,7 +27,8 @@ Step read_active(State& st) {
   // read that is given up leaves the lines of the area that was active.
   descriptions::LineList fresh;
   descriptions::ReadReport report = descriptions::read_descriptions(platform::resolve(path), fresh);
-  fresh.rule = fileops::area_entry_rule(st.areas[st.active_area], st.cfg.base_path, st.tags);
+  fresh.rule = fileops::area_entry_rule(st.board.areas[st.active_area], st.board.cfg.base_path,
+                                        st.board.tags);
   st.lines = std::move(fresh);
   st.lines.modified = false;
   st.lines_area = st.active_area;

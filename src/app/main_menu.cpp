@@ -25,24 +25,28 @@ void draw_main_menu(State& st) {
   con.line_end();
   con.text_colour();
   const std::string lines[] = {
-      "1    CHOOSE The ACTIVE BBS Files Area", "2    DELETE A File Or Description ",
-      "3    EDIT/VIEW The Descriptions File",  "4    MERGE NEW Files & " + st.cfg.menu_file_name,
-      "5    MOVE A File To Another File Area", "6    PREPARE All Files List For BBS",
-      "7    SET The Uploaded Files Area",      "8    SETUP The QOR File Area Manager",
+      "1    CHOOSE The ACTIVE BBS Files Area",
+      "2    DELETE A File Or Description ",
+      "3    EDIT/VIEW The Descriptions File",
+      "4    MERGE NEW Files & " + st.board.cfg.menu_file_name,
+      "5    MOVE A File To Another File Area",
+      "6    PREPARE All Files List For BBS",
+      "7    SET The Uploaded Files Area",
+      "8    SETUP The QOR File Area Manager",
       "9    SHELL To DOS Command Level",
   };
   for (const std::string& line : lines) {
     con.tab(kMenuColumn);
     con.print_line(line);
   }
-  areas::status_header(con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
   con.banner_colour();
-  const std::string& sysop = st.cfg.sysop_name;
+  const std::string& sysop = st.board.cfg.sysop_name;
   con.tab(centred_column(60.0 - static_cast<double>(sysop.size())));
   con.print("Operated By: ");
   con.print(sysop);
   con.print_line(", SYSOP");
-  const std::string& board = st.cfg.board_name;
+  const std::string& board = st.board.cfg.board_name;
   con.tab(centred_column(80.0 - static_cast<double>(board.size())));
   con.print_line(board);
   con.highlight_colour();
@@ -73,7 +77,7 @@ Step main_menu(State& st) {
 
   if (selection == 8) return Step::SetupProgram;
   if (selection == 9) return shell_to_dos(st);
-  if (st.areas.count() < 1 && selection == 1) {
+  if (st.board.areas.count() < 1 && selection == 1) {
     con.notice_screen("You MUST ENTER some File Area PATH'S and File Area NAMES - Menu Option 7");
     return Step::MainMenu;
   }

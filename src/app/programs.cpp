@@ -52,7 +52,7 @@ Step shell_to_dos(State& st) {
   con.print_line("Type EXIT to return to QOR File Area Manager");
   con.terminal().suspend(con.screen());
   try {
-    platform::run_shell_command(st.cfg.shell_command);
+    platform::run_shell_command(st.board.cfg.shell_command);
   } catch (...) {
     con.terminal().resume();
     throw;

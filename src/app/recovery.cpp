@@ -32,7 +32,7 @@ std::string fitted(std::string line) {
 // host path tried, and the drive's entry of QORMGR_DRIVES.
 std::vector<std::string> host_lines(const State& st, const std::string& directory) {
   if (directory.empty()) return {};
-  const std::string full = config::full_path(directory, st.cfg.base_path);
+  const std::string full = config::full_path(directory, st.board.cfg.base_path);
   std::vector<std::string> lines;
   const bool has_drive = full.size() >= 2 && full[1] == ':';
   const char letter = has_drive ? platform::upper_ascii(full[0]) : 'C';
@@ -89,7 +89,7 @@ bool missing_directory_screen(State& st, const std::string& held_directory) {
       ask_on_recovery_screen(st, "The SUBDIRECTORY listed below DOES NOT EXIST.", held_directory,
                              "Enter Y to CREATE this subdirectory..... ");
   if (!screen::starts_with_yes(reply) || held_directory.empty()) return false;
-  std::string full = config::full_path(held_directory, st.cfg.base_path);
+  std::string full = config::full_path(held_directory, st.board.cfg.base_path);
   if (full.back() == '\\') full.pop_back();
   // MD makes one level: each missing directory of the path is made, from the
   // top, and what the interpreter said of the last one is kept.

@@ -3,10 +3,7 @@
 #include "app/manager.h"
 #include "app/programs.h"
 #include "areas/status_header.h"
-#include "config/board_settings.h"
-#include "config/configuration.h"
-#include "config/trap_lines.h"
-#include "descriptions/tags.h"
+#include "config/board.h"
 #include "platform/colour.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
@@ -21,9 +18,9 @@ void remove_leftovers(const State& st) {
   for (std::string_view own :
        {config::kConfigurationFile, descriptions::kTagFile, config::kTrapFile})
     platform::remove_leftover_temps(platform::resolve(own));
-  if (st.cfg.all_files_list.empty()) return;
+  if (st.board.cfg.all_files_list.empty()) return;
   try {
-    platform::remove_leftover_temps(platform::resolve(st.cfg.all_files_list));
+    platform::remove_leftover_temps(platform::resolve(st.board.cfg.all_files_list));
   } catch (const platform::DosError&) {
     // A list on a drive that is not there has nothing left beside it.
   }
@@ -55,38 +52,28 @@ Step start_up(State& st) {
   con.print("Initializing.....  Please Wait.");
   con.present();
 
-  st.areas = config::AreaList();
-  config::LoadResult loaded = config::load_configuration(config::configuration_path());
-  if (loaded.setup_needed) return Step::SetupProgram;
-  st.cfg = loaded.configuration;
-  st.areas = loaded.areas;
-  st.uploads_area = st.cfg.uploads_area;
-  palette.text = st.cfg.text_colour;
-  palette.background = st.cfg.background_colour;
-  palette.highlight = st.cfg.highlight_colour;
-  palette.emphasis = st.cfg.emphasis_colour;
+  st.board = config::Board();
+  config::LoadedBoard loaded = config::load_board(config::LoadMode::Manager);
+  if (loaded.state != config::BoardLoad::Ready) return Step::SetupProgram;
+  st.board = std::move(loaded.board);
+  const config::Configuration& cfg = st.board.cfg;
+  st.uploads_area = cfg.uploads_area;
+  palette.text = cfg.text_colour;
+  palette.background = cfg.background_colour;
+  palette.highlight = cfg.highlight_colour;
+  palette.emphasis = cfg.emphasis_colour;
 
-  st.active_area = st.cfg.startup_area == config::StartupArea::LastActive ? st.cfg.last_active_area
-                                                                          : st.cfg.uploads_area;
-  areas::settle_empty_area_list(st.areas, st.active_area);
+  st.active_area =
+      cfg.startup_area == config::StartupArea::LastActive ? cfg.last_active_area : cfg.uploads_area;
+  areas::settle_empty_area_list(st.board.areas, st.active_area);
 
   remove_leftovers(st);
   hold_board(st);
-
-  bool tags_cut = false, traps_cut = false, settings_cut = false;
-  st.tags = descriptions::load_tags(platform::resolve(descriptions::kTagFile), &tags_cut);
-  st.trap_lines = config::read_trap_lines(platform::resolve(config::kTrapFile), &traps_cut);
-  st.board =
-      config::load_board_settings(platform::resolve(config::kBoardSettingsFile), &settings_cut);
-  std::vector<std::string_view> cut;
-  if (tags_cut) cut.push_back(descriptions::kTagFile);
-  if (traps_cut) cut.push_back(config::kTrapFile);
-  if (settings_cut) cut.push_back(config::kBoardSettingsFile);
-  if (!cut.empty()) partly_read_notice(st, cut);
+  if (!st.board.partly_read.empty()) partly_read_notice(st, st.board.partly_read);
 
   // A stored number that names no area in the list is no area.
   if (st.active_area >= 1 && st.active_area <= config::kMaxAreas &&
-      st.active_area <= st.areas.count())
+      st.active_area <= st.board.areas.count())
     return Step::ReadActive;
   st.active_area = 0;
   return Step::MainMenu;

@@ -70,9 +70,10 @@ struct Recovery {
 };
 
 std::optional<Recovery> recovery_for(State& st) {
-  const config::Area& active = st.areas[std::max(0, std::min(st.active_area, config::kMaxAreas))];
+  const config::Area& active =
+      st.board.areas[std::max(0, std::min(st.active_area, config::kMaxAreas))];
   const config::Area& source =
-      st.areas[std::max(0, std::min(st.move_source_area(), config::kMaxAreas))];
+      st.board.areas[std::max(0, std::min(st.move_source_area(), config::kMaxAreas))];
   switch (st.trap) {
     case Trap::DescriptionsRead:
       return Recovery{active.list_directory, Step::ReadActive, GivingUp::PreviousArea, true, true};
@@ -97,7 +98,7 @@ std::optional<Recovery> recovery_for(State& st) {
                       st.merge && !st.merge->gathered() ? Step::MergeRead : Step::MergeAndWrite,
                       GivingUp::PreviousArea, false, false};
     case Trap::AllFiles:
-      return Recovery{st.areas[st.all_files ? st.all_files->area : 0].list_directory,
+      return Recovery{st.board.areas[st.all_files ? st.all_files->area : 0].list_directory,
                       Step::AllFilesArea, GivingUp::SkipArea, true, false};
     default:
       return std::nullopt;

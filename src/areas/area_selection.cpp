@@ -53,23 +53,23 @@ void show_page(session::State& st, AreaPurpose purpose, Page page) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.locate(2, 1);
-  status_header(con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+  status_header(con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
   con.prompt_bar(screen::Bar::MoreAreas);
-  int count = st.areas.count();
+  int count = st.board.areas.count();
   int rows = 0;
   for (int i = page.first; i <= page.last; ++i) {
     con.highlight_colour();
     con.number(i);
     con.text_colour();
     con.tab(7);
-    con.print(first_30(st.areas[i].name));
+    con.print(first_30(st.board.areas[i].name));
     if (i + kColumnRows <= count) {
       con.highlight_colour();
       con.tab(40);
       con.number(i + kColumnRows);
       con.text_colour();
       con.tab(47);
-      con.print(first_30(st.areas[i + kColumnRows].name));
+      con.print(first_30(st.board.areas[i + kColumnRows].name));
     }
     con.line_end();
     if (++rows % 3 == 0) con.line_end();
@@ -84,7 +84,7 @@ void show_page(session::State& st, AreaPurpose purpose, Page page) {
 }  // namespace
 
 AreaChoice select_area(session::State& st, AreaPurpose purpose, int source_area) {
-  int count = st.areas.count();
+  int count = st.board.areas.count();
   Page page = first_page(count);
   for (;;) {
     show_page(st, purpose, page);

@@ -30,7 +30,7 @@ bool is_directory(const std::string& host) {
 // Returns the number of lines it has (0 for an area without lines), nothing
 // when the area was skipped. The section's buffer is the caller's, so that
 // its room is used again from area to area.
-std::optional<std::size_t> area_section(const Board& board, int number, bool dry_run,
+std::optional<std::size_t> area_section(const config::Board& board, int number, bool dry_run,
                                         const Reporter& report, std::string& section) {
   const config::Area& area = board.areas[number];
   const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
@@ -55,7 +55,7 @@ std::optional<std::size_t> area_section(const Board& board, int number, bool dry
 
 }  // namespace
 
-int write_all_files(const Board& board, bool dry_run, const Reporter& report) {
+int write_all_files(const config::Board& board, bool dry_run, const Reporter& report) {
   const std::string& name = board.cfg.all_files_list;
   if (name.empty()) {
     report.problem("no all-files list is set in the configuration");

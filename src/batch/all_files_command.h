@@ -7,6 +7,6 @@
 namespace batch {
 
 // 0 when every area was listed, 1 when one was skipped or the list failed.
-int write_all_files(const Board& board, bool dry_run, const Reporter& report);
+int write_all_files(const config::Board& board, bool dry_run, const Reporter& report);
 
 }  // namespace batch

@@ -9,7 +9,8 @@
 
 namespace batch {
 
-bool read_area_blocks(const Board& board, int number, const Reporter& report, AreaListing& out) {
+bool read_area_blocks(const config::Board& board, int number, const Reporter& report,
+                      AreaListing& out) {
   namespace code = platform::code;
   const config::Area& area = board.areas[number];
   out.listed.clear();
@@ -28,7 +29,7 @@ bool read_area_blocks(const Board& board, int number, const Reporter& report, Ar
 namespace {
 
 // Empty when its drive cannot be reached: the directory is missing to a list.
-std::string files_host_directory(const Board& board, const config::Area& area) {
+std::string files_host_directory(const config::Board& board, const config::Area& area) {
   try {
     return platform::resolve(config::files_directory_path(area, board.cfg.base_path));
   } catch (const platform::DosError&) {
@@ -43,7 +44,7 @@ void report_missing(const config::Area& area, const Reporter& report) {
 
 }  // namespace
 
-void list_area_blocks(const Board& board, int number, std::optional<std::time_t> since,
+void list_area_blocks(const config::Board& board, int number, std::optional<std::time_t> since,
                       const Reporter* report, AreaListing& out) {
   const config::Area& area = board.areas[number];
   EntryFiles files(files_host_directory(board, area));  // an empty path opens no directory
@@ -52,7 +53,7 @@ void list_area_blocks(const Board& board, int number, std::optional<std::time_t>
   out.listed = listed_blocks(out.blocks, files, since);
 }
 
-bool files_directory_there(const Board& board, int number, const Reporter& report) {
+bool files_directory_there(const config::Board& board, int number, const Reporter& report) {
   const config::Area& area = board.areas[number];
   struct stat st;
   const std::string dir = files_host_directory(board, area);
@@ -61,7 +62,7 @@ bool files_directory_there(const Board& board, int number, const Reporter& repor
   return false;
 }
 
-bool read_area_listing(const Board& board, int number, std::optional<std::time_t> since,
+bool read_area_listing(const config::Board& board, int number, std::optional<std::time_t> since,
                        const Reporter& report, AreaListing& out) {
   if (!read_area_blocks(board, number, report, out)) return false;
   list_area_blocks(board, number, since, &report, out);

@@ -295,7 +295,8 @@ namespace {
 
 // The areas the command works on: merge those named or all of them, check
 // those named or else every assigned one; the lists work on the whole board.
-std::vector<int> command_areas(const std::string& command, const Board& board, const Parsed& p) {
+std::vector<int> command_areas(const std::string& command, const config::Board& board,
+                               const Parsed& p) {
   if (command == "check")
     return p.words.empty() && !p.all ? chosen_areas(board, {}, true)
                                      : chosen_areas(board, p.words, p.all);
@@ -334,7 +335,7 @@ bool may_go_on(const BoardUse& use, const Reporter& report) {
 }
 
 // all-files or new-files: the list, or with --html the web page of it.
-int write_list(const std::string& command, const Board& board, const Parsed& p,
+int write_list(const std::string& command, const config::Board& board, const Parsed& p,
                const Reporter& report) {
   std::optional<int> days;
   if (command == "new-files") days = p.days.value_or(board.settings.new_files_days);
@@ -359,9 +360,9 @@ int run_parsed(const std::string& command, const std::vector<std::string>& args,
   }
   // What a command leaves half written goes with it when a signal ends it.
   platform::remove_leftovers_on_end_signals();
-  Board board = load_board();
-  for (const std::string& file : board.partly_read)
-    report.problem(file + ": only the first 64 KiB read");
+  config::Board board = ready_board();
+  for (std::string_view file : board.partly_read)
+    report.problem(std::string(file) + ": only the first 64 KiB read");
   const std::vector<int> areas = command_areas(command, board, p);
   if (check && areas.empty()) {
     report.problem("no file area is assigned on this board; nothing to check");

@@ -32,7 +32,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 // The area numbered or named by `word`, or 0.
-int find_area(const Board& board, const std::string& word) {
+int find_area(const config::Board& board, const std::string& word) {
   if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos &&
       word.size() <= 4) {
     int n = std::atoi(word.c_str());
@@ -46,35 +46,21 @@ int find_area(const Board& board, const std::string& word) {
 
 }  // namespace
 
-Board load_board() {
-  std::string path = config::configuration_path();
-  if (!platform::file_exists(path))
-    throw UsageError("no QORMGR.DAT in this directory; run qormgrsu to set up the board");
-  config::LoadResult loaded = config::load_configuration(path, config::LoadMode::ReadOnly);
-  if (loaded.setup_needed)
-    throw UsageError("the configuration in QORMGR.DAT is not finished; run qormgrsu");
-  Board board;
-  board.cfg = loaded.configuration;
-  board.areas = loaded.areas;
-  // A missing file reads as an empty one; the run creates neither.
-  bool cut = false;
-  auto note_cut = [&](std::string_view name) {
-    if (cut) board.partly_read.emplace_back(name);
-    cut = false;
-  };
-  std::string tags = platform::resolve(descriptions::kTagFile);
-  if (platform::file_exists(tags)) board.tags = descriptions::load_tags(tags, &cut);
-  note_cut(descriptions::kTagFile);
-  std::string traps = platform::resolve(config::kTrapFile);
-  if (platform::file_exists(traps)) board.traps = config::read_trap_lines(traps, &cut);
-  note_cut(config::kTrapFile);
-  board.settings = config::load_board_settings(platform::resolve(config::kBoardSettingsFile), &cut);
-  platform::set_board_code_page(board.settings.code_page);
-  note_cut(config::kBoardSettingsFile);
-  return board;
+config::Board ready_board() {
+  config::LoadedBoard loaded = config::load_board(config::LoadMode::ReadOnly);
+  switch (loaded.state) {
+    case config::BoardLoad::Ready:
+      break;
+    case config::BoardLoad::NoConfiguration:
+      throw UsageError("no QORMGR.DAT in this directory; run qormgrsu to set up the board");
+    case config::BoardLoad::SetupNeeded:
+      throw UsageError("the configuration in QORMGR.DAT is not finished; run qormgrsu");
+  }
+  return std::move(loaded.board);
 }
 
-std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all) {
+std::vector<int> chosen_areas(const config::Board& board, const std::vector<std::string>& names,
+                              bool all) {
   std::vector<int> chosen;
   if (all) {
     if (!names.empty()) throw CommandLineError("name areas or give '--all', not both");

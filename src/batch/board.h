@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The board as a batch run sees it: its configuration, tags and trap lines,
-// the areas named on the command line, and what the run reports.
+// What a batch run adds to the board: the areas named on the command line,
+// and what the run reports.
 
 #include <functional>
 #include <stdexcept>
@@ -9,11 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/area_list.h"
-#include "config/board_settings.h"
-#include "config/configuration.h"
-#include "config/trap_lines.h"
-#include "descriptions/tags.h"
+#include "config/board.h"
 #include "platform/dos_error.h"
 
 namespace batch {
@@ -42,23 +38,14 @@ struct CommandLineError : UsageError {
   using UsageError::UsageError;
 };
 
-struct Board {
-  config::Configuration cfg;
-  config::AreaList areas;
-  descriptions::TagList tags;
-  config::TrapLines traps;
-  config::BoardSettings settings;
-  // The manager's own files that were longer than is read of them.
-  std::vector<std::string> partly_read;
-};
-
 // The board in the current directory, read without writing anything; a
 // missing or unfinished configuration is a UsageError.
-Board load_board();
+config::Board ready_board();
 
 // The areas named: numbers of the area list or names (any case, trailing
 // spaces ignored); with `all`, every assigned area in the list's order.
-std::vector<int> chosen_areas(const Board& board, const std::vector<std::string>& names, bool all);
+std::vector<int> chosen_areas(const config::Board& board, const std::vector<std::string>& names,
+                              bool all);
 
 // Whether a directory is at the DOS path (a wrong drive throws DosError).
 bool directory_at(const std::string& dos_path);

@@ -43,7 +43,7 @@ struct AreaLines {
 // The names a merge of the area would add: the listing's names go through
 // the merge's cleaning with the described lines, and what comes out that the
 // file did not hold is new.
-std::vector<std::string> unlisted_names(const Board& board, const config::Area& area,
+std::vector<std::string> unlisted_names(const config::Board& board, const config::Area& area,
                                         const FilesDirectory& files,
                                         const std::vector<std::string_view>& described) {
   descriptions::LineStore lines;
@@ -60,7 +60,7 @@ std::vector<std::string> unlisted_names(const Board& board, const config::Area& 
   config::Area unsorted = area;
   unsorted.placement =
       config::Placement::First;  // the order does not matter here, and a sort would cost time
-  fileops::MergeBoard mb{unsorted, board.cfg.base_path, board.traps, board.tags};
+  config::BoardArea mb{board, unsorted};
   const std::vector<std::string_view> names(
       lines.lines.begin(),
       lines.lines.begin() + static_cast<std::ptrdiff_t>(files.listed().size()));
@@ -90,7 +90,7 @@ std::string joined(const std::vector<std::string>& parts) {
 
 class Checker {
  public:
-  Checker(const Board& board, const Reporter& report) : board_(board), report_(report) {}
+  Checker(const config::Board& board, const Reporter& report) : board_(board), report_(report) {}
 
   // False when the area could not be read.
   bool read(int number) {
@@ -262,7 +262,7 @@ class Checker {
     }
   }
 
-  const Board& board_;
+  const config::Board& board_;
   const Reporter& report_;
   std::map<int, AreaLines> read_;
   // Views of the entries' names, which stay where they are once all are read.
@@ -272,7 +272,7 @@ class Checker {
 
 }  // namespace
 
-int check_areas(const Board& board, const std::vector<int>& areas, const Reporter& report) {
+int check_areas(const config::Board& board, const std::vector<int>& areas, const Reporter& report) {
   Checker checker(board, report);
   bool unreadable = false;
   // Every area is read for "elsewhere", the ones asked for are reported.

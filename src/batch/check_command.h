@@ -22,6 +22,6 @@
 namespace batch {
 
 // 0 when nothing was found, 1 when something was (or an area could not be read).
-int check_areas(const Board& board, const std::vector<int>& areas, const Reporter& report);
+int check_areas(const config::Board& board, const std::vector<int>& areas, const Reporter& report);
 
 }  // namespace batch

@@ -22,7 +22,7 @@ namespace {
 // Where the area's files are on the web: the board's web address and the
 // files folder's path below the board's folder, each part percent-encoded; an
 // area's own address (web_area_url.N) is its files folder's. Empty: no links.
-std::string link_base_of(const Board& board, int number) {
+std::string link_base_of(const config::Board& board, int number) {
   const auto own = board.settings.web_area_urls.find(number);
   std::string base =
       own != board.settings.web_area_urls.end() ? own->second : board.settings.web_base_url;
@@ -56,7 +56,7 @@ void without_gone_files(std::vector<ListedBlock>& listed) {
 
 // What a run of the page works with.
 struct PageRun {
-  const Board& board;
+  const config::Board& board;
   const HtmlRun& run;
   std::optional<std::time_t> since;  // new files since then only
   const Reporter& report;
@@ -72,7 +72,7 @@ struct CountedArea {
 // Reads area `number` into `area` (its room used again from area to area)
 // and counts what the page lists of it.
 CountedArea count_area(const PageRun& page_run, int number, AreaListing& area) {
-  const Board& board = page_run.board;
+  const config::Board& board = page_run.board;
   const HtmlRun& run = page_run.run;
   const std::optional<std::time_t> since = page_run.since;
   const Reporter& report = page_run.report;
@@ -131,7 +131,7 @@ bool index_area(const PageRun& page_run, int number, AreaListing& area,
 
 // The page into its file, each area read once: room is kept for the index,
 // as long as it can be, and the index takes it once the areas are counted.
-bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& run,
+bool write_page_file(const config::Board& board, const HtmlPage& page, const HtmlRun& run,
                      const std::string& subtitle, std::optional<std::time_t> since,
                      const Reporter& report) {
   bool all_done = true;
@@ -169,7 +169,7 @@ bool write_page_file(const Board& board, const HtmlPage& page, const HtmlRun& ru
 // them and again to list them, one area at a time, so that the page never
 // needs to be held whole. The board's lock keeps the descriptions files as
 // they are in between.
-bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
+bool print_page(const config::Board& board, const HtmlPage& page, const HtmlRun& run,
                 const std::string& subtitle, std::optional<std::time_t> since,
                 const Reporter& report) {
   bool all_done = true;
@@ -199,7 +199,7 @@ bool print_page(const Board& board, const HtmlPage& page, const HtmlRun& run,
 
 // The pages into their folder: each area's page as it is read, then the
 // index of those written; pages of areas no longer listed go.
-bool write_pages(const Board& board, const HtmlPage& page, const HtmlRun& run,
+bool write_pages(const config::Board& board, const HtmlPage& page, const HtmlRun& run,
                  const std::string& subtitle, std::optional<std::time_t> since,
                  const Reporter& report) {
   bool all_done = true;
@@ -248,7 +248,7 @@ bool write_pages(const Board& board, const HtmlPage& page, const HtmlRun& run,
 
 }  // namespace
 
-int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report) {
+int write_html_list(const config::Board& board, const HtmlRun& run, const Reporter& report) {
   const std::time_t now = std::time(nullptr);
   std::optional<std::time_t> since;
   if (run.days) since = start_of_day_before(now, *run.days);

@@ -23,6 +23,6 @@ struct HtmlRun {
 };
 
 // 0 when every area was listed, 1 when one was skipped or the page failed.
-int write_html_list(const Board& board, const HtmlRun& run, const Reporter& report);
+int write_html_list(const config::Board& board, const HtmlRun& run, const Reporter& report);
 
 }  // namespace batch

@@ -76,12 +76,12 @@ fileops::MergeRun::DryRun dry_run_in(const ScratchDir& scratch, const std::strin
 // names the merge is to leave out.
 using ArrivalStep = std::function<std::vector<std::string>()>;
 
-void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::MergeOptions how,
+void run_stages(fileops::MergeRun& run, const config::BoardArea& mb, fileops::MergeOptions how,
                 Stage& stage, const RenameLines* renames, const ArrivalStep& check_arrivals) {
   // An area whose list directory is missing is skipped (or the directory
   // made) before anything is written in its folders.
-  const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path);
-  if (directory_at(config::files_directory_path(mb.area, mb.base_path)) &&
+  const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path());
+  if (directory_at(config::files_directory_path(mb.area, mb.base_path())) &&
       !directory_at(list_dir)) {
     stage = Stage::Gather;
     throw platform::DosError(code::kPathNotFound, list_dir);
@@ -115,12 +115,13 @@ void run_stages(fileops::MergeRun& run, const fileops::MergeBoard& mb, fileops::
 
 class AreaMerge {
  public:
-  AreaMerge(const Board& board, int number, const MergeRequest& options, const Reporter& report)
+  AreaMerge(const config::Board& board, int number, const MergeRequest& options,
+            const Reporter& report)
       : board_(board),
         number_(number),
         arrivals_(fileops::ArrivalSettings::of(board.settings)),
         area_(board.areas[number]),
-        mb_{area_, board.cfg.base_path, board.traps, board.tags},
+        mb_{board, area_, number},
         options_(options),
         how_{options.diz.value_or(board.settings.diz_descriptions),
              options.diz_layout.value_or(board.settings.diz_layout),
@@ -180,7 +181,7 @@ class AreaMerge {
     const RenameLines* renames = give_dos_names_ ? &rename_lines_ : nullptr;
     fileops::MergeRun run =
         options_.dry_run ? fileops::MergeRun(dry_run_in(
-                               scratch, config::files_directory_path(mb_.area, mb_.base_path)))
+                               scratch, config::files_directory_path(mb_.area, mb_.base_path())))
                          : fileops::MergeRun();
     run_stages(run, mb_, how_, stage, renames, [&] { return check_arrivals(); });
     stage = Stage::Write;
@@ -209,9 +210,9 @@ class AreaMerge {
   std::vector<std::string> check_arrivals() {
     if (!arrivals_.any()) return {};
     std::optional<fileops::HoldFolder> hold;
-    if (!options_.dry_run) hold = fileops::hold_folder(board_.settings.hold_dir, mb_.base_path);
+    if (!options_.dry_run) hold = fileops::hold_folder(board_.settings.hold_dir, mb_.base_path());
     const fileops::ArrivalReport found =
-        fileops::check_arrivals(mb_, {board_.areas, number_}, arrivals_, hold ? &*hold : nullptr);
+        fileops::check_arrivals(mb_, arrivals_, hold ? &*hold : nullptr);
     for (const fileops::HeldUpload& h : found.held) {
       if (options_.dry_run) {
         report_.result(label_ + ": " + h.name + ": would be held: " + h.reason);
@@ -252,7 +253,7 @@ class AreaMerge {
       std::string what = std::string(files ? "the files directory " : "the list directory ") +
                          held + " does not exist";
       if (options_.create_dirs && !options_.dry_run && attempt == 0 && !held.empty()) {
-        std::string full = config::full_path(held, mb_.base_path);
+        std::string full = config::full_path(held, mb_.base_path());
         run_quietly("MD " + full.substr(0, full.size() - 1));
         if (directory_at(full)) {
           report_.step(label_ + ": created " + full);
@@ -275,12 +276,12 @@ class AreaMerge {
     return false;
   }
 
-  const Board& board_;
+  const config::Board& board_;
   int number_;
   fileops::ArrivalSettings arrivals_;
   bool all_passed_ = true;
   const config::Area& area_;
-  fileops::MergeBoard mb_;
+  config::BoardArea mb_;
   const MergeRequest& options_;
   fileops::MergeOptions how_;
   const Reporter& report_;
@@ -292,8 +293,8 @@ class AreaMerge {
 
 }  // namespace
 
-int merge_areas(const Board& board, const std::vector<int>& areas, const MergeRequest& options,
-                const Reporter& report) {
+int merge_areas(const config::Board& board, const std::vector<int>& areas,
+                const MergeRequest& options, const Reporter& report) {
   bool all_done = true;
   for (int number : areas) {
     report.step("merging " + area_label(board.areas[number]));

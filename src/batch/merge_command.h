@@ -23,7 +23,7 @@ struct MergeRequest {
 };
 
 // 0 when every area was merged, 1 when one was skipped or failed.
-int merge_areas(const Board& board, const std::vector<int>& areas, const MergeRequest& options,
-                const Reporter& report);
+int merge_areas(const config::Board& board, const std::vector<int>& areas,
+                const MergeRequest& options, const Reporter& report);
 
 }  // namespace batch

@@ -24,8 +24,8 @@ std::string rename_text(const fileops::DosRename& r) {
 
 }  // namespace
 
-std::vector<std::string> rename_before_merge(const fileops::MergeBoard& mb,
-                                             const RenameLines& lines, fileops::MergeOptions& how) {
+std::vector<std::string> rename_before_merge(const config::BoardArea& mb, const RenameLines& lines,
+                                             fileops::MergeOptions& how) {
   fileops::RenameReport report;
   report.renamed = [&](const fileops::DosRename& r) {
     lines.report.result(lines.label + ": renamed " + rename_text(r));
@@ -36,12 +36,12 @@ std::vector<std::string> rename_before_merge(const fileops::MergeBoard& mb,
   return done.too_new;
 }
 
-void take_long_names_of_earlier_renames(const fileops::MergeBoard& mb, fileops::MergeOptions& how) {
+void take_long_names_of_earlier_renames(const config::BoardArea& mb, fileops::MergeOptions& how) {
   for (const auto& named : fileops::long_names_of(fileops::journal_renames(mb)))
     how.long_names.push_back(named);
 }
 
-void plan_before_dry_merge(const fileops::MergeBoard& mb, const RenameLines& lines,
+void plan_before_dry_merge(const config::BoardArea& mb, const RenameLines& lines,
                            descriptions::LineStore& names, bool in_dos_order,
                            fileops::MergeOptions& how) {
   fileops::RenamePlan plan = fileops::plan_area_dos_renames(mb);

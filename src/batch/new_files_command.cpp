@@ -15,7 +15,7 @@ std::string new_files_title(const std::string& board_name, const std::string& si
   return "*** New Files on - " + board_name + " since " + since + " ***";
 }
 
-int write_new_files(const Board& board, const NewFilesRun& run, const Reporter& report) {
+int write_new_files(const config::Board& board, const NewFilesRun& run, const Reporter& report) {
   const std::string name = run.output.empty() ? std::string(kNewFilesList) : run.output;
   const std::time_t since = start_of_day_before(std::time(nullptr), run.days);
   bool all_done = true;

@@ -23,7 +23,7 @@ namespace batch {
 namespace {
 
 // Whether purge_keep names the area, by its number or its name in any case.
-bool kept_by_setting(const Board& board, int number) {
+bool kept_by_setting(const config::Board& board, int number) {
   const std::string name = platform::upper_ascii(area_label(board.areas[number]));
   for (const std::string& kept : board.settings.purge_keep)
     if (kept == std::to_string(number) || platform::upper_ascii(kept) == name) return true;
@@ -58,7 +58,7 @@ Purged without_gone_entries(const std::vector<std::string_view>& lines,
 }
 
 // One area; false when it could not be read or written.
-bool purge_area(const Board& board, int number, bool dry_run, const Reporter& report) {
+bool purge_area(const config::Board& board, int number, bool dry_run, const Reporter& report) {
   const config::Area& area = board.areas[number];
   const std::string label = area_label(area);
   if (kept_by_setting(board, number)) {
@@ -116,7 +116,7 @@ bool purge_area(const Board& board, int number, bool dry_run, const Reporter& re
 
 }  // namespace
 
-int purge_areas(const Board& board, const std::vector<int>& areas, bool dry_run,
+int purge_areas(const config::Board& board, const std::vector<int>& areas, bool dry_run,
                 const Reporter& report) {
   bool all_done = true;
   for (int number : areas) all_done = purge_area(board, number, dry_run, report) && all_done;

@@ -14,7 +14,7 @@ namespace batch {
 
 // 0 when every area was purged (or had nothing to purge), 1 when an area
 // could not be read or written.
-int purge_areas(const Board& board, const std::vector<int>& areas, bool dry_run,
+int purge_areas(const config::Board& board, const std::vector<int>& areas, bool dry_run,
                 const Reporter& report);
 
 }  // namespace batch

@@ -56,7 +56,8 @@ struct Placing {
 
 class TicRun {
  public:
-  TicRun(const Board& board, const TicRequest& request, const Reporter& report, std::string inbound)
+  TicRun(const config::Board& board, const TicRequest& request, const Reporter& report,
+         std::string inbound)
       : board_(board),
         request_(request),
         report_(report),
@@ -147,9 +148,8 @@ class TicRun {
     if (in_area && std::find(p.replaced.begin(), p.replaced.end(), *in_area) == p.replaced.end())
       return Refusal{"already in " + area_label(board_.areas[*area])};
     fileops::ArrivalReport notes;
-    const std::string finding =
-        fileops::arrival_finding(merge_board(*area), {board_.areas, *area}, checks_, p.from,
-                                 p.listed, notes, request_.dry_run);
+    const std::string finding = fileops::arrival_finding(merge_board(*area), checks_, p.from,
+                                                         p.listed, notes, request_.dry_run);
     for (const auto& [name, note] : notes.notes)
       report_.result(area_label(board_.areas[*area]) + ": " + name + ": " + note);
     if (!finding.empty()) return Refusal{finding};
@@ -266,9 +266,7 @@ class TicRun {
     return false;
   }
 
-  fileops::MergeBoard merge_board(int area) const {
-    return {board_.areas[area], board_.cfg.base_path, board_.traps, board_.tags};
-  }
+  config::BoardArea merge_board(int area) const { return config::area_of(board_, area); }
 
   std::string files_host(int area) const {
     std::string host =
@@ -285,7 +283,7 @@ class TicRun {
     return plain ? fileops::listed_name(*plain) : name;
   }
 
-  const Board& board_;
+  const config::Board& board_;
   const TicRequest& request_;
   const Reporter& report_;
   std::string inbound_;
@@ -295,7 +293,7 @@ class TicRun {
 
 }  // namespace
 
-int process_tics(const Board& board, const TicRequest& request, const Reporter& report) {
+int process_tics(const config::Board& board, const TicRequest& request, const Reporter& report) {
   const std::optional<std::string> inbound = inbound_host(board, report);
   if (!inbound) return 1;
   std::vector<std::string> tics;

@@ -21,6 +21,6 @@ struct TicRequest {
 };
 
 // 0 when every TIC went in, 1 when one was held or a fault stopped one.
-int process_tics(const Board& board, const TicRequest& request, const Reporter& report);
+int process_tics(const config::Board& board, const TicRequest& request, const Reporter& report);
 
 }  // namespace batch

@@ -63,7 +63,7 @@ std::string printable(std::string_view text) {
   return fileops::printable_host_name(text).substr(0, 200);
 }
 
-std::optional<int> echo_area(const Board& board, const std::string& tag) {
+std::optional<int> echo_area(const config::Board& board, const std::string& tag) {
   for (const auto& [echo, area] : board.settings.tic_areas) {
     if (platform::upper_ascii(echo) != platform::upper_ascii(tag)) continue;
     try {
@@ -144,7 +144,7 @@ std::string listed_name_of(const std::string& host_name) {
   return fileops::listed_name(platform::short_name(host_name));
 }
 
-std::optional<std::string> inbound_host(const Board& board, const Reporter& report) {
+std::optional<std::string> inbound_host(const config::Board& board, const Reporter& report) {
   const std::string& set = board.settings.tic_inbound;
   if (set.empty()) {
     report.problem("no inbound folder is set (tic_inbound in .qormgr.ini)");

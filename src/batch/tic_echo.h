@@ -18,7 +18,7 @@ namespace batch {
 std::string printable(std::string_view text);
 
 // The area tic_area links the echo to (the tag in any case).
-std::optional<int> echo_area(const Board& board, const std::string& tag);
+std::optional<int> echo_area(const config::Board& board, const std::string& tag);
 
 // Whether the TIC carries the password tic_password asks of its sender (one
 // that has none set may send without); compared in constant time, the
@@ -44,7 +44,7 @@ std::string listed_name_of(const std::string& host_name);
 
 // The inbound folder's host path (tic_inbound: a host path, or a DOS path
 // like an area's); reported and empty when it is not set or not there.
-std::optional<std::string> inbound_host(const Board& board, const Reporter& report);
+std::optional<std::string> inbound_host(const config::Board& board, const Reporter& report);
 
 // The TIC files of the folder (*.TIC in any case, regular files), in name order.
 std::vector<std::string> tic_files_in(const std::string& host_dir);

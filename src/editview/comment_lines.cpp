@@ -13,7 +13,7 @@ namespace editview {
 namespace {
 
 std::string spacing(const session::State& st) {
-  return std::string(static_cast<std::size_t>(std::max(0, st.tags.spacing)), ' ');
+  return std::string(static_cast<std::size_t>(std::max(0, st.board.tags.spacing)), ' ');
 }
 
 bool is_restart(const std::string& reply) {
@@ -33,13 +33,13 @@ void tag_table(session::State& st) {
     con.number(i);
     con.tab(5);
     con.emphasis_colour();
-    con.print(display_form(st.tags.slots[static_cast<std::size_t>(i - 1)]));
+    con.print(display_form(st.board.tags.slots[static_cast<std::size_t>(i - 1)]));
     con.highlight_colour();
     con.tab(40);
     con.number(i + 5);
     con.tab(45);
     con.emphasis_colour();
-    con.print(display_form(st.tags.slots[static_cast<std::size_t>(i + 4)]));
+    con.print(display_form(st.board.tags.slots[static_cast<std::size_t>(i + 4)]));
     con.line_end();
   }
 }
@@ -133,7 +133,7 @@ session::Step add_comment_line(session::State& st) {
     std::string line;
     if (!reply.empty()) {
       long long slot = screen::whole_number_reply(reply);
-      if (slot >= 1 && slot <= 10) line = st.tags.slots[static_cast<std::size_t>(slot - 1)];
+      if (slot >= 1 && slot <= 10) line = st.board.tags.slots[static_cast<std::size_t>(slot - 1)];
       line += spacing(st);
     }
     con.highlight_colour();
@@ -149,8 +149,8 @@ session::Step add_comment_line(session::State& st) {
       line.resize(kMaxEditedLine);
       length_notice(st, line);
     }
-    int tag = descriptions::comment_tag(line, st.tags);
-    if (tag == 0 || unusable(st.tags.slots[static_cast<std::size_t>(tag - 1)])) {
+    int tag = descriptions::comment_tag(line, st.board.tags);
+    if (tag == 0 || unusable(st.board.tags.slots[static_cast<std::size_t>(tag - 1)])) {
       tag_notice(st);
       continue;
     }
@@ -161,14 +161,14 @@ session::Step add_comment_line(session::State& st) {
 session::Step edit_comment_line(session::State& st) {
   screen::Console& con = st.con;
   int p = st.page.selected;
-  int t = descriptions::comment_tag(st.lines.at(p), st.tags);
+  int t = descriptions::comment_tag(st.lines.at(p), st.board.tags);
   if (t == 0) return session::Step::Review;  // no longer a comment line
   for (bool tagged = false; !tagged;) {
     tag_heading_and_table(st);
     con.text_colour();
     con.print("The Comment Line Tag currently selected is ");
     con.emphasis_colour();
-    con.print(st.tags.slots[static_cast<std::size_t>(t - 1)]);
+    con.print(st.board.tags.slots[static_cast<std::size_t>(t - 1)]);
     con.line_end();
     con.line_end();
     con.highlight_colour();
@@ -181,13 +181,13 @@ session::Step edit_comment_line(session::State& st) {
     long long u = screen::whole_number_reply(reply);
     if (u < 1 || u > 10) continue;
     if (u == t) break;
-    const std::string& new_tag = st.tags.slots[static_cast<std::size_t>(u - 1)];
+    const std::string& new_tag = st.board.tags.slots[static_cast<std::size_t>(u - 1)];
     if (unusable(new_tag)) {
       tag_notice(st);
       continue;
     }
     const std::string& line = st.lines.at(p);
-    std::size_t old_length = st.tags.slots[static_cast<std::size_t>(t - 1)].size();
+    std::size_t old_length = st.board.tags.slots[static_cast<std::size_t>(t - 1)].size();
     st.lines.set(p, new_tag + (line.size() > old_length ? line.substr(old_length) : std::string()));
     t = static_cast<int>(u);
     st.lines.modified = true;
@@ -205,7 +205,7 @@ session::Step edit_comment_line(session::State& st) {
     if (text == screen::kF1Text) return session::Step::BrowserPage;
     if (is_restart(text)) continue;
     if (!text.empty()) {
-      st.lines.set(p, st.tags.slots[static_cast<std::size_t>(t - 1)] + spacing(st) + text);
+      st.lines.set(p, st.board.tags.slots[static_cast<std::size_t>(t - 1)] + spacing(st) + text);
       st.lines.modified = true;
     }
     break;

@@ -14,7 +14,7 @@ namespace editview {
 namespace {
 
 bool aligned(const session::State& st) {
-  return st.cfg.aligned_descriptions == 'Y';
+  return st.board.cfg.aligned_descriptions == 'Y';
 }
 
 std::string rest_after_rename(const session::State& st, const std::string& line) {
@@ -60,9 +60,9 @@ NameStep name_step(session::State& st) {
 
 std::string rename_command(const session::State& st, const std::string& old_name,
                            const std::string& new_name) {
-  const config::Area& area = st.areas[st.active_area];
-  return "RENAME " + config::full_path(area.files_directory, st.cfg.base_path) + old_name + " " +
-         new_name;
+  const config::Area& area = st.board.areas[st.active_area];
+  return "RENAME " + config::full_path(area.files_directory, st.board.cfg.base_path) + old_name +
+         " " + new_name;
 }
 
 session::Step edit_entry(session::State& st) {
@@ -71,7 +71,7 @@ session::Step edit_entry(session::State& st) {
     screen_with_header(st, HeaderRow::Four);
     con.prompt_bar(screen::Bar::AcceptOrExit, screen::BarForm::Plain);
     const std::string& line = st.lines.at(st.page.selected);
-    bool comment = descriptions::comment_tag(line, st.tags) != 0;
+    bool comment = descriptions::comment_tag(line, st.board.tags) != 0;
     if (line.find('.') != std::string::npos && !comment) {
       NameStep step = name_step(st);
       if (step == NameStep::Exit) return session::Step::BrowserPage;
@@ -82,7 +82,7 @@ session::Step edit_entry(session::State& st) {
 
   // The description step, on the same screen.
   con.emphasis_colour();
-  if (descriptions::comment_tag(st.lines.at(st.page.selected), st.tags) != 0)
+  if (descriptions::comment_tag(st.lines.at(st.page.selected), st.board.tags) != 0)
     return session::Step::EditCommentLine;
   std::string line = st.lines.at(st.page.selected);
   con.line_end();

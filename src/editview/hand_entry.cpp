@@ -54,8 +54,8 @@ session::Step hand_entry(session::State& st) {
     if (description == screen::kF1Text) return session::Step::BrowserPage;
     if (description == screen::kF2Text || description == screen::kF3Text) continue;
     bool cut = false;
-    std::string line = descriptions::new_entry_line(platform::upper_ascii(name), st.tags.padding,
-                                                    description, &cut);
+    std::string line = descriptions::new_entry_line(platform::upper_ascii(name),
+                                                    st.board.tags.padding, description, &cut);
     if (cut) truncation_notice(st, line);
     return accept_new_line(st, line);
   }

@@ -26,7 +26,7 @@ void draw_file_entry(session::State& st, const std::string& line, LineStyle styl
         // From the last space of the run of spaces that begins at the first one.
         start = space;
         while (start + 1 < line.size() && line[start + 1] == ' ') ++start;
-      } else if (st.cfg.aligned_descriptions == 'Y') {
+      } else if (st.board.cfg.aligned_descriptions == 'Y') {
         while (start < line.size() && line[start] == ' ') ++start;
       }
       if (start < line.size()) description = std::string_view(line).substr(start);
@@ -47,7 +47,7 @@ void draw_comment_line(session::State& st, const std::string& line, LineStyle st
   screen::Console& con = st.con;
   con.emphasis_colour();
   // A display setting other than "D" shows comment lines as "F" does.
-  if (st.cfg.comment_display == 'D') {
+  if (st.board.cfg.comment_display == 'D') {
     bool browser = style == LineStyle::Browser;
     con.tab(browser ? 20 : 19);
     con.print(std::string_view(line).substr(0, browser ? 59 : 60));
@@ -75,7 +75,7 @@ void set_next_page(session::BrowserPage& page, int line_count) {
 void screen_with_header(session::State& st, HeaderRow row) {
   st.con.screen_reset();
   if (row == HeaderRow::Three) st.con.locate(2, 1);
-  areas::status_header(st.con, st.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(st.con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
 }
 
 void draw_lines(session::State& st, const descriptions::LineList& lines, LineStyle style) {
@@ -85,7 +85,7 @@ void draw_lines(session::State& st, const descriptions::LineList& lines, LineSty
     const std::string& line = lines.at(k);
     con.highlight_colour();
     con.number(k);
-    if (descriptions::comment_tag(line, st.tags) != 0)
+    if (descriptions::comment_tag(line, st.board.tags) != 0)
       draw_comment_line(st, line, style);
     else
       draw_file_entry(st, line, style);

@@ -94,16 +94,15 @@ std::string integrity_finding(const ArrivalSettings& settings, const NewFile& fi
 // The bytes of the board's files, looked at only for the sizes of new files.
 class BoardBytes {
  public:
-  BoardBytes(const BoardAreas& areas, const MergeBoard& board, const std::vector<NewFile>& files,
-             BoardIndex& known) {
+  BoardBytes(const config::BoardArea& board, const std::vector<NewFile>& files, BoardIndex& known) {
     for (const NewFile& f : files) sizes_.insert(f.size);
     // Each files directory once, even when areas share one.
     std::unordered_set<std::string> seen;
-    for (int n = 1; n <= areas.areas.count(); ++n) {
-      const config::Area& area = areas.areas[n];
+    for (int n = 1; n <= board.board.areas.count(); ++n) {
+      const config::Area& area = board.board.areas[n];
       std::string dos, host;
       try {
-        dos = config::files_directory_path(area, board.base_path);
+        dos = config::files_directory_path(area, board.base_path());
         host = platform::resolve(dos);
       } catch (const platform::DosError&) {
         continue;
@@ -116,7 +115,7 @@ class BoardBytes {
                                  f.size, std::nullopt});
       };
       // The area being merged changes at each merge: it is looked at now.
-      if (n == areas.number)
+      if (n == board.number)
         BoardIndex::visit_directory(host, take);
       else
         known.visit_files(host, wanted, take);
@@ -155,27 +154,26 @@ class BoardBytes {
 
 // Of the names (DOS names as dos_name_key makes them), those that another
 // area lists, each with the first such area's name.
-std::unordered_map<std::string, std::string> names_elsewhere(const BoardAreas& areas,
-                                                             const MergeBoard& board,
+std::unordered_map<std::string, std::string> names_elsewhere(const config::BoardArea& board,
                                                              const std::vector<NewFile>& files,
                                                              BoardIndex& known) {
   std::unordered_map<std::string, std::string> named;
   std::unordered_set<std::string> wanted;
   for (const NewFile& f : files) wanted.insert(descriptions::dos_name_key(f.listed));
-  const std::string own =
-      config::descriptions_file_path(areas.areas[areas.number], board.base_path);
-  for (int n = 1; n <= areas.areas.count() && !wanted.empty(); ++n) {
-    const config::Area& area = areas.areas[n];
-    if (n == areas.number || config::descriptions_file_path(area, board.base_path) == own) continue;
+  const std::string own = config::descriptions_file_path(board.area, board.base_path());
+  for (int n = 1; n <= board.board.areas.count() && !wanted.empty(); ++n) {
+    const config::Area& area = board.board.areas[n];
+    if (n == board.number || config::descriptions_file_path(area, board.base_path()) == own)
+      continue;
     std::string host;
     try {
-      host = platform::resolve(config::descriptions_file_path(area, board.base_path));
+      host = platform::resolve(config::descriptions_file_path(area, board.base_path()));
     } catch (const platform::DosError&) {
       continue;
     }
     const std::vector<std::string_view> keys = known.names_of(host, [&] {
       std::vector<std::string> read;
-      visit_entry_names(area, board.base_path, board.tags, [&](std::string_view name) {
+      visit_entry_names(area, board.base_path(), board.tags(), [&](std::string_view name) {
         read.push_back(descriptions::dos_name_key(name));
       });
       return read;
@@ -266,16 +264,15 @@ std::string scan_finding(const ArrivalSettings& settings, const std::string& hos
          (first.empty() ? std::string() : " (" + first + ")");
 }
 
-ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
-                             const ArrivalSettings& settings, const HoldFolder* hold,
-                             std::time_t now) {
+ArrivalReport check_arrivals(const config::BoardArea& board, const ArrivalSettings& settings,
+                             const HoldFolder* hold, std::time_t now) {
   ArrivalReport report;
   if (!settings.any()) return report;
-  const std::string files_dos = config::files_directory_path(board.area, board.base_path);
+  const std::string files_dos = config::files_directory_path(board.area, board.base_path());
   const std::string files_host = platform::resolve(files_dos);
   const std::unordered_set<std::string> listed =
-      entry_keys(board.area, board.base_path, board.tags);
-  const descriptions::LineStarts own = unlisted_starts(board.traps, board.area.list_file_name);
+      entry_keys(board.area, board.base_path(), board.tags());
+  const descriptions::LineStarts own = unlisted_starts(board.traps(), board.area.list_file_name);
   std::vector<NewFile> files;
   platform::visit_dos_view(files_host, [&](const platform::DosEntry& e) {
     if (e.is_directory) return;
@@ -297,8 +294,8 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
   std::unordered_map<std::string, std::string> elsewhere;
   if (settings.dupes) {
     BoardIndex known{std::string(kBoardIndexFile)};
-    bytes.emplace(areas, board, files, known);
-    elsewhere = names_elsewhere(areas, board, files, known);
+    bytes.emplace(board, files, known);
+    elsewhere = names_elsewhere(board, files, known);
     // A dry run writes nothing, not even the manager's own file.
     if (hold) known.save();
   }
@@ -337,9 +334,9 @@ ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
   return report;
 }
 
-std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
-                            const ArrivalSettings& settings, const std::string& host_path,
-                            const std::string& name, ArrivalReport& report, bool dry_run) {
+std::string arrival_finding(const config::BoardArea& board, const ArrivalSettings& settings,
+                            const std::string& host_path, const std::string& name,
+                            ArrivalReport& report, bool dry_run) {
   struct stat st;
   if (::stat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   const NewFile file{name, host_path, st.st_size};
@@ -350,10 +347,10 @@ std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
   if (reason.empty() && settings.scan) reason = scan_finding(settings, host_path);
   if (reason.empty() && settings.dupes) {
     BoardIndex known{std::string(kBoardIndexFile)};
-    const auto elsewhere = names_elsewhere(areas, board, {file}, known);
+    const auto elsewhere = names_elsewhere(board, {file}, known);
     if (auto it = elsewhere.find(descriptions::dos_name_key(name)); it != elsewhere.end())
       reason = "name listed in " + trimmed_name(it->second);
-    BoardBytes bytes(areas, board, {file}, known);
+    BoardBytes bytes(board, {file}, known);
     if (!dry_run) known.save();
     if (reason.empty()) {
       const std::string same = bytes.same_bytes(file, {}, {});

@@ -55,26 +55,19 @@ struct ArrivalReport {
   std::vector<std::string> left_out() const;
 };
 
-// The board's areas, for the duplicates.
-struct BoardAreas {
-  const config::AreaList& areas;
-  int number;  // the area being merged
-};
-
 // Checks the area's new files: those no entry of its descriptions file
 // names, that are no file of the manager's own, and that have settled. With
 // `hold`, a file that fails is moved there; without (a dry run), it is only
 // told of.
-ArrivalReport check_arrivals(const MergeBoard& board, const BoardAreas& areas,
-                             const ArrivalSettings& settings, const HoldFolder* hold,
-                             std::time_t now = std::time(nullptr));
+ArrivalReport check_arrivals(const config::BoardArea& board, const ArrivalSettings& settings,
+                             const HoldFolder* hold, std::time_t now = std::time(nullptr));
 
 // The checks of one file that arrived elsewhere (a file echo's inbound) for
 // the area, under `name` there: the reason to hold it, or empty when it
 // passed; notes go into `report`.
-std::string arrival_finding(const MergeBoard& board, const BoardAreas& areas,
-                            const ArrivalSettings& settings, const std::string& host_path,
-                            const std::string& name, ArrivalReport& report, bool dry_run);
+std::string arrival_finding(const config::BoardArea& board, const ArrivalSettings& settings,
+                            const std::string& host_path, const std::string& name,
+                            ArrivalReport& report, bool dry_run);
 
 // The words of a scan command (blanks part them, double quotes group them),
 // "{}" in each replaced by the file's host path, or the path added last

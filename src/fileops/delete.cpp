@@ -19,7 +19,7 @@ namespace {
 // description, which names no file. Only that line may go.
 session::Step delete_description_line(session::State& st) {
   screen::Console& con = st.con;
-  const config::Area& area = st.areas[st.active_area];
+  const config::Area& area = st.board.areas[st.active_area];
   con.screen_reset();
   con.print("Do you want to DELETE this DESCRIPTION LINE from ");
   con.print(area.list_file_name);
@@ -35,7 +35,7 @@ session::Step delete_description_line(session::State& st) {
 
 session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
-  const config::Area& area = st.areas[st.active_area];
+  const config::Area& area = st.board.areas[st.active_area];
   int n = st.page.selected;
   if (st.lines.block_start(n) != n) return delete_description_line(st);
   // An entry in column two (in the leading block) names its file after its indent.
@@ -70,7 +70,7 @@ session::Step delete_entry(session::State& st) {
   const EntryChoice choice{delete_file, delete_line};
   // The file goes only once the descriptions file no longer lists it: a
   // write that fails leaves both the file and its entry.
-  st.delete_after_write = file_to_delete(area, st.cfg.base_path, entry, choice);
+  st.delete_after_write = file_to_delete(area, st.board.cfg.base_path, entry, choice);
   int removed = remove_entry_lines(st.lines, n, choice);
   if (removed > 1)
     con.notice_screen(std::to_string(removed) + " lines were removed: the entry and the " +

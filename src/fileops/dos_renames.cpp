@@ -101,9 +101,9 @@ bool starts_with(std::string_view s, std::string_view start) {
 class NamesInUse {
  public:
   NamesInUse(const std::vector<HostFile>& files, const std::vector<std::string_view>& lines,
-             const MergeBoard& board)
+             const config::BoardArea& board)
       : board_(board) {
-    const descriptions::LineStarts comments = descriptions::comment_tags(board.tags);
+    const descriptions::LineStarts comments = descriptions::comment_tags(board.tags());
     for (std::string_view line : lines) {
       if (line.empty() || comments.begins(line)) continue;
       entries_.push_back(line);
@@ -124,7 +124,7 @@ class NamesInUse {
     if (begun_by(entries_, listed) || named_.count(descriptions::dos_name_key(listed)))
       return false;
     Lines one{listed};
-    remove_unlisted(one, board_.traps, board_.area.list_file_name);
+    remove_unlisted(one, board_.traps(), board_.area.list_file_name);
     return !one.empty();
   }
 
@@ -153,7 +153,7 @@ class NamesInUse {
     return it != sorted.end() && starts_with(*it, start);
   }
 
-  const MergeBoard& board_;
+  const config::BoardArea& board_;
   std::vector<std::string_view> entries_;  // no comment lines, sorted
   std::unordered_set<std::string_view> short_lines_;
   std::unordered_set<std::string> named_;  // the DOS names the entries name
@@ -165,8 +165,8 @@ class NamesInUse {
 // keeps its alias rather than the merge searching on.
 constexpr int kMostNumbers = 99999;
 
-std::string files_host(const MergeBoard& board) {
-  return platform::resolve(config::files_directory_path(board.area, board.base_path));
+std::string files_host(const config::BoardArea& board) {
+  return platform::resolve(config::files_directory_path(board.area, board.base_path()));
 }
 
 std::vector<HostFile> files_in(const std::string& host_dir) {
@@ -236,7 +236,7 @@ std::string listed_name(const platform::DosName& name) {
 
 RenamePlan plan_dos_renames(const std::vector<HostFile>& files,
                             const std::vector<std::string_view>& descriptions_lines,
-                            const MergeBoard& board, std::time_t now) {
+                            const config::BoardArea& board, std::time_t now) {
   RenamePlan plan;
   NamesInUse in_use(files, descriptions_lines, board);
   for (const HostFile& f : files) {
@@ -263,17 +263,17 @@ RenamePlan plan_dos_renames(const std::vector<HostFile>& files,
   return plan;
 }
 
-RenamePlan plan_area_dos_renames(const MergeBoard& board, std::time_t now) {
+RenamePlan plan_area_dos_renames(const config::BoardArea& board, std::time_t now) {
   descriptions::LineStore lines;
   const std::string list =
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path));
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path()));
   if (platform::file_exists(list)) lines.append_file(list);
   return plan_dos_renames(files_in(files_host(board)), lines.lines, board, now);
 }
 
 namespace {
 
-std::string journal_host(const MergeBoard& board) {
+std::string journal_host(const config::BoardArea& board) {
   return files_host(board) + "/" + std::string(kRenameJournal);
 }
 
@@ -304,7 +304,7 @@ void write_journal(const std::string& host, const std::vector<DosRename>& rename
 
 }  // namespace
 
-std::vector<DosRename> journal_renames(const MergeBoard& board) {
+std::vector<DosRename> journal_renames(const config::BoardArea& board) {
   const std::string dir = files_host(board);
   std::vector<DosRename> made;
   for (DosRename& r : read_journal(journal_host(board))) {
@@ -316,12 +316,13 @@ std::vector<DosRename> journal_renames(const MergeBoard& board) {
   return made;
 }
 
-void remove_rename_journal(const MergeBoard& board) {
+void remove_rename_journal(const config::BoardArea& board) {
   const std::string host = journal_host(board);
   if (::unlink(host.c_str()) == 0) platform::sync_directory_of(host);
 }
 
-RenamePlan give_dos_names(const MergeBoard& board, const RenameReport& report, std::time_t now) {
+RenamePlan give_dos_names(const config::BoardArea& board, const RenameReport& report,
+                          std::time_t now) {
   const std::string dir = files_host(board);
   RenamePlan result;
   std::vector<DosRename>& done = result.renames;

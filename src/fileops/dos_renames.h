@@ -84,11 +84,12 @@ struct RenamePlan {
 // device name (CON, NUL, ...).
 RenamePlan plan_dos_renames(const std::vector<HostFile>& files,
                             const std::vector<std::string_view>& descriptions_lines,
-                            const MergeBoard& board, std::time_t now);
+                            const config::BoardArea& board, std::time_t now);
 
 // The plan for the area's files directory and descriptions file as they are.
 // Throws DosError when the descriptions file cannot be read.
-RenamePlan plan_area_dos_renames(const MergeBoard& board, std::time_t now = std::time(nullptr));
+RenamePlan plan_area_dos_renames(const config::BoardArea& board,
+                                 std::time_t now = std::time(nullptr));
 
 // What became of the renames, told as they happen.
 struct RenameReport {
@@ -103,7 +104,7 @@ struct RenameReport {
 // name taken meanwhile is passed over for the next free one; a file that went
 // meanwhile is no failure. Any other failure is thrown as DosError after the
 // renames made so far (each file is under its old name or its new one).
-RenamePlan give_dos_names(const MergeBoard& board, const RenameReport& report,
+RenamePlan give_dos_names(const config::BoardArea& board, const RenameReport& report,
                           std::time_t now = std::time(nullptr));
 
 // The renames of a merge, kept in the files directory from before its first
@@ -114,9 +115,9 @@ inline constexpr std::string_view kRenameJournal = ".qormgr-renames";
 
 // The renames the area's journal holds that were made: the new name is
 // there and the old one gone. None when there is no journal.
-std::vector<DosRename> journal_renames(const MergeBoard& board);
+std::vector<DosRename> journal_renames(const config::BoardArea& board);
 // The journal goes once the descriptions file is written.
-void remove_rename_journal(const MergeBoard& board);
+void remove_rename_journal(const config::BoardArea& board);
 
 // Takes the files that were too new to rename out of the captured names: an
 // entry under their alias would name a file that DOS programs do not see, so

@@ -6,8 +6,8 @@
 
 namespace fileops {
 
-std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board,
-                                                  MergeRun& run) {
+std::vector<std::string> give_dos_names_on_screen(session::State& st,
+                                                  const config::BoardArea& board, MergeRun& run) {
   screen::Console& con = st.con;
   RenameReport report;
   report.renamed = [&](const DosRename& r) {
@@ -25,7 +25,7 @@ std::vector<std::string> give_dos_names_on_screen(session::State& st, const Merg
   return give_dos_names(board, report).too_new;
 }
 
-void take_long_names_of_earlier_renames(const MergeBoard& board, MergeRun& run) {
+void take_long_names_of_earlier_renames(const config::BoardArea& board, MergeRun& run) {
   for (const DosRename& r : journal_renames(board)) run.add_long_name(listed_name(r.to), r.from);
 }
 

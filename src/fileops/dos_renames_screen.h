@@ -13,11 +13,11 @@ namespace fileops {
 // Renames the active area's new long-named files (see dos_renames.h), shows a
 // line for each, and keeps the long names for the merged lines. Returns the
 // files left for the next merge. Throws DosError.
-std::vector<std::string> give_dos_names_on_screen(session::State& st, const MergeBoard& board,
-                                                  MergeRun& run);
+std::vector<std::string> give_dos_names_on_screen(session::State& st,
+                                                  const config::BoardArea& board, MergeRun& run);
 
 // The long names of renames that an earlier merge made but did not see
 // written (its journal), kept for the merged lines as the run's own are.
-void take_long_names_of_earlier_renames(const MergeBoard& board, MergeRun& run);
+void take_long_names_of_earlier_renames(const config::BoardArea& board, MergeRun& run);
 
 }  // namespace fileops

@@ -63,15 +63,15 @@ std::string fitted(std::string line) {
 
 // The board's checks of the area's new files before the listing: a file that
 // fails goes into the hold folder. The names the merge leaves out.
-std::vector<std::string> check_new_files(session::State& st, const MergeBoard& board,
+std::vector<std::string> check_new_files(session::State& st, const config::BoardArea& board,
                                          MergeRun& run) {
   run.set_arrival_notes({});
-  const ArrivalSettings settings = ArrivalSettings::of(st.board);
+  const ArrivalSettings settings = ArrivalSettings::of(st.board.settings);
   if (!settings.any()) return {};
   st.con.print_line("Checking the new files.");
   st.con.present();
-  const HoldFolder hold = hold_folder(st.board.hold_dir, st.cfg.base_path);
-  const ArrivalReport found = check_arrivals(board, {st.areas, st.active_area}, settings, &hold);
+  const HoldFolder hold = hold_folder(st.board.settings.hold_dir, st.board.cfg.base_path);
+  const ArrivalReport found = check_arrivals(board, settings, &hold);
   std::vector<std::string> notes;
   for (const HeldUpload& h : found.held) {
     notes.push_back(fitted(h.name + " is held in " + hold.dos_dir + h.held_as + ", not listed:"));
@@ -88,8 +88,8 @@ std::vector<std::string> check_new_files(session::State& st, const MergeBoard& b
 
 }  // namespace
 
-MergeBoard merge_board(const session::State& st) {
-  return MergeBoard{st.areas[st.active_area], st.cfg.base_path, st.trap_lines, st.tags};
+config::BoardArea merge_board(const session::State& st) {
+  return config::area_of(st.board, st.active_area);
 }
 
 session::Step merge_start(session::State& st) {
@@ -100,7 +100,7 @@ session::Step merge_start(session::State& st) {
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
-  con.print(st.areas[st.active_area].name);
+  con.print(st.board.areas[st.active_area].name);
   con.text_colour();
   con.line_end();
   con.present();
@@ -108,12 +108,12 @@ session::Step merge_start(session::State& st) {
 }
 
 session::Step merge_capture(session::State& st) {
-  const MergeBoard board = merge_board(st);
+  const config::BoardArea board = merge_board(st);
   MergeRun& run = *st.merge;
   st.trap = session::Trap::DirectoryCapture;
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(board, run);
-  if (st.board.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
+  if (st.board.settings.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
   const std::vector<std::string> left_out = check_new_files(st, board, run);
   run.capture(board, dos::runner_with_output(screen::shown_output(st.con)),
               [&](descriptions::LineStore& names) {
@@ -129,12 +129,12 @@ session::Step merge_capture(session::State& st) {
 
 session::Step merge_read(session::State& st) {
   screen::Console& con = st.con;
-  const MergeBoard board = merge_board(st);
+  const config::BoardArea board = merge_board(st);
   MergeRun& run = *st.merge;
   st.trap = session::Trap::DirectoryMerge;
   con.line_end();
   con.print("Reading the file names and file descriptions from ");
-  con.print(config::descriptions_file_path(board.area, board.base_path));
+  con.print(config::descriptions_file_path(board.area, board.base_path()));
   con.line_end();
   con.present();
   run.gather(board);
@@ -155,7 +155,7 @@ void merge_written(session::State& st) {
 
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
-  const MergeBoard board = merge_board(st);
+  const config::BoardArea board = merge_board(st);
   MergeRun& run = *st.merge;
   con.print(board.area.placement == config::Placement::Alphabetical
                 ? "Merging all file names, alphabetizing by filename, and writing "
@@ -166,8 +166,8 @@ session::Step merge_and_write(session::State& st) {
   // A recovery repeats this step after a failed write: the run's list is
   // then cleaned and ordered already, which cleaning and ordering leave so.
   MergeOptions options;
-  options.diz_descriptions = st.board.diz_descriptions;
-  options.diz_layout = st.board.diz_layout;
+  options.diz_descriptions = st.board.settings.diz_descriptions;
+  options.diz_layout = st.board.settings.diz_layout;
   // A hang-up while archives are read ends their reading at once.
   options.archive_limits.stop_requested = [] { return screen::end_signal() != 0; };
   const MergeOrder& order = run.clean_and_order(board, options);
@@ -183,11 +183,11 @@ session::Step merge_and_write(session::State& st) {
   st.lines.line_ends = run.line_ends();
   st.lines.identity = run.read_from();
   st.lines.lines() = run.lines().strings();
-  st.lines.rule = area_entry_rule(board.area, board.base_path, board.tags);
+  st.lines.rule = area_entry_rule(board.area, board.base_path(), board.tags());
   st.lines_area = st.active_area;
   st.lines.modified = true;
   // The run writes its own list, as a batch merge does.
-  show_writing(con, config::descriptions_file_path(board.area, board.base_path));
+  show_writing(con, config::descriptions_file_path(board.area, board.base_path()));
   const platform::FileIdentity written = run.write(board);
   if (st.lines.identity.known()) st.lines.identity = written;
   st.lines.modified = false;
@@ -244,11 +244,11 @@ void show_single_entry_progress(session::State& st, config::Placement placement,
 // the move started from.
 session::Step back_to_source(session::State& st) {
   int source = st.move->source_area;
-  std::string source_host =
-      platform::resolve(config::descriptions_file_path(st.areas[source], st.cfg.base_path));
+  std::string source_host = platform::resolve(
+      config::descriptions_file_path(st.board.areas[source], st.board.cfg.base_path));
   descriptions::LineList fresh;
   descriptions::read_descriptions(source_host, fresh);
-  fresh.rule = area_entry_rule(st.areas[source], st.cfg.base_path, st.tags);
+  fresh.rule = area_entry_rule(st.board.areas[source], st.board.cfg.base_path, st.board.tags);
   st.lines = std::move(fresh);
   st.lines.modified = false;
   st.lines_area = source;
@@ -263,17 +263,18 @@ session::Step back_to_source(session::State& st) {
 
 session::Step single_entry_merge(session::State& st) {
   if (!st.move) return session::Step::MainMenu;
-  const config::Area& destination = st.areas[st.active_area];
+  const config::Area& destination = st.board.areas[st.active_area];
   st.trap = session::Trap::SingleEntryMerge;
   std::string host =
-      platform::resolve(config::descriptions_file_path(destination, st.cfg.base_path));
+      platform::resolve(config::descriptions_file_path(destination, st.board.cfg.base_path));
   DestinationFile file = read_destination(st, host);
   std::vector<std::string> moved{st.move->line};
   moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
   // The moved file is in the destination's files directory by now.
-  descriptions::EntryRule rule = area_entry_rule(destination, st.cfg.base_path, st.tags);
+  descriptions::EntryRule rule =
+      area_entry_rule(destination, st.board.cfg.base_path, st.board.tags);
   SingleEntryLines placed =
-      single_entry_lines(std::move(file.lines), moved, destination.placement, st.tags, rule);
+      single_entry_lines(std::move(file.lines), moved, destination.placement, st.board.tags, rule);
   show_single_entry_progress(st, destination.placement, placed.sort_refused);
 
   descriptions::LineList merged;

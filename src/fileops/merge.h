@@ -13,7 +13,7 @@
 namespace fileops {
 
 // The active area's board for a merge.
-MergeBoard merge_board(const session::State& st);
+config::BoardArea merge_board(const session::State& st);
 
 session::Step merge_start(session::State& st);
 // The directory listing and the names it gives (into st.merge).

@@ -27,23 +27,23 @@ namespace fileops {
 
 namespace {
 
-std::string files_path(const MergeBoard& board) {
-  return config::files_directory_path(board.area, board.base_path);
+std::string files_path(const config::BoardArea& board) {
+  return config::files_directory_path(board.area, board.base_path());
 }
 
-std::string listing_host(const MergeBoard& board) {
+std::string listing_host(const config::BoardArea& board) {
   return platform::resolve(files_path(board) + kListingFile);
 }
 
 }  // namespace
 
-descriptions::LineStore capture_listing_names(const MergeBoard& board,
+descriptions::LineStore capture_listing_names(const config::BoardArea& board,
                                               const dos::CommandRunner& run) {
   const std::string p = files_path(board);
   // Leftovers of a killed write of the descriptions file go before the
   // listing could show them as new files.
   platform::remove_leftover_temps(
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path)));
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path())));
   run("DIR " + p + "*.* > " + p + kListingFile);
   const std::string host = listing_host(board);
   if (!platform::file_exists(host)) {
@@ -88,11 +88,11 @@ void read_listing_back(const std::string& host, descriptions::LineStore& lines) 
   for (std::string line; reader.next(line);) lines.append(line);
 }
 
-void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) {
+void delete_listing(const config::BoardArea& board, const dos::CommandRunner& run) {
   run("DEL " + files_path(board) + kListingFile);
 }
 
-void remove_listing(const MergeBoard& board) noexcept {
+void remove_listing(const config::BoardArea& board) noexcept {
   try {
     ::unlink(listing_host(board).c_str());
   } catch (...) {
@@ -103,7 +103,7 @@ namespace {
 
 // Of the aliases, those that an entry of the lines names, with their files'
 // host names.
-std::vector<AliasedName> aliased_entries(const MergeBoard& board,
+std::vector<AliasedName> aliased_entries(const config::BoardArea& board,
                                          const std::vector<std::string_view>& aliases,
                                          const Lines& lines) {
   std::unordered_set<std::string_view> wanted(aliases.begin(), aliases.end());
@@ -128,16 +128,16 @@ std::vector<AliasedName> aliased_entries(const MergeBoard& board,
 
 }  // namespace
 
-descriptions::EntryRule entry_rule_of(const MergeBoard& board,
+descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
                                       const std::vector<std::string_view>& names) {
   descriptions::EntryRule rule;
-  rule.comments = descriptions::comment_tags(board.tags);
+  rule.comments = descriptions::comment_tags(board.tags());
   rule.files = descriptions::AreaFiles(
       [names] { return std::vector<std::string>(names.begin(), names.end()); });
   return rule;
 }
 
-MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& store,
+MergeOrder clean_and_order(const config::BoardArea& board, descriptions::LineStore& store,
                            const std::vector<std::string_view>& captured_names,
                            const MergeOptions& options) {
   MergeOrder order;
@@ -167,20 +167,20 @@ MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& sto
   const ListedNames listed_names(captured_names);
   bool leading_first = false;
   if (has_continuation_lines(lines, rule))
-    leading_first = clean_blocks(store, leading, board.traps, board.area.list_file_name, board.tags,
-                                 rule, &listed_names);
+    leading_first = clean_blocks(store, leading, board.traps(), board.area.list_file_name,
+                                 board.tags(), rule, &listed_names);
   else
-    clean(lines, board.traps, board.area.list_file_name, board.tags, &ranks, &listed_names);
+    clean(lines, board.traps(), board.area.list_file_name, board.tags(), &ranks, &listed_names);
   if (!described.empty()) {
     order.descriptions =
-        describe_new_names(store, described, platform::resolve(files_path(board)), board.tags,
+        describe_new_names(store, described, platform::resolve(files_path(board)), board.tags(),
                            options.archive_limits, options.diz_layout, options.long_names);
     ranks.clear();
   }
-  if (describe_by_long_names(store, options.long_names, board.tags)) ranks.clear();
+  if (describe_by_long_names(store, options.long_names, board.tags())) ranks.clear();
   if (!aliases.empty()) order.aliased = aliased_entries(board, aliases, lines);
   if (board.area.placement == config::Placement::Alphabetical) {
-    if (holds_comment_line(lines, board.tags, false)) {
+    if (holds_comment_line(lines, board.tags(), false)) {
       order.sort_refused = true;
     } else {
       if (has_continuation_lines(lines, rule))

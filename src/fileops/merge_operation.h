@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/area_list.h"
+#include "config/board.h"
 #include "config/trap_lines.h"
 #include "descriptions/blocks.h"
 #include "descriptions/line_store.h"
@@ -22,18 +22,10 @@
 
 namespace fileops {
 
-// What a merge needs to know of the board.
-struct MergeBoard {
-  const config::Area& area;
-  const std::string& base_path;
-  const config::TrapLines& traps;
-  const descriptions::TagList& tags;
-};
-
 // The names in the area's files directory: DIR into the listing file, which is
 // read back and turned into names. A listing the interpreter could not write
 // whole fails with the code of its fault.
-descriptions::LineStore capture_listing_names(const MergeBoard& board,
+descriptions::LineStore capture_listing_names(const config::BoardArea& board,
                                               const dos::CommandRunner& run);
 // The names a DIR listing file gives: its file lines, each turned into a name.
 descriptions::LineStore names_in_listing(const std::string& listing_host);
@@ -42,10 +34,10 @@ descriptions::LineStore names_in_listing(const std::string& listing_host);
 void write_listing(const std::string& host, const std::vector<std::string_view>& names);
 // The names kept in the listing file at `host`, appended to `lines`.
 void read_listing_back(const std::string& host, descriptions::LineStore& lines);
-void delete_listing(const MergeBoard& board, const dos::CommandRunner& run);
+void delete_listing(const config::BoardArea& board, const dos::CommandRunner& run);
 // Removes the listing file, if there, of a run that gives up on the area;
 // says nothing when it cannot.
-void remove_listing(const MergeBoard& board) noexcept;
+void remove_listing(const config::BoardArea& board) noexcept;
 
 // How a merge is run: a board setting that a batch run may override.
 struct MergeOptions {
@@ -81,10 +73,10 @@ struct MergeOrder {
 
 // The entry rule of an area whose files are the names. It holds views of
 // them: it is asked only while the names live.
-descriptions::EntryRule entry_rule_of(const MergeBoard& board,
+descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
                                       const std::vector<std::string_view>& names);
 
-MergeOrder clean_and_order(const MergeBoard& board, descriptions::LineStore& lines,
+MergeOrder clean_and_order(const config::BoardArea& board, descriptions::LineStore& lines,
                            const std::vector<std::string_view>& captured_names = {},
                            const MergeOptions& options = {});
 

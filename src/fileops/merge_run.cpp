@@ -7,20 +7,20 @@
 
 namespace fileops {
 
-std::string MergeRun::listing_host(const MergeBoard& board) const {
+std::string MergeRun::listing_host(const config::BoardArea& board) const {
   if (dry_) return dry_->listing_host;
-  return platform::resolve(config::files_directory_path(board.area, board.base_path) +
+  return platform::resolve(config::files_directory_path(board.area, board.base_path()) +
                            kListingFile);
 }
 
-void MergeRun::capture(const MergeBoard& board, const dos::CommandRunner& run,
+void MergeRun::capture(const config::BoardArea& board, const dos::CommandRunner& run,
                        const NamesAdjustment& adjust) {
   // A folder that cannot be listed would pass for an empty one.
   platform::require_listable_directory(
-      platform::resolve(config::files_directory_path(board.area, board.base_path)));
+      platform::resolve(config::files_directory_path(board.area, board.base_path())));
   descriptions::LineStore names;
   if (dry_) {
-    dry_->list_into("DIR " + config::files_directory_path(board.area, board.base_path) + "*.*",
+    dry_->list_into("DIR " + config::files_directory_path(board.area, board.base_path()) + "*.*",
                     dry_->listing_host);
     names = names_in_listing(dry_->listing_host);
   } else {
@@ -32,7 +32,7 @@ void MergeRun::capture(const MergeBoard& board, const dos::CommandRunner& run,
   lines_ = std::move(names);
 }
 
-void MergeRun::gather(const MergeBoard& board) {
+void MergeRun::gather(const config::BoardArea& board) {
   const bool at_end = board.area.placement == config::Placement::AtEnd;
   // The names' text stays in the store: names_ points into it. A gather
   // repeated after a recovery starts again from the names alone.
@@ -42,7 +42,7 @@ void MergeRun::gather(const MergeBoard& board) {
   else
     lines_.lines.assign(names_.begin(), names_.end());
   const std::string host =
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path));
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path()));
   if (!dry_) platform::create_if_missing(host);
   if (!dry_ || platform::file_is_there(host)) {
     read_from_ = platform::identity_of(host);
@@ -58,11 +58,11 @@ void MergeRun::gather(const MergeBoard& board) {
   gathered_ = true;
 }
 
-void MergeRun::delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const {
+void MergeRun::delete_listing(const config::BoardArea& board, const dos::CommandRunner& run) const {
   if (!dry_) fileops::delete_listing(board, run);
 }
 
-const MergeOrder& MergeRun::clean_and_order(const MergeBoard& board, MergeOptions options) {
+const MergeOrder& MergeRun::clean_and_order(const config::BoardArea& board, MergeOptions options) {
   options.long_names.insert(options.long_names.end(), long_names_.begin(), long_names_.end());
   order_ = fileops::clean_and_order(board, lines_, names_, options);
   // The list begins with the file's leading block, if it has one, and a
@@ -80,11 +80,11 @@ void MergeRun::write_copy(const std::string& host) const {
   descriptions::write_descriptions(host, lines_.lines, line_ends_);
 }
 
-platform::FileIdentity MergeRun::write(const MergeBoard& board) const {
+platform::FileIdentity MergeRun::write(const config::BoardArea& board) const {
   if (dry_) return read_from_;
   return descriptions::write_descriptions(
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path)), lines_.lines,
-      line_ends_, read_from_);
+      platform::resolve(config::descriptions_file_path(board.area, board.base_path())),
+      lines_.lines, line_ends_, read_from_);
 }
 
 void MergeRun::add_long_name(std::string listed, std::string long_name) {

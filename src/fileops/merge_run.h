@@ -34,23 +34,23 @@ class MergeRun {
   // Capture: the names in the files directory, changed by `adjust` (files
   // held back, renames) and kept in the listing file for the gather.
   using NamesAdjustment = std::function<void(descriptions::LineStore& names)>;
-  void capture(const MergeBoard& board, const dos::CommandRunner& run,
+  void capture(const config::BoardArea& board, const dos::CommandRunner& run,
                const NamesAdjustment& adjust = {});
   // Gather: the names and the descriptions file's lines, in the order of the
   // area's placement. A real run creates a missing descriptions file.
-  void gather(const MergeBoard& board);
+  void gather(const config::BoardArea& board);
   // The listing file goes once the lines are gathered.
-  void delete_listing(const MergeBoard& board, const dos::CommandRunner& run) const;
+  void delete_listing(const config::BoardArea& board, const dos::CommandRunner& run) const;
   // Clean and order: see clean_and_order. The long names of the run's
   // renames go in beside the options' own.
   // A repeat (a recovery after a failed write) leaves the list as it is.
-  const MergeOrder& clean_and_order(const MergeBoard& board, MergeOptions options);
+  const MergeOrder& clean_and_order(const config::BoardArea& board, MergeOptions options);
   // Write: the merged list as the bytes of a descriptions file at `host`
   // (a copy, a dry run's result), or over the area's descriptions file,
   // checked against the file as the gather read it (a real run only).
   void write_copy(const std::string& host) const;
   // Returns the file as written (a dry run's: the file as the gather read it).
-  platform::FileIdentity write(const MergeBoard& board) const;
+  platform::FileIdentity write(const config::BoardArea& board) const;
 
   // Whether the gather has run to its end: a recovery of a failure before
   // that gathers again.
@@ -68,7 +68,7 @@ class MergeRun {
   const std::vector<std::string>& arrival_notes() const { return arrival_notes_; }
 
  private:
-  std::string listing_host(const MergeBoard& board) const;
+  std::string listing_host(const config::BoardArea& board) const;
 
   std::optional<DryRun> dry_;
   descriptions::LineStore lines_;

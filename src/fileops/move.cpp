@@ -15,7 +15,7 @@ namespace fileops {
 namespace {
 
 std::string files_path(const session::State& st, int area) {
-  return config::files_directory_path(st.areas[area], st.cfg.base_path);
+  return config::files_directory_path(st.board.areas[area], st.board.cfg.base_path);
 }
 
 // The move is given up: the source is the active area again and the browser
@@ -50,7 +50,7 @@ session::Step move_entry(session::State& st) {
   if (entry == 0) {
     con.screen_reset();
     con.print_line("This line stands above the first entry of " +
-                   st.areas[st.active_area].list_file_name + " and describes no file:");
+                   st.board.areas[st.active_area].list_file_name + " and describes no file:");
     con.print_line("it cannot be moved to another area.  It can be edited in option 3.");
     con.continue_prompt();
     return session::Step::BrowserPage;
@@ -63,14 +63,14 @@ session::Step move_entry(session::State& st) {
   // The lines that continue the entry travel with it.
   const int block = st.lines.block_size(st.page.selected);
   for (int k = 1; k < block; ++k) move.continuation.push_back(st.lines.at(st.page.selected + k));
-  move.comment = descriptions::comment_tag(move.line, st.tags) != 0;
+  move.comment = descriptions::comment_tag(move.line, st.board.tags) != 0;
   if (!move.comment) move.file_name = move_file_name(move.line);
   move.source_area = st.active_area;
 
   areas::AreaChoice choice =
       areas::select_area(st, areas::AreaPurpose::Destination, move.source_area);
   if (choice.exited) return cancel_move(st);
-  const config::Area& source = st.areas[move.source_area];
+  const config::Area& source = st.board.areas[move.source_area];
 
   if (move.comment) {
     con.screen_reset();
@@ -112,7 +112,7 @@ session::Step move_questions(session::State& st) {
   if (!st.move) return session::Step::MainMenu;
   screen::Console& con = st.con;
   session::MoveInProgress& move = *st.move;
-  const config::Area& source = st.areas[move.source_area];
+  const config::Area& source = st.board.areas[move.source_area];
   const std::string& name = move.file_name;
   con.screen_reset();
   con.print("Do you want to DELETE the file ");
@@ -134,7 +134,7 @@ session::Step move_questions(session::State& st) {
 
   con.set_colours(10, con.palette().background);
   FileMove moved = move_entry_file(
-      source, st.areas[st.active_area], st.cfg.base_path, name,
+      source, st.board.areas[st.active_area], st.board.cfg.base_path, name,
       {.delete_original = move.delete_file, .destination_had_file = move.file_was_there},
       dos::runner_with_output(screen::shown_output(con)));
   if (moved == FileMove::CopyIncomplete) {
@@ -157,9 +157,9 @@ session::Step move_questions(session::State& st) {
 session::Step move_write_source(session::State& st) {
   if (!st.move) return session::Step::MainMenu;
   st.trap = session::Trap::MoveSourceWrite;
-  const config::Area& source = st.areas[st.move->source_area];
+  const config::Area& source = st.board.areas[st.move->source_area];
   descriptions::write_descriptions(
-      platform::resolve(config::descriptions_file_path(source, st.cfg.base_path)), st.lines);
+      platform::resolve(config::descriptions_file_path(source, st.board.cfg.base_path)), st.lines);
   st.con.text_colour();
   return session::Step::SingleEntryMerge;
 }

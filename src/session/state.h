@@ -14,13 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "config/area_list.h"
-#include "config/board_settings.h"
-#include "config/configuration.h"
-#include "config/trap_lines.h"
+#include "config/board.h"
 #include "descriptions/line_list.h"
 #include "descriptions/line_store.h"
-#include "descriptions/tags.h"
 #include "platform/board_lock.h"
 #include "platform/program.h"
 #include "platform/text_file.h"
@@ -103,11 +99,7 @@ struct State {
   explicit State(screen::Console& console) : con(console) {}
 
   screen::Console& con;
-  config::Configuration cfg;
-  config::AreaList areas;
-  descriptions::TagList tags;
-  config::TrapLines trap_lines;
-  config::BoardSettings board;   // the board's settings beyond QORMGR.DAT
+  config::Board board;
   descriptions::LineList lines;  // the active area's descriptions file
   int lines_area = 0;            // the area whose file the lines are (0: none)
   // The operations in progress, each only while it runs. Option 4's merge

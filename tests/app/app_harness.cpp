@@ -36,8 +36,8 @@ int Harness::run(session::Step first) {
 
 void Harness::load_configuration() {
   config::LoadResult r = config::load_configuration(board / "QORMGR.DAT");
-  state.cfg = r.configuration;
-  state.areas = r.areas;
+  state.board.cfg = r.configuration;
+  state.board.areas = r.areas;
   state.trap = session::Trap::General;
   state.starting_up = false;
 }

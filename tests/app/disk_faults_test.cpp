@@ -135,8 +135,7 @@ TEST(InjectedFaults, AFailedWriteOfTheListingLeavesNoListingAndEndsInItsCode) {
     write_board(h);
     write_file(h.board / "GAMES/NEW.ZIP", "new");
     h.load_configuration();
-    const fileops::MergeBoard board{h.state.areas[1], h.state.cfg.base_path, h.state.trap_lines,
-                                    h.state.tags};
+    const config::BoardArea board = config::area_of(h.state.board, 1);
     auto code_of = [&](const std::function<void()>& call) {
       platform::InjectedFault fault(platform::FaultAt::Write, t.err, 10);
       return testing_support::code_of(call);

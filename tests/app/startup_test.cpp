@@ -64,7 +64,7 @@ TEST(StartUp, ColoursComeFromTheConfigurationAndTheStartUpArea) {
   EXPECT_NE(line_showing(menu, "The ACTIVE File Area is").find("The ACTIVE File Area is: Utils"),
             std::string::npos);
   EXPECT_EQ(menu.cell(5, 22).attribute, screen::make_attribute(11, 1));
-  EXPECT_EQ(h.state.cfg.text_colour, 11);
+  EXPECT_EQ(h.state.board.cfg.text_colour, 11);
 }
 
 TEST(StartUp, StartUpAreaModeOtherThan1UsesTheUploadsArea) {
@@ -99,7 +99,7 @@ TEST(StartUp, TheBoardSettingsFileIsReadAndNeverCreated) {
     Harness h("");
     two_area_board().write(h.board / "QORMGR.DAT");
     h.run();
-    EXPECT_FALSE(h.state.board.diz_descriptions);
+    EXPECT_FALSE(h.state.board.settings.diz_descriptions);
     EXPECT_FALSE(testing_support::exists(h.board / ".qormgr.ini"));
   }
   {
@@ -107,7 +107,7 @@ TEST(StartUp, TheBoardSettingsFileIsReadAndNeverCreated) {
     two_area_board().write(h.board / "QORMGR.DAT");
     testing_support::write_file(h.board / ".qormgr.ini", "diz_descriptions=yes\r\n");
     h.run();
-    EXPECT_TRUE(h.state.board.diz_descriptions);
+    EXPECT_TRUE(h.state.board.settings.diz_descriptions);
   }
 }
 

@@ -145,8 +145,10 @@ TEST(DosNames, TheNamesNewLongNamedFilesGet) {
   config::TrapLines traps{"FILES.BAK"};
   descriptions::TagList tags;
   tags.slots = {"---"};
-  const std::string base;
-  const fileops::MergeBoard board{area, base, traps, tags};
+  config::Board whole;
+  whole.traps = traps;
+  whole.tags = tags;
+  const config::BoardArea board{whole, area};
   for (const NamingCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string_view> lines(c.lines.begin(), c.lines.end());
@@ -252,8 +254,7 @@ TEST(DosNames, AFailedRenameEndsInTheCodeOfItsErrnoAndLosesNoFile) {
       write_board(h, {longs[0], longs[1], "PLAIN.ZIP"}, {});
       age(h.board / "GAMES");
       h.load_configuration();
-      const fileops::MergeBoard board{h.state.areas[1], h.state.cfg.base_path, h.state.trap_lines,
-                                      h.state.tags};
+      const config::BoardArea board = config::area_of(h.state.board, 1);
       std::vector<std::string> told;
       fileops::RenameReport report;
       report.renamed = [&](const fileops::DosRename& r) { told.push_back(r.to.text()); };
@@ -278,8 +279,7 @@ TEST(DosNames, AProcessKilledBetweenRenamesLeavesEachFileUnderOneName) {
   write_board(h, {"First Long Name.zip", "Second Long Name.zip"}, {});
   age(h.board / "GAMES");
   h.load_configuration();
-  const fileops::MergeBoard board{h.state.areas[1], h.state.cfg.base_path, h.state.trap_lines,
-                                  h.state.tags};
+  const config::BoardArea board = config::area_of(h.state.board, 1);
   testing_support::in_child([&] {
     fileops::RenameReport report;
     report.renamed = [](const fileops::DosRename&) { ::kill(::getpid(), SIGKILL); };

@@ -15,6 +15,7 @@
 #include "fileops/merge_operation.h"
 #include "fileops/run_merge.h"
 #include "support/archive_maker.h"
+#include "support/board_in.h"
 
 namespace {
 
@@ -71,10 +72,8 @@ const std::vector<std::string> kBefore = {"ZOO.ZIP the zoo", "OLD.ZIP  the sysop
                                           "BARE.ZIP"};
 
 fileops::MergeRun merge(const TempDir& dir, bool diz) {
-  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
-  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
-  config::TrapLines traps = config::read_trap_lines(dir / "QORMGR.TRP");
-  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  const config::Board whole = testing_support::board_in(dir.path());
+  const config::BoardArea board = config::area_of(whole, 1);
   auto run = [](std::string_view line) {
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});
@@ -187,10 +186,8 @@ void write_small_board(const std::string& dir,
 TEST(DizMerge, ATenLineDizJoinedOrAsLines) {
   TempDir dir;
   write_small_board(dir.path(), {{"FILE_ID.DIZ", ten_line_diz()}, {"BIG.EXE", "MZ"}});
-  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
-  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
-  config::TrapLines traps;
-  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  const config::Board whole = testing_support::board_in(dir.path());
+  const config::BoardArea board = config::area_of(whole, 1);
   auto run = [](std::string_view line) {
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});

@@ -16,6 +16,7 @@
 #include "fileops/merge_run.h"
 #include "fileops/run_merge.h"
 #include "platform/dos_path.h"
+#include "support/board_in.h"
 
 namespace {
 
@@ -58,10 +59,8 @@ std::string through_option_4(const Board& b) {
 std::string through_the_operation(const Board& b, std::vector<std::string>& commands) {
   TempDir dir;
   write_board(dir, b);
-  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
-  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
-  config::TrapLines traps = config::read_trap_lines(dir / "QORMGR.TRP");
-  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  const config::Board whole = testing_support::board_in(dir.path());
+  const config::BoardArea board = config::area_of(whole, 1);
   auto run = [&](std::string_view line) {
     commands.emplace_back(line);
     return dos::run_builtin_command(
@@ -92,10 +91,8 @@ TEST(MergeOperation, WritesWhatOption4WritesForTheSameBoard) {
 TEST(MergeOperation, ReportsTheSortAndItsRefusal) {
   TempDir dir;
   write_board(dir, {'A', {"B.ZIP", "A.ZIP"}, {"--- Games"}});
-  config::LoadResult loaded = config::load_configuration(dir / "QORMGR.DAT");
-  descriptions::TagList tags = descriptions::load_tags(dir / "QORMGR.TAG");
-  config::TrapLines traps;
-  fileops::MergeBoard board{loaded.areas[1], loaded.configuration.base_path, traps, tags};
+  const config::Board whole = testing_support::board_in(dir.path());
+  const config::BoardArea board = config::area_of(whole, 1);
   descriptions::LineStore lines;
   lines.lines = {"B.ZIP", "A.ZIP", "--- Games"};
   fileops::MergeOrder order = fileops::clean_and_order(board, lines);
@@ -110,15 +107,10 @@ TEST(MergeOperation, ReportsTheSortAndItsRefusal) {
 // The board's merge, its stages run with the command lines it gives.
 struct BoardMerge {
   explicit BoardMerge(const TempDir& dir)
-      : loaded(config::load_configuration(dir / "QORMGR.DAT")),
-        tags(descriptions::load_tags(dir / "QORMGR.TAG")),
-        traps(config::read_trap_lines(dir / "QORMGR.TRP")),
-        board{loaded.areas[1], loaded.configuration.base_path, traps, tags} {}
+      : whole(testing_support::board_in(dir.path())), board(config::area_of(whole, 1)) {}
 
-  config::LoadResult loaded;
-  descriptions::TagList tags;
-  config::TrapLines traps;
-  fileops::MergeBoard board;
+  config::Board whole;
+  config::BoardArea board;
   std::function<bool(std::string_view)> run = [](std::string_view line) {
     return dos::run_builtin_command(
         line, [](std::string_view) {}, [](std::string_view) {});

@@ -297,8 +297,8 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
       std::vector<std::string> after = h.state.lines.lines();
       // Every block of the file is in the result whole, its lines right under
       // its entry, unless the rules took it out whole.
-      const std::vector<fileops::reference::Block> blocks =
-          fileops::reference::blocks_of_file(before, fileops::reference::rule_of({}, h.state.tags));
+      const std::vector<fileops::reference::Block> blocks = fileops::reference::blocks_of_file(
+          before, fileops::reference::rule_of({}, h.state.board.tags));
       for (const fileops::reference::Block& b : blocks) {
         const std::string text = fileops::reference::joined(b);
         bool described = false;
@@ -306,14 +306,14 @@ TEST(DirectoryMerge, RealDescriptionsFilesKeepEveryLineTheRulesDoNotRemove) {
           described = described ||
                       (&other != &b &&
                        fileops::reference::begins_with(fileops::reference::joined(other), text) &&
-                       descriptions::comment_tag(other[0], h.state.tags) == 0);
+                       descriptions::comment_tag(other[0], h.state.board.tags) == 0);
         if (described || fileops::reference::unlisted(b[0], {"FILES.BAK", "DESCRIPT.ION"}))
           continue;
         EXPECT_NE(std::search(after.begin(), after.end(), b.begin(), b.end()), after.end())
             << entry.path() << ": scattered or lost: " << text;
       }
       EXPECT_EQ(after, literal::merged_blocks({}, before, placement, {"FILES.BAK", "DESCRIPT.ION"},
-                                              h.state.tags, false))
+                                              h.state.board.tags, false))
           << entry.path() << " in a '" << placement << "' area";
       ++checked;
     }

@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-inline fileops::MergeRun run_merge(const fileops::MergeBoard& board, const dos::CommandRunner& run,
+inline fileops::MergeRun run_merge(const config::BoardArea& board, const dos::CommandRunner& run,
                                    const fileops::MergeOptions& options = {}) {
   fileops::MergeRun merge;
   merge.capture(board, run);
