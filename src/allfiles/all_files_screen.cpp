@@ -23,8 +23,8 @@ int next_included_area(const session::State& st, int after) {
 }
 
 session::Step finish(session::State& st) {
-  st.all_files->writer->commit();
-  st.all_files.reset();
+  st.running<AllFilesRun>()->writer->commit();
+  st.end_operation<AllFilesRun>();
   if (st.active_area >= 1 && st.active_area <= st.board.areas.count())
     return session::Step::ReadActive;
   return session::Step::MainMenu;
@@ -40,7 +40,7 @@ session::Step all_files_start(session::State& st) {
   // Written beside the old list and put in its place at the end, so that
   // callers never download half a list and a failure leaves the old one.
   auto writer = std::make_unique<platform::SafeFileWriter>(platform::resolve(name));
-  session::AllFilesRun& run = st.all_files.emplace();
+  AllFilesRun& run = st.begin_operation<AllFilesRun>();
   run.writer = std::move(writer);
   con.plain_screen_reset();
   con.line_end();
@@ -51,12 +51,12 @@ session::Step all_files_start(session::State& st) {
 }
 
 session::Step all_files_area(session::State& st) {
-  if (!st.all_files) return session::Step::MainMenu;
-  session::AllFilesRun& run = *st.all_files;
+  if (!st.running<AllFilesRun>()) return session::Step::MainMenu;
+  AllFilesRun& run = *st.running<AllFilesRun>();
   screen::Console& con = st.con;
   const config::Area& area = st.board.areas[run.area];
   std::string path = config::descriptions_file_path(area, st.board.cfg.base_path);
-  st.trap = session::Trap::AllFiles;
+  st.ui.trap = session::Trap::AllFiles;
   con.plain_screen_reset();
   con.locate(6, 1);
   con.print("Reading the file names and file descriptions from ");
@@ -81,13 +81,13 @@ session::Step all_files_area(session::State& st) {
 }
 
 session::Step all_files_next_area(session::State& st) {
-  if (!st.all_files) return session::Step::MainMenu;
-  session::AllFilesRun& run = *st.all_files;
+  if (!st.running<AllFilesRun>()) return session::Step::MainMenu;
+  AllFilesRun& run = *st.running<AllFilesRun>();
   run.area = next_included_area(st, run.area);
   if (run.area == 0) {
     if (run.unshown) st.con.present();
     run.unshown = false;
-    st.trap = session::Trap::General;
+    st.ui.trap = session::Trap::General;
     return finish(st);
   }
   return session::Step::AllFilesArea;

@@ -15,8 +15,7 @@ Step choose_active_area(State& st) {
 
 Step choose_uploads_area(State& st) {
   areas::AreaChoice choice = areas::select_area(st, areas::AreaPurpose::Uploads);
-  st.menu_selection = 0;
-  st.browser_purpose = session::BrowserPurpose::None;
+  st.ui.menu_selection = 0;
   if (choice.exited) return Step::MainMenu;
   st.uploads_area = choice.area;
   config::save_uploads_area(config::configuration_path(), st.uploads_area);

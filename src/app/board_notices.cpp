@@ -6,6 +6,7 @@
 
 #include "app/descriptions_steps.h"
 #include "descriptions/descriptions_file.h"
+#include "fileops/move.h"
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 
@@ -87,7 +88,8 @@ session::Step refused_write(session::State& st, session::Step step,
                             const platform::FileChanged& changed) {
   const bool moving =
       step == session::Step::MoveWriteSource || step == session::Step::SingleEntryMerge;
-  const int area = step == session::Step::MoveWriteSource ? st.move_source_area() : st.active_area;
+  const int area =
+      step == session::Step::MoveWriteSource ? fileops::move_source_area(st) : st.active_area;
   const std::string dos_path = area >= 1 ? descriptions_path(st, area) : std::string();
   const std::string what = "The file " + (area >= 1 ? dos_path : changed.path());
   std::vector<std::string> lines{

@@ -22,7 +22,7 @@ Step read_active(State& st) {
   con.print(path);
   con.line_end();
   con.present();
-  st.trap = Trap::DescriptionsRead;
+  st.ui.trap = Trap::DescriptionsRead;
   // The new lines replace the list only once the whole file is read, so a
   // read that is given up leaves the lines of the area that was active.
   descriptions::LineList fresh;
@@ -51,8 +51,8 @@ Step write_back(State& st) {
   st.lines.modified = false;
   fileops::delete_file_after_write(st);
   // Under delete and move the sysop goes on in the browser.
-  if (st.browser_purpose == session::BrowserPurpose::Delete ||
-      st.browser_purpose == session::BrowserPurpose::Move)
+  if (st.ui.purpose() == session::BrowserPurpose::Delete ||
+      st.ui.purpose() == session::BrowserPurpose::Move)
     return Step::BrowserFirstPage;
   return Step::MainMenu;
 }

@@ -39,7 +39,7 @@ void draw_main_menu(State& st) {
     con.tab(kMenuColumn);
     con.print_line(line);
   }
-  areas::status_header(con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(con, st.board.areas, st.active_area, st.uploads_area, st.ui.menu_selection);
   con.banner_colour();
   const std::string& sysop = st.board.cfg.sysop_name;
   con.tab(centred_column(60.0 - static_cast<double>(sysop.size())));
@@ -61,7 +61,7 @@ Step main_menu(State& st) {
   screen::Console& con = st.con;
   tell_of_later_managers(st);
   con.screen_reset();
-  st.trap = Trap::General;
+  st.ui.trap = Trap::General;
   draw_main_menu(st);
   std::string reply = con.read_field();
 
@@ -72,8 +72,7 @@ Step main_menu(State& st) {
   }
   long long selection = screen::whole_number_reply(reply);
   if (selection < 1 || selection > 9) return Step::MainMenu;
-  st.menu_selection = static_cast<int>(selection);
-  st.browser_purpose = session::browser_purpose_of(st.menu_selection);
+  st.ui.menu_selection = static_cast<int>(selection);
 
   if (selection == 8) return Step::SetupProgram;
   if (selection == 9) return shell_to_dos(st);
@@ -88,7 +87,7 @@ Step main_menu(State& st) {
     con.notice_screen("You MUST select a File Area - Menu Option 1");
     return Step::MainMenu;
   }
-  if (st.browser_purpose != session::BrowserPurpose::None) return Step::BrowserFirstPage;
+  if (st.ui.purpose() != session::BrowserPurpose::None) return Step::BrowserFirstPage;
   switch (selection) {
     case 1:
       return Step::ChooseActiveArea;

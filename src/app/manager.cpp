@@ -71,7 +71,7 @@ Step dispatch(Step step, State& st) {
     case Step::MainMenu:
       st.starting_up = false;
       st.delete_after_write.clear();  // a delete given up keeps its file
-      st.merge.reset();               // a merge has ended, written or given up
+      st.operation = {};              // an operation has ended, done or given up
       return main_menu(st);
     case Step::ChooseActiveArea:
       return choose_active_area(st);
@@ -143,7 +143,7 @@ Step run(Step step, State& st) {
     // What the step held is freed by now: the trap can report it.
     failure = platform::DosError(platform::code::kOutOfMemory, "out of memory");
   }
-  if (st.trap == Trap::None) throw StartupFailure(failure->what());
+  if (st.ui.trap == Trap::None) throw StartupFailure(failure->what());
   return traps::handle(st, *failure);
 }
 

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "allfiles/all_files_screen.h"
 #include "app/programs.h"
 #include "app/recovery.h"
 #include "config/configuration.h"
+#include "fileops/merge.h"
 #include "fileops/merge_run.h"
+#include "fileops/move.h"
 
 namespace app::traps {
 
@@ -34,7 +37,7 @@ Step fatal_report(State& st, int code) {
 Step report_trap(State& st, int code) {
   // All files are closed: an all-files list half written is taken back, also
   // when the companion program takes the manager's place.
-  st.all_files.reset();
+  st.end_operation<allfiles::AllFilesRun>();
   if (code == platform::code::kAccessError) {
     try {
       return start_companion_program(st);
@@ -73,8 +76,8 @@ std::optional<Recovery> recovery_for(State& st) {
   const config::Area& active =
       st.board.areas[std::max(0, std::min(st.active_area, config::kMaxAreas))];
   const config::Area& source =
-      st.board.areas[std::max(0, std::min(st.move_source_area(), config::kMaxAreas))];
-  switch (st.trap) {
+      st.board.areas[std::max(0, std::min(fileops::move_source_area(st), config::kMaxAreas))];
+  switch (st.ui.trap) {
     case Trap::DescriptionsRead:
       return Recovery{active.list_directory, Step::ReadActive, GivingUp::PreviousArea, true, true};
     case Trap::MoveDestinationFiles:
@@ -89,17 +92,16 @@ std::optional<Recovery> recovery_for(State& st) {
     case Trap::Delete:
       return Recovery{active.list_directory, Step::WriteBack, GivingUp::PreviousArea, false, false};
     case Trap::DirectoryCapture:
-      return Recovery{active.files_directory, Step::MergeCapture, GivingUp::PreviousArea, false,
-                      false};
-    case Trap::DirectoryMerge:
-      // The merge resumes at the stage that failed: the gather (the reading
-      // of the descriptions file), or the write of the merged list.
-      return Recovery{active.list_directory,
-                      st.merge && !st.merge->gathered() ? Step::MergeRead : Step::MergeAndWrite,
+      return Recovery{active.files_directory, fileops::merge_resume_step(st),
                       GivingUp::PreviousArea, false, false};
-    case Trap::AllFiles:
-      return Recovery{st.board.areas[st.all_files ? st.all_files->area : 0].list_directory,
-                      Step::AllFilesArea, GivingUp::SkipArea, true, false};
+    case Trap::DirectoryMerge:
+      return Recovery{active.list_directory, fileops::merge_resume_step(st), GivingUp::PreviousArea,
+                      false, false};
+    case Trap::AllFiles: {
+      const allfiles::AllFilesRun* run = st.running<allfiles::AllFilesRun>();
+      return Recovery{st.board.areas[run ? run->area : 0].list_directory, Step::AllFilesArea,
+                      GivingUp::SkipArea, true, false};
+    }
     default:
       return std::nullopt;
   }
@@ -108,11 +110,11 @@ std::optional<Recovery> recovery_for(State& st) {
 Step give_up(State& st, GivingUp how) {
   switch (how) {
     case GivingUp::PreviousArea:
-      st.active_area = st.previous_active_area;
+      st.active_area = st.ui.previous_active_area;
       return Step::MainMenu;
     case GivingUp::MoveSource:
-      st.active_area = st.move_source_area();
-      st.move.reset();
+      st.active_area = fileops::move_source_area(st);
+      st.end_operation<fileops::MoveInProgress>();
       return Step::MainMenu;
     case GivingUp::SkipArea:
       return Step::AllFilesNextArea;
@@ -157,7 +159,7 @@ Step unmapped_drive(State& st, const platform::UnmappedDrive& error) {
 
 Step handle(State& st, const platform::DosError& error) {
   try {
-    if (st.trap == Trap::Report) return report_trap(st, error.code());
+    if (st.ui.trap == Trap::Report) return report_trap(st, error.code());
     return recover(st, error);
   } catch (const platform::DosError& again) {
     // A failure on a recovery screen is not trapped again: the report of the new code.

@@ -49,11 +49,11 @@ std::string_view first_30(const std::string& name) {
   return std::string_view(name).substr(0, 30);
 }
 
-void show_page(session::State& st, AreaPurpose purpose, Page page) {
+void show_page(const session::State& st, AreaPurpose purpose, Page page) {
   screen::Console& con = st.con;
   con.screen_reset();
   con.locate(2, 1);
-  status_header(con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
+  status_header(con, st.board.areas, st.active_area, st.uploads_area, st.ui.menu_selection);
   con.prompt_bar(screen::Bar::MoreAreas);
   int count = st.board.areas.count();
   int rows = 0;
@@ -74,7 +74,6 @@ void show_page(session::State& st, AreaPurpose purpose, Page page) {
     con.line_end();
     if (++rows % 3 == 0) con.line_end();
   }
-  st.previous_active_area = st.active_area;
   con.line_end();
   con.highlight_colour();
   con.tab(prompt_column(purpose));
@@ -87,6 +86,7 @@ AreaChoice select_area(session::State& st, AreaPurpose purpose, int source_area)
   int count = st.board.areas.count();
   Page page = first_page(count);
   for (;;) {
+    st.ui.previous_active_area = st.active_area;
     show_page(st, purpose, page);
     std::string reply = st.con.read_field();
     if (reply == screen::kF1Text) return AreaChoice{true, 0};

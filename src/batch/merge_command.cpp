@@ -25,8 +25,8 @@ namespace {
 
 namespace code = platform::code;
 
-// Where a merge was when it failed: what a missing directory means there.
-enum class Stage { Capture, Gather, Write };
+// Where a merge was when it failed (its stage) tells what a missing directory means there.
+using fileops::MergeStage;
 
 // The command lines of a merge, run as the manager runs them; what they
 // print is no one's to read, but a failure shows in the files they leave.
@@ -77,16 +77,16 @@ fileops::MergeRun::DryRun dry_run_in(const ScratchDir& scratch, const std::strin
 using ArrivalStep = std::function<std::vector<std::string>()>;
 
 void run_stages(fileops::MergeRun& run, const config::BoardArea& mb, fileops::MergeOptions how,
-                Stage& stage, const RenameLines* renames, const ArrivalStep& check_arrivals) {
+                MergeStage& stage, const RenameLines* renames, const ArrivalStep& check_arrivals) {
   // An area whose list directory is missing is skipped (or the directory
   // made) before anything is written in its folders.
   const std::string list_dir = config::full_path(mb.area.list_directory, mb.base_path());
   if (directory_at(config::files_directory_path(mb.area, mb.base_path())) &&
       !directory_at(list_dir)) {
-    stage = Stage::Gather;
+    stage = MergeStage::Gather;
     throw platform::DosError(code::kPathNotFound, list_dir);
   }
-  stage = Stage::Capture;
+  stage = MergeStage::Capture;
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(mb, how);
   if (renames && !run.dry()) too_new = rename_before_merge(mb, *renames, how);
@@ -101,7 +101,7 @@ void run_stages(fileops::MergeRun& run, const config::BoardArea& mb, fileops::Me
         plan_before_dry_merge(mb, *renames, names, !own_interpreter(), how);
       fileops::hold_back_too_new(names.lines, left_out);
     });
-    stage = Stage::Gather;
+    stage = MergeStage::Gather;
     if (run.dry() && !directory_at(list_dir))
       throw platform::DosError(code::kPathNotFound, list_dir);
     run.gather(mb);
@@ -146,7 +146,7 @@ class AreaMerge {
       return false;
     }
     for (int attempt = 0;; ++attempt) {
-      Stage stage = Stage::Capture;
+      MergeStage stage = MergeStage::Capture;
       try {
         merge_once(*scratch, stage);
         return true;
@@ -164,8 +164,8 @@ class AreaMerge {
   }
 
  private:
-  void merge_once(const ScratchDir& scratch, Stage& stage) {
-    stage = Stage::Capture;
+  void merge_once(const ScratchDir& scratch, MergeStage& stage) {
+    stage = MergeStage::Capture;
     const std::string host = platform::resolve(descriptions_dos_);
     const bool existed = platform::file_is_there(host);
     // A dry run shows the change as a diff; a real run only compares, on disk.
@@ -184,7 +184,7 @@ class AreaMerge {
                                scratch, config::files_directory_path(mb_.area, mb_.base_path())))
                          : fileops::MergeRun();
     run_stages(run, mb_, how_, stage, renames, [&] { return check_arrivals(); });
-    stage = Stage::Write;
+    stage = MergeStage::Write;
     // The bytes the merged list is written as, made by the writer itself.
     const std::string written = scratch.file("merged");
     run.write_copy(written);
@@ -246,8 +246,8 @@ class AreaMerge {
 
   // What a recovery screen would have asked, answered for the batch run:
   // true when the merge is to be tried again.
-  bool recover(const platform::DosError& e, Stage stage, int attempt) {
-    const bool files = stage == Stage::Capture;
+  bool recover(const platform::DosError& e, MergeStage stage, int attempt) {
+    const bool files = stage == MergeStage::Capture;
     const std::string& held = files ? area_.files_directory : area_.list_directory;
     if (e.code() == code::kPathNotFound) {
       std::string what = std::string(files ? "the files directory " : "the list directory ") +

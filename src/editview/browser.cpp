@@ -38,12 +38,12 @@ session::Step step_for_chosen_line(BrowserPurpose purpose) {
 
 session::Step browse(session::State& st) {
   screen::Console& con = st.con;
-  const BrowserPurpose purpose = st.browser_purpose;
+  const BrowserPurpose purpose = st.ui.purpose();
   for (;;) {
     screen_with_header(st, HeaderRow::Three);
     con.prompt_bar(purpose == BrowserPurpose::Delete ? screen::Bar::Exit : screen::Bar::AddLine);
-    st.page.saved_first = st.page.first;
-    st.page.saved_last = st.page.last;
+    st.ui.page.saved_first = st.ui.page.first;
+    st.ui.page.saved_last = st.ui.page.last;
     draw_lines(st, st.lines, LineStyle::Browser);
     con.highlight_colour();
     con.print(question_of(purpose));
@@ -53,12 +53,12 @@ session::Step browse(session::State& st) {
       return session::Step::AddCommentLine;
     if (reply == screen::kF1Text) return session::Step::JumpScreen;
     if (reply.empty()) {
-      set_next_page(st.page, st.lines.count());
+      set_next_page(st.ui.page, st.lines.count());
       continue;
     }
     long long n = screen::whole_number_reply(reply);
     if (n >= 1 && n <= st.lines.count()) {
-      st.page.selected = static_cast<int>(n);
+      st.ui.page.selected = static_cast<int>(n);
       return step_for_chosen_line(purpose);
     }
   }
@@ -67,7 +67,7 @@ session::Step browse(session::State& st) {
 }  // namespace
 
 session::Step browser_first_page(session::State& st) {
-  set_first_page(st.page, st.lines.count());
+  set_first_page(st.ui.page, st.lines.count());
   return browse(st);
 }
 
@@ -92,8 +92,8 @@ session::Step jump_screen(session::State& st) {
   int count = st.lines.count();
   if (v > count) return session::Step::JumpScreen;
   if (v < 1) return session::Step::BrowserFirstPage;
-  st.page.first = static_cast<int>(v);
-  st.page.last = std::min(static_cast<int>(v) + kPageLines - 1, count);
+  st.ui.page.first = static_cast<int>(v);
+  st.ui.page.last = std::min(static_cast<int>(v) + kPageLines - 1, count);
   return session::Step::BrowserPage;
 }
 

@@ -112,8 +112,8 @@ session::Step accept_new_line(session::State& st, std::string line) {
     refuse_when_full(st);
     return session::Step::BrowserPage;
   }
-  st.page.selected = st.lines.count();
-  st.page.selected_lines = 1;
+  st.ui.page.selected = st.lines.count();
+  st.ui.page.selected_lines = 1;
   st.lines.modified = true;
   if (st.lines.count() > 1) return session::Step::PlacementFirstPage;
   return session::Step::BrowserFirstPage;
@@ -160,7 +160,7 @@ session::Step add_comment_line(session::State& st) {
 
 session::Step edit_comment_line(session::State& st) {
   screen::Console& con = st.con;
-  int p = st.page.selected;
+  int p = st.ui.page.selected;
   int t = descriptions::comment_tag(st.lines.at(p), st.board.tags);
   if (t == 0) return session::Step::Review;  // no longer a comment line
   for (bool tagged = false; !tagged;) {

@@ -27,7 +27,7 @@ enum class NameStep { Exit, Restart, Done };
 
 NameStep name_step(session::State& st) {
   screen::Console& con = st.con;
-  const std::string& line = st.lines.at(st.page.selected);
+  const std::string& line = st.lines.at(st.ui.page.selected);
   std::string old_name(descriptions::name_field(line));
   con.text_colour();
   con.print_line(old_name);
@@ -52,7 +52,7 @@ NameStep name_step(session::State& st) {
       !dos::run_command(rename_command(st, old_name, new_name), screen::shown_output(con)))
     return NameStep::Done;
   st.lines.modified = true;
-  st.lines.set(st.page.selected, rebuilt);
+  st.lines.set(st.ui.page.selected, rebuilt);
   return NameStep::Done;
 }
 
@@ -70,7 +70,7 @@ session::Step edit_entry(session::State& st) {
   for (;;) {
     screen_with_header(st, HeaderRow::Four);
     con.prompt_bar(screen::Bar::AcceptOrExit, screen::BarForm::Plain);
-    const std::string& line = st.lines.at(st.page.selected);
+    const std::string& line = st.lines.at(st.ui.page.selected);
     bool comment = descriptions::comment_tag(line, st.board.tags) != 0;
     if (line.find('.') != std::string::npos && !comment) {
       NameStep step = name_step(st);
@@ -82,9 +82,9 @@ session::Step edit_entry(session::State& st) {
 
   // The description step, on the same screen.
   con.emphasis_colour();
-  if (descriptions::comment_tag(st.lines.at(st.page.selected), st.board.tags) != 0)
+  if (descriptions::comment_tag(st.lines.at(st.ui.page.selected), st.board.tags) != 0)
     return session::Step::EditCommentLine;
-  std::string line = st.lines.at(st.page.selected);
+  std::string line = st.lines.at(st.ui.page.selected);
   con.line_end();
   con.line_end();
   if (line.find('.') == std::string::npos) con.print(std::string_view(line).substr(0, 12));
@@ -101,14 +101,14 @@ session::Step edit_entry(session::State& st) {
     st.lines.modified = true;
     std::string changed = std::string(descriptions::name_field(line)) + " " + reply;
     if (changed.size() > kMaxEditedLine) changed.resize(kMaxEditedLine);
-    st.lines.set(st.page.selected, changed);
+    st.lines.set(st.ui.page.selected, changed);
   }
   return session::Step::Review;
 }
 
 session::Step review_screen(session::State& st) {
   screen::Console& con = st.con;
-  int p = st.page.selected;
+  int p = st.ui.page.selected;
   screen_with_header(st, HeaderRow::Four);
   con.prompt_bar(screen::Bar::Accept);
   con.emphasis_colour();
@@ -127,8 +127,8 @@ session::Step review_screen(session::State& st) {
   if (reply != screen::kF2Text) return session::Step::BrowserPage;
   // The entry goes with the lines that continue it.
   const int n = st.lines.block_size(p);
-  st.page.selected = st.lines.move_lines_to_end(p, n);
-  st.page.selected_lines = n;
+  st.ui.page.selected = st.lines.move_lines_to_end(p, n);
+  st.ui.page.selected_lines = n;
   st.lines.modified = true;
   return session::Step::PlacementFirstPage;
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr int kNameColumn = 6;
 constexpr int kDescriptionColumn = 19;
 
-void draw_file_entry(session::State& st, const std::string& line, LineStyle style) {
+void draw_file_entry(const session::State& st, const std::string& line, LineStyle style) {
   screen::Console& con = st.con;
   auto space = line.find(' ');
   std::string_view name_part = line;
@@ -43,7 +43,7 @@ void draw_file_entry(session::State& st, const std::string& line, LineStyle styl
   con.line_end();
 }
 
-void draw_comment_line(session::State& st, const std::string& line, LineStyle style) {
+void draw_comment_line(const session::State& st, const std::string& line, LineStyle style) {
   screen::Console& con = st.con;
   con.emphasis_colour();
   // A display setting other than "D" shows comment lines as "F" does.
@@ -72,16 +72,17 @@ void set_next_page(session::BrowserPage& page, int line_count) {
   if (page.first > line_count) set_first_page(page, line_count);
 }
 
-void screen_with_header(session::State& st, HeaderRow row) {
+void screen_with_header(const session::State& st, HeaderRow row) {
   st.con.screen_reset();
   if (row == HeaderRow::Three) st.con.locate(2, 1);
-  areas::status_header(st.con, st.board.areas, st.active_area, st.uploads_area, st.menu_selection);
+  areas::status_header(st.con, st.board.areas, st.active_area, st.uploads_area,
+                       st.ui.menu_selection);
 }
 
-void draw_lines(session::State& st, const descriptions::LineList& lines, LineStyle style) {
+void draw_lines(const session::State& st, const descriptions::LineList& lines, LineStyle style) {
   screen::Console& con = st.con;
   int group = 0;
-  for (int k = st.page.first; k <= st.page.last && k <= lines.count(); ++k) {
+  for (int k = st.ui.page.first; k <= st.ui.page.last && k <= lines.count(); ++k) {
     const std::string& line = lines.at(k);
     con.highlight_colour();
     con.number(k);

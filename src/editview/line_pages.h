@@ -20,10 +20,10 @@ void set_next_page(session::BrowserPage& page, int line_count);
 // Screen reset and the status header: from row 2 for the browser (header on
 // row 3), else where the reset leaves the cursor (header on row 4).
 enum class HeaderRow { Three, Four };
-void screen_with_header(session::State& st, HeaderRow row);
+void screen_with_header(const session::State& st, HeaderRow row);
 
 // The lines of `lines` from page.first to page.last, in groups of three
 // followed by an empty row.
-void draw_lines(session::State& st, const descriptions::LineList& lines, LineStyle style);
+void draw_lines(const session::State& st, const descriptions::LineList& lines, LineStyle style);
 
 }  // namespace editview

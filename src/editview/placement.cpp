@@ -9,7 +9,7 @@ namespace editview {
 void placement_screen(session::State& st, descriptions::LineList& lines, PlacedLines placed,
                       bool from_first_page) {
   screen::Console& con = st.con;
-  if (from_first_page) set_first_page(st.page, lines.count());
+  if (from_first_page) set_first_page(st.ui.page, lines.count());
   for (;;) {
     screen_with_header(st, HeaderRow::Four);
     con.prompt_bar(screen::Bar::AddLine);
@@ -19,7 +19,7 @@ void placement_screen(session::State& st, descriptions::LineList& lines, PlacedL
     std::string reply = con.read_field();
     if (reply == screen::kF1Text) return;
     if (reply.empty()) {
-      set_next_page(st.page, lines.count());
+      set_next_page(st.ui.page, lines.count());
       continue;
     }
     long long q = screen::whole_number_reply(reply);
@@ -32,7 +32,7 @@ void placement_screen(session::State& st, descriptions::LineList& lines, PlacedL
 }
 
 session::Step place_then_browse(session::State& st) {
-  placement_screen(st, st.lines, {st.page.selected, st.page.selected_lines}, true);
+  placement_screen(st, st.lines, {st.ui.page.selected, st.ui.page.selected_lines}, true);
   return session::Step::BrowserPage;
 }
 

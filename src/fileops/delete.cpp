@@ -26,8 +26,9 @@ session::Step delete_description_line(session::State& st) {
   con.print(" (Y or N). ");
   const std::string answer = con.read_field();
   if (answer == screen::kF1Text) return session::Step::MainMenu;
-  st.trap = session::Trap::Delete;
-  remove_entry_lines(st.lines, st.page.selected, EntryChoice{false, screen::is_exact_yes(answer)});
+  st.ui.trap = session::Trap::Delete;
+  remove_entry_lines(st.lines, st.ui.page.selected,
+                     EntryChoice{false, screen::is_exact_yes(answer)});
   return session::Step::WriteBack;
 }
 
@@ -36,7 +37,7 @@ session::Step delete_description_line(session::State& st) {
 session::Step delete_entry(session::State& st) {
   screen::Console& con = st.con;
   const config::Area& area = st.board.areas[st.active_area];
-  int n = st.page.selected;
+  int n = st.ui.page.selected;
   if (st.lines.block_start(n) != n) return delete_description_line(st);
   // An entry in column two (in the leading block) names its file after its indent.
   const std::string entry = entry_in_column_one(st.lines.at(n));
@@ -66,7 +67,7 @@ session::Step delete_entry(session::State& st) {
     delete_line = screen::is_exact_yes(answer);
   }
 
-  st.trap = session::Trap::Delete;
+  st.ui.trap = session::Trap::Delete;
   const EntryChoice choice{delete_file, delete_line};
   // The file goes only once the descriptions file no longer lists it: a
   // write that fails leaves both the file and its entry.

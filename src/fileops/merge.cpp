@@ -10,6 +10,7 @@
 #include "fileops/dos_renames_screen.h"
 #include "fileops/long_name_text.h"
 #include "fileops/merge_run.h"
+#include "fileops/move.h"
 #include "platform/dos_path.h"
 #include "platform/text_file.h"
 #include "screen/command_output.h"
@@ -92,11 +93,28 @@ config::BoardArea merge_board(const session::State& st) {
   return config::area_of(st.board, st.active_area);
 }
 
+session::Step merge_resume_step(const session::State& st) {
+  const MergeRun* run = st.running<MergeRun>();
+  if (!run) return session::Step::MainMenu;
+  switch (run->stage()) {
+    case MergeStage::Capture:
+      return session::Step::MergeCapture;
+    case MergeStage::Gather:
+      return session::Step::MergeRead;
+    case MergeStage::Clean:
+    case MergeStage::Write:
+      return session::Step::MergeAndWrite;
+    case MergeStage::Done:
+      break;
+  }
+  return session::Step::MainMenu;
+}
+
 session::Step merge_start(session::State& st) {
   screen::Console& con = st.con;
   con.set_colours(12, 0);
   con.screen_reset();
-  st.merge = std::make_shared<MergeRun>();
+  st.begin_operation<MergeRun>();
   con.text_colour();
   con.print("Reading all the filenames in ");
   con.emphasis_colour();
@@ -109,8 +127,8 @@ session::Step merge_start(session::State& st) {
 
 session::Step merge_capture(session::State& st) {
   const config::BoardArea board = merge_board(st);
-  MergeRun& run = *st.merge;
-  st.trap = session::Trap::DirectoryCapture;
+  MergeRun& run = *st.running<MergeRun>();
+  st.ui.trap = session::Trap::DirectoryCapture;
   std::vector<std::string> too_new;
   take_long_names_of_earlier_renames(board, run);
   if (st.board.settings.give_dos_names) too_new = give_dos_names_on_screen(st, board, run);
@@ -122,7 +140,7 @@ session::Step merge_capture(session::State& st) {
                 // The listing is read: keeping it again (the listing file's
                 // write) is no longer the capture's trap, and a failure of it
                 // is the general trap's.
-                st.trap = session::Trap::General;
+                st.ui.trap = session::Trap::General;
               });
   return session::Step::MergeRead;
 }
@@ -130,8 +148,8 @@ session::Step merge_capture(session::State& st) {
 session::Step merge_read(session::State& st) {
   screen::Console& con = st.con;
   const config::BoardArea board = merge_board(st);
-  MergeRun& run = *st.merge;
-  st.trap = session::Trap::DirectoryMerge;
+  MergeRun& run = *st.running<MergeRun>();
+  st.ui.trap = session::Trap::DirectoryMerge;
   con.line_end();
   con.print("Reading the file names and file descriptions from ");
   con.print(config::descriptions_file_path(board.area, board.base_path()));
@@ -147,7 +165,7 @@ namespace {
 
 // Once the merged list is written: what the merge kept until then goes.
 void merge_written(session::State& st) {
-  if (!st.merge || st.merge->dry()) return;
+  if (!st.running<MergeRun>() || st.running<MergeRun>()->dry()) return;
   remove_rename_journal(merge_board(st));
 }
 
@@ -156,7 +174,7 @@ void merge_written(session::State& st) {
 session::Step merge_and_write(session::State& st) {
   screen::Console& con = st.con;
   const config::BoardArea board = merge_board(st);
-  MergeRun& run = *st.merge;
+  MergeRun& run = *st.running<MergeRun>();
   con.print(board.area.placement == config::Placement::Alphabetical
                 ? "Merging all file names, alphabetizing by filename, and writing "
                 : "Merging all file names, and writing ");
@@ -218,7 +236,7 @@ DestinationFile read_destination(session::State& st, const std::string& host) {
   DestinationFile file{{}, {}, platform::identity_of(host)};
   platform::LineReader reader(host);
   file.line_ends = reader.take_line_ends_of_file();
-  st.trap = session::Trap::Report;
+  st.ui.trap = session::Trap::Report;
   std::string line;
   while (reader.next(line)) file.lines.push_back(line);
   return file;
@@ -243,7 +261,7 @@ void show_single_entry_progress(session::State& st, config::Placement placement,
 // The source is read again and is the active area once more, at the page
 // the move started from.
 session::Step back_to_source(session::State& st) {
-  int source = st.move->source_area;
+  int source = st.running<MoveInProgress>()->source_area;
   std::string source_host = platform::resolve(
       config::descriptions_file_path(st.board.areas[source], st.board.cfg.base_path));
   descriptions::LineList fresh;
@@ -253,23 +271,24 @@ session::Step back_to_source(session::State& st) {
   st.lines.modified = false;
   st.lines_area = source;
   st.active_area = source;
-  st.move.reset();
-  st.page.first = st.page.saved_first;
-  st.page.last = std::min(st.page.saved_last, st.lines.count());
+  st.end_operation<MoveInProgress>();
+  st.ui.page.first = st.ui.page.saved_first;
+  st.ui.page.last = std::min(st.ui.page.saved_last, st.lines.count());
   return session::Step::BrowserPage;
 }
 
 }  // namespace
 
 session::Step single_entry_merge(session::State& st) {
-  if (!st.move) return session::Step::MainMenu;
+  if (!st.running<MoveInProgress>()) return session::Step::MainMenu;
   const config::Area& destination = st.board.areas[st.active_area];
-  st.trap = session::Trap::SingleEntryMerge;
+  st.ui.trap = session::Trap::SingleEntryMerge;
   std::string host =
       platform::resolve(config::descriptions_file_path(destination, st.board.cfg.base_path));
   DestinationFile file = read_destination(st, host);
-  std::vector<std::string> moved{st.move->line};
-  moved.insert(moved.end(), st.move->continuation.begin(), st.move->continuation.end());
+  std::vector<std::string> moved{st.running<MoveInProgress>()->line};
+  moved.insert(moved.end(), st.running<MoveInProgress>()->continuation.begin(),
+               st.running<MoveInProgress>()->continuation.end());
   // The moved file is in the destination's files directory by now.
   descriptions::EntryRule rule =
       area_entry_rule(destination, st.board.cfg.base_path, st.board.tags);

@@ -2,10 +2,10 @@
 #pragma once
 // Option 4, the directory merge, and the single-entry merge of a move: the
 // screens around the operations of merge_run.h and merge_operation.h. Each of
-// option 4's steps runs one stage of the merge, so that the recovery of a
-// trap repeats the stage it was set for: the capture (DirectoryCapture), the
-// gather (DirectoryMerge), and the clean and order with the hand-over to the
-// write (DirectoryMerge, repeated after a failed write).
+// option 4's steps runs the stages of one trap: the capture
+// (DirectoryCapture), the gather (DirectoryMerge), the clean and order with
+// the write (DirectoryMerge). A recovery resumes at the step of the stage
+// that failed.
 
 #include "fileops/merge_operation.h"
 #include "session/state.h"
@@ -15,8 +15,11 @@ namespace fileops {
 // The active area's board for a merge.
 config::BoardArea merge_board(const session::State& st);
 
+// The step that runs the merge's stage in progress (the main menu once none is).
+session::Step merge_resume_step(const session::State& st);
+
 session::Step merge_start(session::State& st);
-// The directory listing and the names it gives (into st.merge).
+// The directory listing and the names it gives.
 session::Step merge_capture(session::State& st);
 session::Step merge_read(session::State& st);
 // The merged list cleaned and ordered, written by the run, and made the

@@ -15,6 +15,7 @@ std::string MergeRun::listing_host(const config::BoardArea& board) const {
 
 void MergeRun::capture(const config::BoardArea& board, const dos::CommandRunner& run,
                        const NamesAdjustment& adjust) {
+  stage_ = MergeStage::Capture;
   // A folder that cannot be listed would pass for an empty one.
   platform::require_listable_directory(
       platform::resolve(config::files_directory_path(board.area, board.base_path())));
@@ -30,13 +31,14 @@ void MergeRun::capture(const config::BoardArea& board, const dos::CommandRunner&
   write_listing(listing_host(board), names.lines);
   names_ = names.lines;
   lines_ = std::move(names);
+  stage_ = MergeStage::Gather;
 }
 
 void MergeRun::gather(const config::BoardArea& board) {
   const bool at_end = board.area.placement == config::Placement::AtEnd;
   // The names' text stays in the store: names_ points into it. A gather
   // repeated after a recovery starts again from the names alone.
-  gathered_ = false;
+  stage_ = MergeStage::Gather;
   if (at_end)
     lines_.lines.clear();
   else
@@ -55,7 +57,7 @@ void MergeRun::gather(const config::BoardArea& board) {
     names_.assign(lines_.lines.begin() + static_cast<std::ptrdiff_t>(from_file),
                   lines_.lines.end());
   }
-  gathered_ = true;
+  stage_ = MergeStage::Clean;
 }
 
 void MergeRun::delete_listing(const config::BoardArea& board, const dos::CommandRunner& run) const {
@@ -64,6 +66,7 @@ void MergeRun::delete_listing(const config::BoardArea& board, const dos::Command
 
 const MergeOrder& MergeRun::clean_and_order(const config::BoardArea& board, MergeOptions options) {
   options.long_names.insert(options.long_names.end(), long_names_.begin(), long_names_.end());
+  stage_ = MergeStage::Clean;
   order_ = fileops::clean_and_order(board, lines_, names_, options);
   // The list begins with the file's leading block, if it has one, and a
   // repeat of the cleaning keeps it there.
@@ -73,6 +76,7 @@ const MergeOrder& MergeRun::clean_and_order(const config::BoardArea& board, Merg
       lines_.file_start = line.data();
       break;
     }
+  stage_ = MergeStage::Write;
   return order_;
 }
 
@@ -80,11 +84,17 @@ void MergeRun::write_copy(const std::string& host) const {
   descriptions::write_descriptions(host, lines_.lines, line_ends_);
 }
 
-platform::FileIdentity MergeRun::write(const config::BoardArea& board) const {
-  if (dry_) return read_from_;
-  return descriptions::write_descriptions(
+platform::FileIdentity MergeRun::write(const config::BoardArea& board) {
+  stage_ = MergeStage::Write;
+  if (dry_) {
+    stage_ = MergeStage::Done;
+    return read_from_;
+  }
+  const platform::FileIdentity written = descriptions::write_descriptions(
       platform::resolve(config::descriptions_file_path(board.area, board.base_path())),
       lines_.lines, line_ends_, read_from_);
+  stage_ = MergeStage::Done;
+  return written;
 }
 
 void MergeRun::add_long_name(std::string listed, std::string long_name) {

@@ -19,6 +19,15 @@
 
 namespace fileops {
 
+// The stages of a directory merge, in the order they run.
+enum class MergeStage {
+  Capture,  // the names in the files directory, into the listing file
+  Gather,   // the names and the descriptions file's lines (the listing goes after)
+  Clean,    // the list cleaned and ordered
+  Write,    // the list over the descriptions file
+  Done,
+};
+
 class MergeRun {
  public:
   // Where a dry run keeps the listing, and how it has DIR's listing (of the
@@ -50,11 +59,11 @@ class MergeRun {
   // checked against the file as the gather read it (a real run only).
   void write_copy(const std::string& host) const;
   // Returns the file as written (a dry run's: the file as the gather read it).
-  platform::FileIdentity write(const config::BoardArea& board) const;
+  platform::FileIdentity write(const config::BoardArea& board);
 
-  // Whether the gather has run to its end: a recovery of a failure before
-  // that gathers again.
-  bool gathered() const { return gathered_; }
+  // The stage running, or the next to run once one has ended: a stage that
+  // fails stays the run's stage, so a recovery runs it again.
+  MergeStage stage() const { return stage_; }
   bool dry() const { return dry_.has_value(); }
   const descriptions::LineStore& lines() const { return lines_; }
   const std::vector<std::string_view>& names() const { return names_; }
@@ -78,7 +87,7 @@ class MergeRun {
   std::vector<std::pair<std::string, std::string>> long_names_;
   MergeOrder order_;
   std::vector<std::string> arrival_notes_;
-  bool gathered_ = false;
+  MergeStage stage_ = MergeStage::Capture;
 };
 
 }  // namespace fileops

@@ -21,10 +21,10 @@ std::string files_path(const session::State& st, int area) {
 // The move is given up: the source is the active area again and the browser
 // shows the page it showed when the line was chosen.
 session::Step cancel_move(session::State& st) {
-  st.active_area = st.move_source_area();
-  st.move.reset();
-  st.page.first = st.page.saved_first;
-  st.page.last = std::min(st.page.saved_last, st.lines.count());
+  st.active_area = move_source_area(st);
+  st.end_operation<MoveInProgress>();
+  st.ui.page.first = st.ui.page.saved_first;
+  st.ui.page.last = std::min(st.ui.page.saved_last, st.lines.count());
   return session::Step::BrowserPage;
 }
 
@@ -36,8 +36,8 @@ std::string ask(screen::Console& con, std::string_view question, std::string_vie
   return con.read_field();
 }
 
-void remove_moved_lines(session::State& st, const session::MoveInProgress& move) {
-  st.lines.remove_lines(st.page.selected, 1 + static_cast<int>(move.continuation.size()));
+void remove_moved_lines(session::State& st, const MoveInProgress& move) {
+  st.lines.remove_lines(st.ui.page.selected, 1 + static_cast<int>(move.continuation.size()));
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ session::Step move_entry(session::State& st) {
   screen::Console& con = st.con;
   // A description line moves with its entry, and the question names the
   // entry's file; the lines above the file's first entry describe no file.
-  const int entry = st.lines.block_start(st.page.selected);
+  const int entry = st.lines.block_start(st.ui.page.selected);
   if (entry == 0) {
     con.screen_reset();
     con.print_line("This line stands above the first entry of " +
@@ -55,14 +55,14 @@ session::Step move_entry(session::State& st) {
     con.continue_prompt();
     return session::Step::BrowserPage;
   }
-  st.page.selected = entry;
-  session::MoveInProgress& move = st.move.emplace();
+  st.ui.page.selected = entry;
+  MoveInProgress& move = st.begin_operation<MoveInProgress>();
   // An entry in column two (in the leading block) goes into the other area
   // as an entry there: in column one.
-  move.line = entry_in_column_one(st.lines.at(st.page.selected));
+  move.line = entry_in_column_one(st.lines.at(st.ui.page.selected));
   // The lines that continue the entry travel with it.
-  const int block = st.lines.block_size(st.page.selected);
-  for (int k = 1; k < block; ++k) move.continuation.push_back(st.lines.at(st.page.selected + k));
+  const int block = st.lines.block_size(st.ui.page.selected);
+  for (int k = 1; k < block; ++k) move.continuation.push_back(st.lines.at(st.ui.page.selected + k));
   move.comment = descriptions::comment_tag(move.line, st.board.tags) != 0;
   if (!move.comment) move.file_name = move_file_name(move.line);
   move.source_area = st.active_area;
@@ -88,7 +88,7 @@ session::Step move_entry(session::State& st) {
   const std::string& name = move.file_name;
   bool plain = descriptions::plain_file_name(name);
   std::string destination_file = files_path(st, st.active_area) + name;
-  st.trap = session::Trap::MoveDestinationFiles;
+  st.ui.trap = session::Trap::MoveDestinationFiles;
   // In areas that share one files directory the file is already where it goes.
   if (plain &&
       !same_host_directory(files_path(st, move.source_area), files_path(st, st.active_area))) {
@@ -109,9 +109,9 @@ session::Step move_entry(session::State& st) {
 }
 
 session::Step move_questions(session::State& st) {
-  if (!st.move) return session::Step::MainMenu;
+  if (!st.running<MoveInProgress>()) return session::Step::MainMenu;
   screen::Console& con = st.con;
-  session::MoveInProgress& move = *st.move;
+  MoveInProgress& move = *st.running<MoveInProgress>();
   const config::Area& source = st.board.areas[move.source_area];
   const std::string& name = move.file_name;
   con.screen_reset();
@@ -155,9 +155,9 @@ session::Step move_questions(session::State& st) {
 }
 
 session::Step move_write_source(session::State& st) {
-  if (!st.move) return session::Step::MainMenu;
-  st.trap = session::Trap::MoveSourceWrite;
-  const config::Area& source = st.board.areas[st.move->source_area];
+  if (!st.running<MoveInProgress>()) return session::Step::MainMenu;
+  st.ui.trap = session::Trap::MoveSourceWrite;
+  const config::Area& source = st.board.areas[st.running<MoveInProgress>()->source_area];
   descriptions::write_descriptions(
       platform::resolve(config::descriptions_file_path(source, st.board.cfg.base_path)), st.lines);
   st.con.text_colour();

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The run state of the manager: what lives for the whole run. An operation
-// that spans several steps (a move, an all-files run) holds its own piece here
-// only while it runs: set at its first step, reset when it ends.
-// Each module owns the type of its own piece; this only brings them together.
+// The run state of the manager: the board, the active area's lines, where the
+// sysop is on the screens, and the one operation that spans several steps
+// while it runs.
 
 #include <chrono>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "config/board.h"
@@ -25,6 +25,10 @@
 
 namespace fileops {
 class MergeRun;
+struct MoveInProgress;
+}  // namespace fileops
+namespace allfiles {
+struct AllFilesRun;
 }
 
 namespace session {
@@ -75,24 +79,22 @@ inline BrowserPurpose browser_purpose_of(int menu_selection) {
   }
 }
 
-// A move to another area while it runs.
-struct MoveInProgress {
-  int source_area = 0;                    // the area the line leaves
-  std::string line;                       // the moved line, word for word
-  std::vector<std::string> continuation;  // the lines under it that travel with it
-  bool comment = false;                   // a comment line: only the line travels
-  std::string file_name;                  // the file of an entry
-  bool delete_file = false;
-  bool delete_line = false;
-  bool file_was_there = false;  // the destination held a file of that name before
-};
+// The operation in progress: the main menu's option 4, 5 or 6 from its first
+// step to its last. Each type belongs to the module of its operation, which
+// sits above this one: a shared pointer needs only the type's name here, and
+// binds its deleter where the operation begins.
+using Operation =
+    std::variant<std::monostate, std::shared_ptr<fileops::MergeRun>,
+                 std::shared_ptr<fileops::MoveInProgress>, std::shared_ptr<allfiles::AllFilesRun>>;
 
-// Option 6 while it writes the all-files list.
-struct AllFilesRun {
-  int area = 0;  // the area the list is reading
-  std::unique_ptr<platform::SafeFileWriter> writer;
-  std::chrono::steady_clock::time_point shown;  // when the screen was last shown
-  bool unshown = false;                         // the screen changed since it was last shown
+// Where the sysop is on the screens: what the steps pass on to the next.
+struct UiState {
+  BrowserPage page;
+  int menu_selection = 0;        // the main menu's option in use (0: none)
+  int previous_active_area = 0;  // the active area when an area list was last shown
+  Trap trap = Trap::None;
+
+  BrowserPurpose purpose() const { return browser_purpose_of(menu_selection); }
 };
 
 struct State {
@@ -102,35 +104,43 @@ struct State {
   config::Board board;
   descriptions::LineList lines;  // the active area's descriptions file
   int lines_area = 0;            // the area whose file the lines are (0: none)
-  // The operations in progress, each only while it runs. Option 4's merge
-  // lives from its start to the main menu; a shared pointer binds its deleter
-  // where the run is made, so this header needs only the name of the type,
-  // which lives in a module above this one.
-  std::shared_ptr<fileops::MergeRun> merge;
   // Held from start-up to the end, so that a second manager knows the board is open.
   std::unique_ptr<platform::BoardLock> board_lock;
 
-  std::optional<MoveInProgress> move;  // option 5
   // Option 2's file (a DOS path), deleted once the descriptions file that no
   // longer lists it is written; empty when none waits.
   std::string delete_after_write;
-  std::optional<AllFilesRun> all_files;  // option 6
+  // The operation in progress (option 4, 5 or 6), only while it runs.
+  Operation operation;
 
   int active_area = 0;
   int uploads_area = 0;
-  int menu_selection = 0;
-  BrowserPurpose browser_purpose = BrowserPurpose::None;  // set with menu_selection
-  int previous_active_area = 0;
-  Trap trap = Trap::None;
-  BrowserPage page;
+  UiState ui;
 
   // Start-up asks no reply, so the read's notices are left out then.
   bool starting_up = true;
 
   int exit_status = 0;
 
-  // The source of the move in progress, or 0.
-  int move_source_area() const { return move ? move->source_area : 0; }
+  // The operation of that type in progress, or null.
+  template <class Run>
+  Run* running() const {
+    const auto* run = std::get_if<std::shared_ptr<Run>>(&operation);
+    return run ? run->get() : nullptr;
+  }
+  // Starts the operation in place of any other.
+  template <class Run>
+  Run& begin_operation() {
+    auto run = std::make_shared<Run>();
+    Run& started = *run;
+    operation = std::move(run);
+    return started;
+  }
+  // Ends the operation of that type, if it is the one in progress.
+  template <class Run>
+  void end_operation() {
+    if (running<Run>()) operation = std::monostate{};
+  }
 
   // Starts another program in place of the manager; returns only when the
   // program could not be started (by throwing) or, in tests, after running it.

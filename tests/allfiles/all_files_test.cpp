@@ -311,7 +311,7 @@ TEST(AllFilesList, TheScreensAndTheActiveAreaReadAgain) {
   EXPECT_TRUE(reading);
   EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"A.ZIP a"});
   EXPECT_EQ(h.state.lines_area, 1);
-  EXPECT_FALSE(h.state.all_files.has_value());  // the run ended with its list
+  EXPECT_EQ(h.state.running<allfiles::AllFilesRun>(), nullptr);  // the run ended with its list
 }
 
 TEST(AllFilesList, TheFirstAndTheLastAreaAreAlwaysShown) {

@@ -38,7 +38,7 @@ void Harness::load_configuration() {
   config::LoadResult r = config::load_configuration(board / "QORMGR.DAT");
   state.board.cfg = r.configuration;
   state.board.areas = r.areas;
-  state.trap = session::Trap::General;
+  state.ui.trap = session::Trap::General;
   state.starting_up = false;
 }
 

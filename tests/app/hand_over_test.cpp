@@ -98,7 +98,7 @@ std::string outcome_of(const HandOver& c, bool with_companion) {
 std::vector<HandOver> hand_overs() {
   auto from_start_up = [](Harness& h) { return h.run(); };
   std::vector<HandOver> cases = {
-      {"the trap handler itself", "", [](Harness& h) { h.state.trap = session::Trap::General; },
+      {"the trap handler itself", "", [](Harness& h) { h.state.ui.trap = session::Trap::General; },
        [](Harness& h) {
          const session::Step next =
              app::traps::handle(h.state, platform::DosError(75, "read-only"));
@@ -112,7 +112,7 @@ std::vector<HandOver> hand_overs() {
          h.state.active_area = 1;
          h.state.lines.append("NEW.ZIP x");
          h.state.lines.modified = true;
-         h.state.menu_selection = 3;
+         h.state.ui.menu_selection = 3;
        },
        [](Harness& h) { return h.run(session::Step::WriteBack); }},
       {"merging into a files directory without write bits", "4\n",

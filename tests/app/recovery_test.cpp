@@ -198,8 +198,7 @@ TEST(WriteBackStep, NothingIsWrittenWhenUnmodifiedAndTheScreenOtherwise) {
   EXPECT_EQ(app::run(session::Step::WriteBack, h.state), session::Step::MainMenu);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
   h.state.lines.modified = true;
-  h.state.menu_selection = 3;
-  h.state.browser_purpose = session::BrowserPurpose::Edit;
+  h.state.ui.menu_selection = 3;
   EXPECT_EQ(app::run(session::Step::WriteBack, h.state), session::Step::MainMenu);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), "ONLY.ZIP line\r\n");
   EXPECT_FALSE(h.state.lines.modified);

@@ -32,7 +32,7 @@ TEST(FatalReport, SetupProgramMissingFromTheMainMenuShowsTheReportWithCode53) {
 
 TEST(FatalReport, TheReportTrapBeginsWhereTheCursorStands) {
   Harness h;
-  h.state.trap = session::Trap::Report;
+  h.state.ui.trap = session::Trap::Report;
   h.console.screen_reset();
   h.console.print_line("Moving...");
   app::traps::handle(h.state, platform::DosError(61, "full"));

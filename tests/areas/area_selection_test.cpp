@@ -166,7 +166,7 @@ TEST(UploadsArea, ChoosingSavesOnlyItsFourBytesAndTheHeaderNamesTheUploadsArea) 
   }
   EXPECT_EQ(after.substr(2 * 128 + 28, 4), std::string("\x03\0\0\0", 4));
   EXPECT_EQ(h.state.uploads_area, 3);
-  EXPECT_EQ(h.state.menu_selection, 0);
+  EXPECT_EQ(h.state.ui.menu_selection, 0);
   EXPECT_NE(
       line_showing(h.last_prompt(), "The ACTIVE File Area is").find("The ACTIVE File Area is:"),
       std::string::npos);
@@ -181,7 +181,7 @@ TEST(UploadsArea, WithNoAreasTheListIsEmptyAndF1Leaves) {
   EXPECT_EQ(h.prompt(1).row_trimmed(8),
             at(11, "Select UPLOADED FILES Area or press ENTER for more....."));
   EXPECT_EQ(h.prompt_count(), 5u);  // main menu, three pages, main menu
-  EXPECT_EQ(h.state.menu_selection, 0);
+  EXPECT_EQ(h.state.ui.menu_selection, 0);
 }
 
 TEST(DestinationArea, TheSourceAreaGivesTheNoticeAndTheListStartsAgain) {

@@ -149,7 +149,7 @@ TEST(Browser, ANumberAtTheStartOfTheReplyChoosesTheLine) {
   Harness h("3\n12abc\n");
   EditBoard{numbered_lines(20)}.write(h);
   h.run();
-  EXPECT_EQ(h.state.page.selected, 12);
+  EXPECT_EQ(h.state.ui.page.selected, 12);
   EXPECT_EQ(h.prompt(2).row_trimmed(8), "FILE12.ZIP");  // the entry editor shows the old name
   Harness redraw("3\nabc\n{F2}\n");
   EditBoard{numbered_lines(20)}.write(redraw);

@@ -138,7 +138,7 @@ TEST(AddCommentLine, TheOnlyLineGoesToTheBrowserAndTheFortyFirstToThePlacementSc
   EditBoard{numbered_lines(40)}.write(forty);
   forty.run();
   EXPECT_EQ(forty.state.lines.count(), 41);
-  EXPECT_EQ(forty.state.page.selected, 41);
+  EXPECT_EQ(forty.state.ui.page.selected, 41);
   const screen::Screen& p = forty.last_prompt();
   EXPECT_EQ(p.row_trimmed(27 - 3),
             "Enter NEW LINE # for the PLACEMENT of this entry or Press ENTER for more");
@@ -285,8 +285,7 @@ TEST(Capacity, AddingToAFullListIsRefusedAndChangesNothing) {
   EditBoard{numbered_lines(2)}.write(h);
   h.load_configuration();
   h.state.active_area = 1;
-  h.state.menu_selection = 3;
-  h.state.browser_purpose = session::BrowserPurpose::Edit;
+  h.state.ui.menu_selection = 3;
   for (int i = 0; i < descriptions::kMaxLines; ++i) h.state.lines.append("F.ZIP x");
   h.terminal.add("\n{F1}");
   h.run(session::Step::AddCommentLine);

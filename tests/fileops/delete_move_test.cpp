@@ -103,7 +103,7 @@ TEST(Delete, AnswersAndTheirEffects) {
                   .find("to DELETE"),
               std::string::npos)
         << c.what;
-    EXPECT_EQ(h.state.menu_selection, 2);
+    EXPECT_EQ(h.state.ui.menu_selection, 2);
   }
 }
 
@@ -186,7 +186,7 @@ TEST(Move, AnswersAndWhereTheFileAndItsLineEndUp) {
     EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"), crlf({"GAME.ZIP A game", "TOOL.ZIP A tool"}))
         << c.what;
     EXPECT_EQ(h.state.active_area, 1) << c.what;
-    EXPECT_FALSE(h.state.move.has_value());
+    EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr);
     EXPECT_EQ(h.state.lines.lines(), c.games_after) << c.what;
     EXPECT_NE(h.last_prompt().row_trimmed(7).find("1"), std::string::npos);
   }
@@ -295,7 +295,8 @@ TEST(Move, EachPlacementOfTheDestination) {
         << c.placement << c.extra_keys;
     EXPECT_EQ(h.state.active_area, 1);
     // The move is over: the source's lines are in memory, without the moved one.
-    EXPECT_FALSE(h.state.move.has_value()) << c.placement << c.extra_keys;
+    EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr)
+        << c.placement << c.extra_keys;
     EXPECT_EQ(h.state.lines_area, 1);
     EXPECT_EQ(h.state.lines.lines(), std::vector<std::string>{"OTHER.ZIP Another"});
     EXPECT_FALSE(h.state.lines.modified);
@@ -346,7 +347,7 @@ TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
   EXPECT_EQ(h.prompt(5).row_trimmed(3),
             "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_FALSE(h.state.move.has_value());
+  EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr);
   EXPECT_NE(row_showing(h.last_prompt(), "to MOVE"), 0);
 }
 
@@ -410,7 +411,7 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
   h.run();
   EXPECT_EQ(h.prompt(3).row_trimmed(7), "UTILS\\NOFILES\\");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_FALSE(h.state.move.has_value());
+  EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
   EXPECT_EQ(h.last_prompt().row_trimmed(3),
             std::string(21, ' ') + "*****   QOR File Area Manager   *****");
