@@ -18,6 +18,7 @@
 #include "batch/purge_command.h"
 #include "batch/scratch_root.h"
 #include "batch/tic_command.h"
+#include "cli/options.h"
 #include "platform/dos_error.h"
 #include "platform/end_cleanup.h"
 
@@ -57,20 +58,6 @@ config::DizLayout parse_diz_layout(const char* text) {
                          "'");
 }
 
-// Why getopt_long refused `word`: optopt holds the letter of a short option
-// (the long ones' values lie below the letters), the value of a known long
-// option that lacks its value or was given one it does not take, or 0 for a
-// long option it does not know.
-std::string refusal(const std::string& word, int refused, const std::vector<option>& known) {
-  if (refused >= ' ') return std::string("invalid option -- '") + static_cast<char>(refused) + "'";
-  const std::string name = word.substr(0, word.find('='));
-  for (const option& o : known)
-    if (o.name && refused != 0 && o.val == refused)
-      return "option '--" + std::string(o.name) + "' " +
-             (o.has_arg == required_argument ? "needs a value" : "takes no value");
-  return "unrecognized option '" + name + "'";
-}
-
 int parse_days(const char* text) {
   if (auto days = config::days_value(text)) return *days;
   throw CommandLineError("option '--days' takes a number of days from 0 to " +
@@ -84,7 +71,7 @@ std::string parse_file(const char* option, const char* text) {
 }
 
 // getopt_long's values for the long options; they start above 0 and stay
-// below the letters, so refusal() can tell them from a short option's letter.
+// below the letters, so a refusal can tell them from a short option's letter.
 enum OptionId {
   kAll = 1,
   kDryRun,
@@ -216,7 +203,7 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     int c = getopt_long(argc, argv.data(), "", options.data(), &index);
     if (c == -1) break;
     if (!take_option(parsed, c, optarg))
-      throw CommandLineError(args[0] + ": " + refusal(argv[optind - 1], optopt, options));
+      throw CommandLineError(args[0] + ": " + cli::option_refusal(argv[optind - 1], optopt, options));
   }
   for (int i = optind; i < argc; ++i) parsed.words.push_back(argv[i]);
   check_whole_line(args[0], takes_areas, parsed);

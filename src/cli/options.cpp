@@ -13,19 +13,17 @@ namespace {
 
 constexpr int kFirstExtra = 256;
 
-// The message for the word getopt_long refused.
-std::string refusal(const std::string& word, int short_option, const std::vector<option>& known) {
-  if (word.rfind("--", 0) == 0) {
-    std::string name = word.substr(2, word.find('=') - 2);
-    if (word.find('=') != std::string::npos)
-      for (const option& o : known)
-        if (o.name && name == o.name) return "option '--" + name + "' takes no value";
-    return "unrecognized option '" + word.substr(0, word.find('=')) + "'";
-  }
-  return std::string("invalid option -- '") + static_cast<char>(short_option) + "'";
-}
-
 }  // namespace
+
+std::string option_refusal(const std::string& word, int refused,
+                           const std::vector<option>& known) {
+  for (const option& o : known)
+    if (o.name && refused != 0 && o.val == refused)
+      return "option '--" + std::string(o.name) + "' " +
+             (o.has_arg == required_argument ? "needs a value" : "takes no value");
+  if (refused != 0) return std::string("invalid option -- '") + static_cast<char>(refused) + "'";
+  return "unrecognized option '" + word.substr(0, word.find('=')) + "'";
+}
 
 std::vector<std::string> arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -62,13 +60,9 @@ Options read_options(const std::vector<std::string>& args,
     } else if (c >= kFirstExtra) {
       result.flags.insert(extra_flags[static_cast<std::size_t>(c - kFirstExtra)]);
     } else {
-      // optopt holds a refused short option's letter; a refused long option
-      // (0, or a known one given a value) has been stepped over.
-      bool short_refused = optopt > 0 && optopt < kFirstExtra && optopt != 'h' && optopt != 'V';
       result.request = Request::UsageError;
-      result.error = short_refused
-                         ? refusal("-", optopt, known)
-                         : refusal(words[static_cast<std::size_t>(optind - 1)], optopt, known);
+      result.error =
+          option_refusal(words[static_cast<std::size_t>(optind - 1)], optopt, known);
       return result;
     }
   }

@@ -4,6 +4,8 @@
 // options read with getopt_long, -h/--help and -V/--version, a bad option
 // reported on one line with a pointer to --help and exit status 2.
 
+#include <getopt.h>
+
 #include <set>
 #include <string>
 #include <string_view>
@@ -28,6 +30,13 @@ std::vector<std::string> arguments(int argc, char** argv);
 // options. Later words, options or not, are left to the operands.
 Options read_options(const std::vector<std::string>& args,
                      const std::vector<std::string>& extra_flags = {});
+
+// Why getopt_long refused an option: `refused` is its optopt, `word` the
+// word it stopped at. optopt holds the value of a known long option given a
+// value it does not take or without the one it needs, a short option's
+// letter, or 0 for a long option it does not know (named as `word` gives it).
+// The long options' values must not be letters the short options use.
+std::string option_refusal(const std::string& word, int refused, const std::vector<option>& known);
 
 // "qormgr (QOR File Area Manager) 1.0" and the lines that follow it.
 std::string version_text(std::string_view program);
