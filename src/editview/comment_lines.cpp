@@ -91,18 +91,19 @@ bool refuse_when_full(session::State& st) {
   return true;
 }
 
-void length_notice(session::State& st, const std::string& cut_line) {
+void length_notice(const session::State& st, const std::string& cut_line, CutLineNotice form) {
+  const bool comment_line = form == CutLineNotice::CommentLine;
   screen::Console& con = st.con;
   con.screen_reset();
   con.prompt_bar(screen::Bar::AddLine);
   con.text_colour();
   con.print_line("The Comment Line you entered exceeds the 230 character maximum and has been");
   con.print_line("truncated as shown below:");
-  con.line_end();
+  if (comment_line) con.line_end();
   con.emphasis_colour();
   con.line_end();
   con.print_line(cut_line);
-  con.highlight_colour();
+  if (comment_line) con.highlight_colour();
   con.line_end();
   con.continue_prompt();
 }

@@ -19,7 +19,10 @@ session::Step accept_new_line(session::State& st, std::string line);
 // When the list is full: a notice, and true. Nothing is changed.
 bool refuse_when_full(session::State& st);
 
-// The notice of a line cut to 230 characters, as the comment-line screens show it.
-void length_notice(session::State& st, const std::string& cut_line);
+// The notice of a line cut to 230 characters. The comment-line screens show
+// one blank row more above the line, and one below it in the highlight colour.
+enum class CutLineNotice { CommentLine, HandEntry };
+void length_notice(const session::State& st, const std::string& cut_line,
+                   CutLineNotice form = CutLineNotice::CommentLine);
 
 }  // namespace editview

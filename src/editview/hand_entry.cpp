@@ -9,24 +9,6 @@
 
 namespace editview {
 
-namespace {
-
-void truncation_notice(session::State& st, const std::string& stored) {
-  screen::Console& con = st.con;
-  con.screen_reset();
-  con.prompt_bar(screen::Bar::AddLine);
-  con.text_colour();
-  con.print_line("The Comment Line you entered exceeds the 230 character maximum and has been");
-  con.print_line("truncated as shown below:");
-  con.emphasis_colour();
-  con.line_end();
-  con.print_line(stored);
-  con.line_end();
-  con.continue_prompt();
-}
-
-}  // namespace
-
 session::Step hand_entry(session::State& st) {
   if (refuse_when_full(st)) return session::Step::BrowserPage;
   screen::Console& con = st.con;
@@ -56,7 +38,7 @@ session::Step hand_entry(session::State& st) {
     bool cut = false;
     std::string line = descriptions::new_entry_line(platform::upper_ascii(name),
                                                     st.board.tags.padding, description, &cut);
-    if (cut) truncation_notice(st, line);
+    if (cut) length_notice(st, line, CutLineNotice::HandEntry);
     return accept_new_line(st, line);
   }
 }

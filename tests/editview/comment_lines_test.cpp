@@ -237,6 +237,44 @@ TEST(HandEntry, NamePaddingAndDescription) {
   }
 }
 
+// The two notices of a cut line, whole: the comment-line screens have one
+// blank row more above the line.
+TEST(CutLineNotice, AsTheCommentLineScreensAndHandEntryShowIt) {
+  const std::string top =
+      "  QOR File Area Manager 1.0  -  keeps the download areas of your BBS in order\n\n";
+  const std::string bar =
+      "*****   Press Function Key F1 to EXIT - - Function Key F3 to ADD a LINE   *****";
+  const std::string head =
+      "The Comment Line you entered exceeds the 230 character maximum and has been\n"
+      "truncated as shown below:\n";
+  const std::string comment = "--- " + std::string(228, 'y');
+  const std::string entry = "ABCDEFGH.ZIP " + std::string(240, 'd');
+  const struct {
+    const char* what;
+    std::string script;
+    std::string screen;
+  } cases[] = {
+      {"comment line", "3\n{F3}1\n" + std::string(228, 'y') + "\n\n{F1}",
+       top + bar + "\n\n" + head + "\n\n" + comment.substr(0, 80) + "\n" + comment.substr(80, 80) +
+           "\n" + comment.substr(160, 70) + "\n\n\nPress ENTER to continue.....\n"},
+      {"hand entry", "3\n{F3}{F1}ABCDEFGH.ZIP\n" + std::string(240, 'd') + "\n\n{F1}",
+       top + bar + "\n\n" + head + "\n" + entry.substr(0, 80) + "\n" + entry.substr(80, 80) + "\n" +
+           entry.substr(160, 70) + "\n\n\nPress ENTER to continue.....\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h(c.script);
+    EditBoard b{numbered_lines(2)};
+    b.tags = tags_with({{1, "---"}}, "1", "0");
+    b.write(h);
+    h.run();
+    const screen::Screen* notice =
+        testing_support::screen_showing(h.terminal.prompts(), "truncated as shown below:");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(testing_support::whole_screen(*notice), c.screen);
+  }
+}
+
 TEST(HandEntry, TheScreenAndItsExits) {
   Harness h("3\n{F3}{F1}\nname.zip\n{F1}");
   EditBoard{numbered_lines(2)}.write(h);
