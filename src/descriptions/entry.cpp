@@ -17,13 +17,27 @@ std::string_view name_field(std::string_view line) {
   return line.substr(0, line.find(' '));
 }
 
-std::string_view description_text(std::string_view line, bool aligned) {
+std::string_view description_text(std::string_view line, DescriptionFrom from) {
   auto space = line.find(' ');
-  if (space == std::string_view::npos) return {};
+  if (space == std::string_view::npos || space + 1 >= line.size()) return {};
   std::size_t start = space + 1;
-  if (aligned)
-    while (start < line.size() && line[start] == ' ') ++start;
+  switch (from) {
+    case DescriptionFrom::Separator:
+      break;
+    case DescriptionFrom::RunEnd:
+      while (start < line.size() && line[start] == ' ') ++start;
+      break;
+    case DescriptionFrom::RunLastSpace:
+      start = space;
+      while (start + 1 < line.size() && line[start + 1] == ' ') ++start;
+      break;
+  }
   return start < line.size() ? line.substr(start) : std::string_view();
+}
+
+std::string_view name_and_separator(std::string_view line) {
+  auto space = line.find(' ');
+  return space == std::string_view::npos ? line : line.substr(0, space + 1);
 }
 
 bool typed_name_ok(std::string_view text) {

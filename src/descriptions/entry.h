@@ -18,9 +18,25 @@ int comment_tag(std::string_view line, const TagList& tags);
 // The characters before the first space; the whole line when it has none.
 std::string_view name_field(std::string_view line);
 
-// The text after the separator: the first space, or with aligned descriptions
-// the whole run of spaces that begins there. Empty when there is none.
-std::string_view description_text(std::string_view line, bool aligned);
+// Where an entry's description begins: after its separator (the first
+// space), after the whole run of spaces that begins there (aligned
+// descriptions), or at the run's last space (the browser's column).
+enum class DescriptionFrom { Separator, RunEnd, RunLastSpace };
+
+// The description as it begins there; empty when the line has none.
+std::string_view description_text(std::string_view line, DescriptionFrom from);
+inline std::string_view description_text(std::string_view line, bool aligned) {
+  return description_text(line, aligned ? DescriptionFrom::RunEnd : DescriptionFrom::Separator);
+}
+
+// The name field with its separator, when the line has one.
+std::string_view name_and_separator(std::string_view line);
+
+// Whether the line holds a "." anywhere: a line without one has no file name
+// to rename.
+inline bool has_dot(std::string_view line) {
+  return line.find('.') != std::string_view::npos;
+}
 
 // A "." at position 1 to 9.
 bool typed_name_ok(std::string_view text);

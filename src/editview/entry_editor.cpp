@@ -72,7 +72,7 @@ session::Step edit_entry(session::State& st) {
     con.prompt_bar(screen::Bar::AcceptOrExit, screen::BarForm::Plain);
     const std::string& line = st.lines.at(st.ui.page.selected);
     bool comment = descriptions::comment_tag(line, st.board.tags) != 0;
-    if (line.find('.') != std::string::npos && !comment) {
+    if (descriptions::has_dot(line) && !comment) {
       NameStep step = name_step(st);
       if (step == NameStep::Exit) return session::Step::BrowserPage;
       if (step == NameStep::Restart) continue;
@@ -87,7 +87,7 @@ session::Step edit_entry(session::State& st) {
   std::string line = st.lines.at(st.ui.page.selected);
   con.line_end();
   con.line_end();
-  if (line.find('.') == std::string::npos) con.print(std::string_view(line).substr(0, 12));
+  if (!descriptions::has_dot(line)) con.print(std::string_view(line).substr(0, 12));
   con.print(descriptions::description_text(line, aligned(st)));
   con.line_end();
   con.highlight_colour();

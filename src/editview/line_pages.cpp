@@ -15,26 +15,15 @@ constexpr int kDescriptionColumn = 19;
 
 void draw_file_entry(const session::State& st, const std::string& line, LineStyle style) {
   screen::Console& con = st.con;
-  auto space = line.find(' ');
-  std::string_view name_part = line;
-  std::string_view description;
-  if (space != std::string::npos) {
-    name_part = std::string_view(line).substr(0, space + 1);
-    if (space + 1 < line.size()) {
-      std::size_t start = space + 1;
-      if (style == LineStyle::Browser) {
-        // From the last space of the run of spaces that begins at the first one.
-        start = space;
-        while (start + 1 < line.size() && line[start + 1] == ' ') ++start;
-      } else if (st.board.cfg.aligned_descriptions == 'Y') {
-        while (start < line.size() && line[start] == ' ') ++start;
-      }
-      if (start < line.size()) description = std::string_view(line).substr(start);
-    }
-  }
+  using descriptions::DescriptionFrom;
+  const DescriptionFrom from = style == LineStyle::Browser ? DescriptionFrom::RunLastSpace
+                               : st.board.cfg.aligned_descriptions == 'Y'
+                                   ? DescriptionFrom::RunEnd
+                                   : DescriptionFrom::Separator;
+  const std::string_view description = descriptions::description_text(line, from);
   con.text_colour();
   con.tab(kNameColumn);
-  con.print(name_part);
+  con.print(descriptions::name_and_separator(line));
   if (!description.empty()) {
     con.emphasis_colour();
     con.tab(kDescriptionColumn);

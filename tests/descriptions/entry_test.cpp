@@ -42,27 +42,38 @@ TEST(CommentLineTest, EmptySlotsMatchNothingAndCaseMatters) {
 }
 
 TEST(SplittingEntries, NameFieldAndDescriptionText) {
+  using From = DescriptionFrom;
   const struct {
     const char* line;
-    bool aligned;
+    From from;
     const char* name;
+    const char* with_separator;
     const char* description;
   } cases[] = {
-      {"FOO.ZIP     A game", true, "FOO.ZIP", "A game"},
-      {"FOO.ZIP     A game", false, "FOO.ZIP", "    A game"},
-      {"FOO.ZIP", true, "FOO.ZIP", ""},
-      {"FOO.ZIP ", false, "FOO.ZIP", ""},
-      {"FOO.ZIP    ", true, "FOO.ZIP", ""},
-      {" continued text", false, "", "continued text"},
-      {" continued text", true, "", "continued text"},
-      {"", false, "", ""},
-      {"A B C", false, "A", "B C"},
+      {"FOO.ZIP     A game", From::RunEnd, "FOO.ZIP", "FOO.ZIP ", "A game"},
+      {"FOO.ZIP     A game", From::Separator, "FOO.ZIP", "FOO.ZIP ", "    A game"},
+      {"FOO.ZIP     A game", From::RunLastSpace, "FOO.ZIP", "FOO.ZIP ", " A game"},
+      {"FOO.ZIP A game", From::RunLastSpace, "FOO.ZIP", "FOO.ZIP ", " A game"},
+      {"FOO.ZIP", From::RunEnd, "FOO.ZIP", "FOO.ZIP", ""},
+      {"FOO.ZIP", From::RunLastSpace, "FOO.ZIP", "FOO.ZIP", ""},
+      {"FOO.ZIP ", From::Separator, "FOO.ZIP", "FOO.ZIP ", ""},
+      {"FOO.ZIP ", From::RunLastSpace, "FOO.ZIP", "FOO.ZIP ", ""},
+      {"FOO.ZIP    ", From::RunEnd, "FOO.ZIP", "FOO.ZIP ", ""},
+      {"FOO.ZIP    ", From::RunLastSpace, "FOO.ZIP", "FOO.ZIP ", " "},
+      {" continued text", From::Separator, "", " ", "continued text"},
+      {" continued text", From::RunEnd, "", " ", "continued text"},
+      {" continued text", From::RunLastSpace, "", " ", " continued text"},
+      {"", From::Separator, "", "", ""},
+      {"A B C", From::Separator, "A", "A ", "B C"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(name_field(c.line), c.name) << c.line;
-    EXPECT_EQ(description_text(c.line, c.aligned), c.description)
-        << c.line << " aligned " << c.aligned;
+    SCOPED_TRACE(std::string(c.line) + " from " + std::to_string(static_cast<int>(c.from)));
+    EXPECT_EQ(name_field(c.line), c.name);
+    EXPECT_EQ(name_and_separator(c.line), c.with_separator);
+    EXPECT_EQ(description_text(c.line, c.from), c.description);
   }
+  EXPECT_EQ(description_text("FOO.ZIP  x", true), "x");
+  EXPECT_EQ(description_text("FOO.ZIP  x", false), " x");
 }
 
 TEST(TypedNames, TheDotCheckAndThePlainNameTest) {
