@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "allfiles/all_files_list.h"
+#include "batch/list_file.h"
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
 #include "fileops/area_entry_rule.h"
@@ -61,19 +62,12 @@ int write_all_files(const config::Board& board, bool dry_run, const Reporter& re
     report.problem("no all-files list is set in the configuration");
     return 1;
   }
-  bool all_done = true;
-  try {
+  return write_list_file(name, report, [&] {
+    bool all_done = true;
     const std::string host = platform::resolve(name);
-    std::optional<platform::SafeFileWriter> writer;
     std::string whole;  // the list of a dry run
-    if (!dry_run) writer.emplace(host);
-    auto put = [&](const std::string& bytes) {
-      if (dry_run)
-        whole += bytes;
-      else
-        writer->write(bytes);
-    };
-    put(allfiles::list_title(board.cfg.board_name) + "\r\n");
+    ListFile list(host, dry_run, [&](std::string_view bytes) { whole += bytes; });
+    list.put(allfiles::list_title(board.cfg.board_name) + "\r\n");
     std::string section;
     for (int number : allfiles::included_areas(board.areas)) {
       const std::string label = area_label(board.areas[number]);
@@ -85,7 +79,7 @@ int write_all_files(const config::Board& board, bool dry_run, const Reporter& re
         continue;
       }
       const std::size_t lines = *listed;
-      put(section);
+      list.put(section);
       report.result(label + ": " +
                     (lines == 0 ? std::string("no lines, not listed")
                                 : std::to_string(lines - 4) +
@@ -100,15 +94,10 @@ int write_all_files(const config::Board& board, bool dry_run, const Reporter& re
         report.result(name + ": would be written");
         report.out(unified_diff(before, whole, patch_name(host), existed));
       }
-    } else {
-      writer->commit();
-      report.result(name + ": written");
     }
-  } catch (const platform::DosError& e) {
-    report.problem(name + ": " + e.coded() + "; the list was not written");
-    return 1;
-  }
-  return all_done ? 0 : 1;
+    list.commit(name, report);
+    return all_done ? 0 : 1;
+  });
 }
 
 }  // namespace batch

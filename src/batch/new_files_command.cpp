@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/new_files_command.h"
 
-#include <optional>
-
 #include "allfiles/all_files_list.h"
 #include "batch/area_listing.h"
-#include "platform/dos_error.h"
+#include "batch/list_file.h"
 #include "platform/dos_path.h"
-#include "platform/text_file.h"
 
 namespace batch {
 
@@ -18,19 +15,12 @@ std::string new_files_title(const std::string& board_name, const std::string& si
 int write_new_files(const config::Board& board, const NewFilesRun& run, const Reporter& report) {
   const std::string name = run.output.empty() ? std::string(kNewFilesList) : run.output;
   const std::time_t since = start_of_day_before(std::time(nullptr), run.days);
-  bool all_done = true;
-  try {
+  return write_list_file(name, report, [&] {
+    bool all_done = true;
     const std::string host =
         run.output.empty() ? platform::host_path_in(".", kNewFilesList) : run.output;
-    std::optional<platform::SafeFileWriter> writer;
-    if (!run.dry_run) writer.emplace(host);
-    auto put = [&](const std::string& bytes) {
-      if (run.dry_run)
-        report.out(bytes);
-      else
-        writer->write(bytes);
-    };
-    put(new_files_title(board.cfg.board_name, iso_date(since)) + "\r\n");
+    ListFile list(host, run.dry_run, report.out);
+    list.put(new_files_title(board.cfg.board_name, iso_date(since)) + "\r\n");
     AreaListing area;
     std::string section;
     for (int number : allfiles::included_areas(board.areas)) {
@@ -56,17 +46,11 @@ int write_new_files(const config::Board& board, const NewFilesRun& run, const Re
           relayer.append(line, section);
           section += "\r\n";
         }
-      put(section);
+      list.put(section);
     }
-    if (!run.dry_run) {
-      writer->commit();
-      report.result(name + ": written");
-    }
-  } catch (const platform::DosError& e) {
-    report.problem(name + ": " + e.coded() + "; the list was not written");
-    return 1;
-  }
-  return all_done ? 0 : 1;
+    list.commit(name, report);
+    return all_done ? 0 : 1;
+  });
 }
 
 }  // namespace batch
