@@ -229,12 +229,12 @@ void write_board(Harness& h, const std::vector<AreaSpec>& areas, int active = 0,
                  const std::string& list = "ALLFILES.TXT") {
   write_file(h.board / "QORMGR.TAG", crlf({"---"}));
   ConfigBytes b;
-  b.byte(1, 2, 'N')
-      .text(1, 85, list)
-      .text(2, 1, "Night Owl")
-      .text(2, 81, "Sysop")
-      .integer(3, 25, active);
-  b.integer(3, 53, 1);
+  b.area_order('N')
+      .all_files_list(list)
+      .board_name("Night Owl")
+      .sysop_name("Sysop")
+      .last_active_area(active);
+  b.startup_mode(1);
   for (const AreaSpec& a : areas) {
     b.area(a.dir + "\\", a.dir + "\\", "FILES.BBS", a.name, a.all_files, 'A');
     if (a.missing_dir) continue;

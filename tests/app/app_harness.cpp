@@ -44,10 +44,10 @@ void Harness::load_configuration() {
 
 ConfigBytes two_area_board() {
   ConfigBytes b;
-  b.byte(1, 2, 'N');
-  b.text(1, 113, "               ");
-  b.text(2, 1, "Night Owl BBS").text(2, 81, "Jo Sysop");
-  b.text(3, 9, "FILES.BBS");
+  b.area_order('N');
+  b.shell_command("               ");
+  b.board_name("Night Owl BBS").sysop_name("Jo Sysop");
+  b.menu_file("FILES.BBS");
   b.area("AREAS\\GAMES\\", "AREAS\\GAMES\\", "FILES.BBS", "Games");
   b.area("AREAS\\UTILS\\", "AREAS\\UTILS\\", "FILES.BBS", "Utils");
   return b;

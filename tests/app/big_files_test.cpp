@@ -39,11 +39,11 @@ void hold_to_200_mb_more() {
 
 void write_board(Harness& h) {
   ConfigBytes b;
-  b.byte(1, 2, 'N')
-      .text(1, 85, "ALLFILES.TXT")
-      .text(2, 1, "Board")
-      .integer(3, 25, 1)
-      .integer(3, 53, 1);
+  b.area_order('N')
+      .all_files_list("ALLFILES.TXT")
+      .board_name("Board")
+      .last_active_area(1)
+      .startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   make_dir(h.board / "GAMES");

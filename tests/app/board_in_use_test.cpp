@@ -34,7 +34,7 @@ const char* const kNotLockedRow4 =
 
 TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   Harness h("\n");
-  two_area_board().integer(3, 25, 1).integer(3, 53, 1).write(h.board / "QORMGR.DAT");
+  two_area_board().last_active_area(1).startup_mode(1).write(h.board / "QORMGR.DAT");
   platform::BoardLock other_manager(h.board.path());
   ASSERT_EQ(other_manager.try_acquire(), platform::BoardLock::Result::Acquired);
   h.run();
@@ -64,7 +64,7 @@ TEST(BoardInUse, TheFirstManagerHoldsTheBoardWithoutANotice) {
 
 TEST(BoardInUse, StartUpRemovesWhatKilledWritesOfTheManagersOwnFilesLeft) {
   Harness h("");
-  two_area_board().text(1, 85, "ALLFILES.TXT").write(h.board / "QORMGR.DAT");
+  two_area_board().all_files_list("ALLFILES.TXT").write(h.board / "QORMGR.DAT");
   const char* leftovers[] = {".QORMGR.DAT.a1B2c3", ".QORMGR.TAG.Zz9Yy8", ".QORMGR.TRP.000000",
                              ".ALLFILES.TXT.kX3mQ0"};
   const char* others[] = {".QORMGR.DAT.a1B2c", ".NOTES.TXT.a1B2c3", "QORMGR.DAT.a1B2c3"};
@@ -96,7 +96,7 @@ TEST(BoardInUse, ABoardThatCannotBeLockedIsToldBeforeTheMainMenu) {
   };
   for (const auto& c : cases) {
     Harness h("\n");
-    two_area_board().integer(3, 25, 1).integer(3, 53, 1).write(h.board / "QORMGR.DAT");
+    two_area_board().last_active_area(1).startup_mode(1).write(h.board / "QORMGR.DAT");
     const std::string config = read_file(h.board / "QORMGR.DAT");
     c.make(h.board / platform::kBoardLockFile);
     h.run();
@@ -287,7 +287,7 @@ void two_areas_for_a_move(Harness& h) {
   write_file(h.board / "UTILS/FILES.BBS", crlf({"TOOL.ZIP A tool"}));
   write_file(h.board / "UTILS/TOOL.ZIP", "tool");
   testing_support::ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").sysop_name("Sysop").last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', 'B');
   b.write(h.board / "QORMGR.DAT");
@@ -343,7 +343,7 @@ TEST(ChangedFiles, AMergeOfOptionFourWritesNotOverAFileChangedWhileItWasShown) {
   write_file(h.board / "GAMES/NEW.ZIP", "new");
   write_file(h.board / "QORMGR.TAG", crlf({"---"}));
   testing_support::ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").sysop_name("Sysop").last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   const std::string theirs = crlf({"--- Shooters", "GAME.ZIP A game", "HAND.ZIP Typed there"});

@@ -36,7 +36,8 @@ using testing_support::write_file;
 void write_board(Harness& h, const std::string& list_dir = "GAMES\\",
                  const std::string& all_files = "ALLFILES.TXT") {
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, all_files).text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').all_files_list(all_files).board_name("Board").last_active_area(1).startup_mode(
+      1);
   b.area("GAMES\\", list_dir, "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   make_dir(h.board / "GAMES");

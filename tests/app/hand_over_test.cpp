@@ -35,8 +35,8 @@ using testing_support::write_file;
 // the all-files list ALLFILES.TXT beside the board's files.
 void write_board(Harness& h) {
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Board").integer(3, 25, 1);
-  b.integer(3, 53, 1);
+  b.area_order('N').all_files_list("ALLFILES.TXT").board_name("Board").last_active_area(1);
+  b.startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   make_dir(h.board / "GAMES");

@@ -32,7 +32,7 @@ using testing_support::write_file;
 // Area 1 "Games": its files in GAMES\, its FILES.BBS in LISTS\.
 void write_board(Harness& h) {
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "LISTS\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   make_dir(h.board / "GAMES");

@@ -17,9 +17,9 @@ std::string at(int column, const std::string& text) {
 TEST(MainMenu, RowsAndColumns) {
   Harness h("");
   two_area_board()
-      .text(3, 9, "FILES.BBS  X")
-      .integer(3, 25, 1)
-      .integer(3, 53, 1)
+      .menu_file("FILES.BBS  X")
+      .last_active_area(1)
+      .startup_mode(1)
       .write(h.board / "QORMGR.DAT");
   h.run();
   const screen::Screen& m = h.prompt(0);
@@ -59,7 +59,7 @@ TEST(MainMenu, RowsAndColumns) {
 
 TEST(MainMenu, OperatorLinesUseLightCyanOnALightRedBackground) {
   Harness h("");
-  two_area_board().integer(3, 37, 12).write(h.board / "QORMGR.DAT");
+  two_area_board().background_colour(12).write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_EQ(h.prompt(0).cell(17, 26).attribute, screen::make_attribute(11, 12));
   EXPECT_EQ(h.prompt(0).cell(1, 1).attribute, screen::make_attribute(11, 12));
@@ -108,7 +108,7 @@ TEST(MainMenu, EightPointFiveStartsTheSetupProgram) {
 TEST(MainMenu, WithoutAreasTheHeaderSaysSoAndOption1GivesItsNotice) {
   Harness h("1\n\n");
   ConfigBytes b = two_area_board();
-  b.area_count(0).integer(3, 25, 1);
+  b.area_count(0).last_active_area(1);
   b.write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_EQ(h.prompt(0).row_trimmed(15),
@@ -131,7 +131,7 @@ TEST(MainMenu, F1ClearsTheScreenAndEnds) {
 
 TEST(MainMenu, OptionNineRunsTheShellCommandAndComesBack) {
   Harness h("9\n");
-  two_area_board().text(1, 113, "echo hi >marker").write(h.board / "QORMGR.DAT");
+  two_area_board().shell_command("echo hi >marker").write(h.board / "QORMGR.DAT");
   testing_support::ScopedEnv comspec("COMSPEC", nullptr);
   h.run();
   EXPECT_EQ(read_file(h.board / "marker"), "hi\n");
@@ -142,7 +142,7 @@ TEST(MainMenu, OptionNineRunsTheShellCommandAndComesBack) {
 
 TEST(MainMenu, OptionNineShowsItsLineOnRow1InTheHighlightColours) {
   Harness h("9\n");
-  two_area_board().text(1, 113, "               ").write(h.board / "QORMGR.DAT");
+  two_area_board().shell_command("               ").write(h.board / "QORMGR.DAT");
   h.run();
   // The screen handed over: cleared in the highlight colours, the one line on row 1.
   ASSERT_EQ(h.terminal.suspensions(), 1);
@@ -157,7 +157,7 @@ TEST(MainMenu, OptionNineShowsItsLineOnRow1InTheHighlightColours) {
 TEST(MainMenu, ComspecGetsTheFifteenCharactersOfTheShellCommand) {
   Harness h("9\n");
   h.stand_in("comspec", "printf '%s|' \"$@\" > args");
-  two_area_board().text(1, 113, "COMMAND").write(h.board / "QORMGR.DAT");
+  two_area_board().shell_command("COMMAND").write(h.board / "QORMGR.DAT");
   testing_support::ScopedEnv comspec("COMSPEC", (h.board / "comspec").c_str());
   h.run();
   EXPECT_EQ(read_file(h.board / "args"), "/C|COMMAND        |");

@@ -24,9 +24,9 @@ ConfigBytes recovery_board(Harness& h) {
   write_file(h.board / "GAMES/FILES.BBS", "DOOM.ZIP Shooter\r\nTETRIS.ZIP Blocks\r\n");
   make_dir(h.board / "AREAS");
   ConfigBytes b;
-  b.byte(1, 2, 'N');
-  b.text(2, 1, "Board").text(2, 81, "Sysop");
-  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N');
+  b.board_name("Board").sysop_name("Sysop");
+  b.last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
   b.area("AREAS\\MISSING\\", "AREAS\\MISSING\\", "FILES.BBS", "Missing");
   b.area("NONE\\DEEP\\", "NONE\\DEEP\\", "FILES.BBS", "Deep");
@@ -71,7 +71,7 @@ TEST(Recovery, DecliningMakesThePreviousAreaActiveWithItsLines) {
 
 TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
   Harness h("\n");
-  recovery_board(h).integer(3, 25, 2).write(h.board / "QORMGR.DAT");
+  recovery_board(h).last_active_area(2).write(h.board / "QORMGR.DAT");
   h.run();
   expect_missing_directory_screen(h.prompt(0), "AREAS\\MISSING\\");
   EXPECT_EQ(h.state.active_area, 0);
@@ -109,7 +109,7 @@ TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
   platform::set_drive_map(platform::DriveMap::parse("A=" + floppy + ";C=/"));
   ConfigBytes b = recovery_board(h);
   b.area("A:\\", "A:\\", "FILES.BBS", "Floppy");
-  b.integer(3, 25, 4).write(h.board / "QORMGR.DAT");
+  b.last_active_area(4).write(h.board / "QORMGR.DAT");
   h.terminal.on_prompt([&](const screen::Screen&, std::size_t n) {
     if (n == 0) {
       make_dir(floppy);
@@ -151,7 +151,7 @@ TEST(ReadStep, TheReadScreenAndTheNoticeForALongFileAfterOption1) {
   std::string many;
   for (int i = 1; i <= 510; ++i) many += "F" + std::to_string(i) + ".ZIP x\r\n";
   write_file(h.board / "GAMES/FILES.BBS", many);
-  b.integer(3, 25, 0).write(h.board / "QORMGR.DAT");
+  b.last_active_area(0).write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 4u);
   const screen::Screen& notice = h.prompt(2);
@@ -181,7 +181,7 @@ TEST(ReadStep, TheBasePathGoesInFrontOfAListDirectoryWithoutDrive) {
   make_dir(h.board / "BASE/GAMES");
   write_file(h.board / "BASE/GAMES/FILES.BBS", "X.ZIP y\r\n");
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1).text(3, 57, "BASE\\");
+  b.area_order('N').last_active_area(1).startup_mode(1).base_path("BASE\\");
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
   b.write(h.board / "QORMGR.DAT");
   h.run();
@@ -214,7 +214,7 @@ TEST(Recovery, ADriveWithoutAFolderIsSaidPlainlyAtStartUpAndInOption1) {
   ::setenv("QORMGR_DRIVES", "C=/", 1);
   ConfigBytes b = recovery_board(h);
   b.area("D:\\GAMES\\", "D:\\GAMES\\", "FILES.BBS", "On D");
-  b.integer(3, 25, 4).write(h.board / "QORMGR.DAT");
+  b.last_active_area(4).write(h.board / "QORMGR.DAT");
   const int status = h.run();
   ::unsetenv("QORMGR_DRIVES");
   EXPECT_EQ(status, 0);

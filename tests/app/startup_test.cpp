@@ -26,7 +26,7 @@ TEST(StartUp, AMissingConfigurationIsCreatedEmptyAndTheSetupProgramStarted) {
 TEST(StartUp, TheSetupProgramIsFoundInAnyCase) {
   Harness h;
   h.stand_in("qormgrsu.exe", "echo lower > marker");
-  two_area_board().byte(1, 1, 'N').write(h.board / "QORMGR.DAT");
+  two_area_board().setup_flag('N').write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_EQ(read_file(h.board / "marker"), "lower\n");
 }
@@ -34,7 +34,7 @@ TEST(StartUp, TheSetupProgramIsFoundInAnyCase) {
 TEST(StartUp, ABannerCopyThatDiffersStartsTheSetupProgram) {
   Harness h;
   h.stand_in("QORMGRSU.EXE", "echo started > marker");
-  two_area_board().text(1, 5, "QOR File Area Manager 0.9").write(h.board / "QORMGR.DAT");
+  two_area_board().banner("QOR File Area Manager 0.9").write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_TRUE(testing_support::exists(h.board / "marker"));
 }
@@ -52,11 +52,11 @@ TEST(StartUp, ASetupProgramThatCannotBeStartedStopsWithAMessageNamingIt) {
 TEST(StartUp, ColoursComeFromTheConfigurationAndTheStartUpArea) {
   Harness h("");
   two_area_board()
-      .integer(3, 25, 2)
-      .integer(3, 29, 1)
-      .integer(3, 53, 1)
-      .integer(3, 33, 11)
-      .integer(3, 37, 1)
+      .last_active_area(2)
+      .uploads_area(1)
+      .startup_mode(1)
+      .text_colour(11)
+      .background_colour(1)
       .write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
@@ -69,8 +69,8 @@ TEST(StartUp, ColoursComeFromTheConfigurationAndTheStartUpArea) {
 
 TEST(StartUp, StartUpAreaModeOtherThan1UsesTheUploadsArea) {
   Harness h("");
-  two_area_board().integer(3, 25, 2).integer(3, 29, 1).integer(3, 53, 0).write(h.board /
-                                                                               "QORMGR.DAT");
+  two_area_board().last_active_area(2).uploads_area(1).startup_mode(0).write(h.board /
+                                                                             "QORMGR.DAT");
   h.run();
   EXPECT_NE(line_showing(h.prompt(0), "The ACTIVE File Area is").find("is: Games"),
             std::string::npos);
@@ -79,7 +79,7 @@ TEST(StartUp, StartUpAreaModeOtherThan1UsesTheUploadsArea) {
 
 TEST(StartUp, AStoredAreaAboveTheAreaCountIsNoArea) {
   Harness h("");
-  two_area_board().integer(3, 25, 7).write(h.board / "QORMGR.DAT");
+  two_area_board().last_active_area(7).write(h.board / "QORMGR.DAT");
   h.run();
   EXPECT_EQ(h.state.active_area, 0);
   EXPECT_NE(line_showing(h.prompt(0), "The ACTIVE File Area is").find(" - Use Menu Option 1"),

@@ -16,8 +16,8 @@ using testing_support::read_file;
 // A board of n areas named "Area 1", "Area 2", ... in record order, each with its directory.
 ConfigBytes board_of(Harness& h, int n) {
   ConfigBytes b;
-  b.byte(1, 2, 'N');
-  b.text(2, 1, "Board").text(2, 81, "Sysop");
+  b.area_order('N');
+  b.board_name("Board").sysop_name("Sysop");
   for (int i = 1; i <= n; ++i) {
     std::string dir = "AREA" + std::to_string(i) + "\\";
     b.area(dir, dir, "FILES.BBS", "Area " + std::to_string(i));
@@ -123,7 +123,7 @@ TEST(AreaSelection, RepliesThatChooseAndRepliesThatRedraw) {
 
 TEST(AreaSelection, F1LeavesOption1WithNothingChanged) {
   Harness h("1\n{F1}");
-  board_of(h, 3).integer(3, 25, 2).write(h.board / "QORMGR.DAT");
+  board_of(h, 3).last_active_area(2).write(h.board / "QORMGR.DAT");
   std::string before;
   h.run();
   EXPECT_EQ(h.state.active_area, 2);
@@ -133,7 +133,7 @@ TEST(AreaSelection, F1LeavesOption1WithNothingChanged) {
 TEST(AreaSelection, NamesAreCutTo30AndThreeDigitNumbersEndBeforeTheirNames) {
   Harness h("1\n\n\n\n\n");
   ConfigBytes b;
-  b.byte(1, 2, 'N');
+  b.area_order('N');
   for (int i = 1; i <= 120; ++i)
     b.area("D\\", "D\\", "FILES.BBS", std::string(40, static_cast<char>('A' + i % 26)));
   b.write(h.board / "QORMGR.DAT");
@@ -148,7 +148,7 @@ TEST(AreaSelection, NamesAreCutTo30AndThreeDigitNumbersEndBeforeTheirNames) {
 
 TEST(UploadsArea, ChoosingSavesOnlyItsFourBytesAndTheHeaderNamesTheUploadsArea) {
   Harness h("7\n3\n");
-  board_of(h, 5).integer(3, 29, 2).write(h.board / "QORMGR.DAT");
+  board_of(h, 5).uploads_area(2).write(h.board / "QORMGR.DAT");
   std::string before = read_file(h.board / "QORMGR.DAT");
   h.run();
   const screen::Screen& page = h.prompt(1);

@@ -15,8 +15,8 @@ namespace testing_support {
 
 void write_batch_board(const std::string& dir, const std::vector<AreaSpec>& areas) {
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Night Owl BBS").text(2, 81, "Jo");
-  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').all_files_list("ALLFILES.TXT").board_name("Night Owl BBS").sysop_name("Jo");
+  b.last_active_area(1).startup_mode(1);
   for (const AreaSpec& a : areas) {
     make_dir(dir + "/" + a.dir);
     for (const std::string& f : a.files) write_file(dir + "/" + a.dir + "/" + f, "data of " + f);

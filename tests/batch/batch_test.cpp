@@ -351,7 +351,7 @@ TEST(BatchCommands, UsageAndConfigurationErrorsWriteNothing) {
   EXPECT_FALSE(exists(empty / "QORMGR.DAT"));
 
   ConfigBytes unfinished;
-  unfinished.byte(1, 1, ' ');
+  unfinished.setup_flag(' ');
   unfinished.write(empty / "QORMGR.DAT");
   r = run_qormgr(empty.path(), {"all-files"});
   EXPECT_EQ(r.status, 2);

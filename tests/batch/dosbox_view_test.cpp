@@ -103,7 +103,7 @@ std::set<std::string> names_of_descriptions(const std::string& file) {
 // LIST, so that the folder holds only the area's files.
 void write_area_apart(const TempDir& board, const std::string& descriptions) {
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   b.area("AREA\\", "LIST\\", "FILES.BBS", "Area", 'Y', 'A');
   b.write(board / "QORMGR.DAT");
   write_file(board / "QORMGR.TAG", tag_file({"---"}));

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
       {"EMPTY", "Empty", 'Y', {}, {}},
   };
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Night & Day <BBS>").text(2, 81, "Jo");
-  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').all_files_list("ALLFILES.TXT").board_name("Night & Day <BBS>").sysop_name("Jo");
+  b.last_active_area(1).startup_mode(1);
   make_dir(dir);
   for (const Area& a : areas) {
     make_dir(dir + "/" + a.dir);

@@ -314,8 +314,8 @@ namespace {
 TEST(BatchNewFiles, AnAreaWhoseFilesDirectoryIsMissing) {
   TempDir board(false);
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Night Owl BBS").text(2, 81, "Jo");
-  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').all_files_list("ALLFILES.TXT").board_name("Night Owl BBS").sysop_name("Jo");
+  b.last_active_area(1).startup_mode(1);
   b.area("GONE\\", "LISTS\\", "FILES.BBS", "Lost", 'Y', 'A');
   b.write(board / "QORMGR.DAT");
   make_dir(board / "LISTS");

@@ -37,21 +37,21 @@ TEST(LoadConfiguration, SetupIsNeededForAMissingFileAFlagOrAnotherBanner) {
   TempDir dir;
   EXPECT_TRUE(load_configuration(dir / "QORMGR.DAT").setup_needed);
   EXPECT_EQ(read_file(dir / "QORMGR.DAT"), "");  // created empty
-  EXPECT_TRUE(load(ConfigBytes().byte(1, 1, ' '), dir).setup_needed);
-  EXPECT_TRUE(load(ConfigBytes().byte(1, 1, 'N'), dir).setup_needed);
-  EXPECT_TRUE(load(ConfigBytes().text(1, 5, "Some other banner"), dir).setup_needed);
+  EXPECT_TRUE(load(ConfigBytes().setup_flag(' '), dir).setup_needed);
+  EXPECT_TRUE(load(ConfigBytes().setup_flag('N'), dir).setup_needed);
+  EXPECT_TRUE(load(ConfigBytes().banner("Some other banner"), dir).setup_needed);
   EXPECT_FALSE(load(ConfigBytes(), dir).setup_needed);
 }
 
 TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'N').byte(1, 3, 'D').byte(1, 4, 'Y');
-  b.text(1, 85, "C:\\BBS\\ALLFILES.TXT").text(1, 113, "COMMAND");
-  b.text(2, 1, "The Night  Owl BBS").text(2, 81, "Jo Sysop");
-  b.text(3, 9, "FILES.BBS").integer(3, 25, 3).integer(3, 29, 2);
-  b.integer(3, 33, 11).integer(3, 37, 1).integer(3, 41, 14).integer(3, 45, 15).integer(3, 53, 1);
-  b.text(3, 57, "D:\\BOARD\\");
+  b.area_order('N').comment_display('D').aligned_descriptions('Y');
+  b.all_files_list("C:\\BBS\\ALLFILES.TXT").shell_command("COMMAND");
+  b.board_name("The Night  Owl BBS").sysop_name("Jo Sysop");
+  b.menu_file("FILES.BBS").last_active_area(3).uploads_area(2);
+  b.text_colour(11).background_colour(1).highlight_colour(14).emphasis_colour(15).startup_mode(1);
+  b.base_path("D:\\BOARD\\");
   LoadResult r = load(b, dir);
   const Configuration& c = r.configuration;
   EXPECT_EQ(c.area_order, AreaOrder::RecordOrder);
@@ -73,7 +73,7 @@ TEST(LoadConfiguration, ProgramOperatorAndWorkingSettings) {
 TEST(LoadConfiguration, SlashesOfPathsWrittenElsewhereAreBackslashes) {
   TempDir dir;
   ConfigBytes b;
-  b.text(3, 57, "/srv/bbs/");
+  b.base_path("/srv/bbs/");
   b.area("games/new/", "C:/lists/", "FILES.BBS", "Games");
   LoadResult r = load(b, dir);
   EXPECT_EQ(r.configuration.base_path, "\\srv\\bbs\\");
@@ -85,7 +85,7 @@ TEST(LoadConfiguration, SlashesOfPathsWrittenElsewhereAreBackslashes) {
 TEST(LoadConfiguration, NamesFillingTheirFieldsAreTakenWhole) {
   TempDir dir;
   ConfigBytes b;
-  b.text(2, 1, std::string(80, 'B')).text(2, 81, std::string(47, 'S'));
+  b.board_name(std::string(80, 'B')).sysop_name(std::string(47, 'S'));
   b.area("C:\\A\\", "C:\\A\\", "FILES.BBS", std::string(44, 'N'));
   LoadResult r = load(b, dir);
   EXPECT_EQ(r.configuration.board_name, std::string(80, 'B'));
@@ -109,7 +109,7 @@ TEST(LoadConfiguration, FlagBytesAndModesTakeTheirOneMeaningOnly) {
   for (const auto& c : cases) {
     TempDir dir;
     ConfigBytes b;
-    b.integer(3, 53, c.startup_mode).area("C:\\A\\", "C:\\A\\", "FILES.BBS", "A", c.all_files);
+    b.startup_mode(c.startup_mode).area("C:\\A\\", "C:\\A\\", "FILES.BBS", "A", c.all_files);
     LoadResult r = load(b, dir);
     EXPECT_EQ(r.areas[1].in_all_files_list, c.in_list) << int(c.all_files);
     EXPECT_EQ(r.configuration.startup_area, c.startup) << c.startup_mode;
@@ -137,7 +137,7 @@ TEST(AreaFields, EachFieldByItsOwnRule) {
 TEST(AreaList, OrderFlagY_DropsUnassignedAreasAndSortsByCharacterCode) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'Y');
+  b.area_order('Y');
   b.area("C:\\Z\\", "C:\\Z\\", "FILES.BBS", "archives");
   b.raw_area(padded("*", 128));
   b.area("C:\\G2\\", "C:\\G2\\", "FILES.BBS", "Games2");
@@ -153,7 +153,7 @@ TEST(AreaList, OrderFlagY_DropsUnassignedAreasAndSortsByCharacterCode) {
 TEST(AreaList, OrderFlagN_KeepsEveryAreaAtItsRecordPosition) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'N');
+  b.area_order('N');
   b.area("C:\\Z\\", "C:\\Z\\", "FILES.BBS", "archives");
   b.raw_area(padded("*", 128));
   b.area("C:\\G\\", "C:\\G\\", "FILES.BBS", "Games");
@@ -166,7 +166,7 @@ TEST(AreaList, OrderFlagN_KeepsEveryAreaAtItsRecordPosition) {
 TEST(AreaList, AnyOtherFlagSortsButKeepsUnassignedAreas) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'x');
+  b.area_order('x');
   b.area("C:\\Z\\", "C:\\Z\\", "FILES.BBS", "archives");
   b.raw_area(padded("*", 128));
   b.area("C:\\G\\", "C:\\G\\", "FILES.BBS", "Games");
@@ -177,7 +177,7 @@ TEST(AreaList, AnyOtherFlagSortsButKeepsUnassignedAreas) {
 TEST(AreaList, ABlankRecordIsRewrittenAsUnassignedOnDisk) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'N');
+  b.area_order('N');
   b.area("C:\\G\\", "C:\\G\\", "FILES.BBS", "Games");
   b.raw_area(std::string(128, ' '));
   LoadResult r = load(b, dir);
@@ -190,7 +190,7 @@ TEST(AreaList, ABlankRecordIsRewrittenAsUnassignedOnDisk) {
 TEST(AreaList, ACountAbove300UsesTheFirst300AndRecordsPastTheEndAreUnassigned) {
   TempDir dir;
   ConfigBytes b;
-  b.byte(1, 2, 'N');
+  b.area_order('N');
   b.area("C:\\G\\", "C:\\G\\", "FILES.BBS", "Games");
   b.area_count(2);
   LoadResult r = load(b, dir);

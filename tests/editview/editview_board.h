@@ -33,9 +33,9 @@ struct EditBoard {
     write_file(h.board / "GAMES/FILES.BBS", testing_support::crlf(lines));
     write_file(h.board / "QORMGR.TAG", testing_support::crlf(tags));
     ConfigBytes b;
-    b.byte(1, 2, 'N').byte(1, 3, comment_display).byte(1, 4, aligned);
-    b.text(2, 1, "Board").text(2, 81, "Sysop");
-    b.integer(3, 25, 1).integer(3, 53, 1);
+    b.area_order('N').comment_display(comment_display).aligned_descriptions(aligned);
+    b.board_name("Board").sysop_name("Sysop");
+    b.last_active_area(1).startup_mode(1);
     b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
     b.write(h.board / "QORMGR.DAT");
   }

@@ -85,7 +85,7 @@ TEST(EntryEditor, TheFileIsRenamedOnDiskButNeverOverAnotherOne) {
 TEST(EntryEditor, TheRenameCommandText) {
   Harness h;
   testing_support::ConfigBytes b;
-  b.byte(1, 2, 'N').text(3, 57, "D:");
+  b.area_order('N').base_path("D:");
   b.area("C:\\BBS\\GAMES\\", "C:\\BBS\\GAMES\\", "FILES.BBS", "Games");
   b.area("\\BBS\\UTILS\\", "\\BBS\\UTILS\\", "FILES.BBS", "Utils");
   b.write(h.board / "QORMGR.DAT");

@@ -40,7 +40,7 @@ struct TwoAreas {
                      "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***", "*** NOT USED ***",
                      "*** NOT USED ***", "1", "3"}));
     ConfigBytes b;
-    b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+    b.area_order('N').board_name("Board").sysop_name("Sysop").last_active_area(1).startup_mode(1);
     b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
     b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', to);
     b.write(h.board / "QORMGR.DAT");
@@ -403,7 +403,7 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
   std::filesystem::remove_all(h.board / "UTILS");
   make_dir(h.board / "UTILS");  // keep the list directory, drop the files directory below
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.area("UTILS\\NOFILES\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', ' ');
   b.write(h.board / "QORMGR.DAT");
@@ -466,7 +466,7 @@ TEST(Move, ASourceListDirectoryGoneBeforeItsWriteIsCreatedAndWrittenAgain) {
   TwoAreas a;
   a.write(h);
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GLISTS\\", "FILES.BBS", "Games", 'Y', 'A');
   b.area("UTILS\\", "UTILS\\", "FILES.BBS", "Utils", 'Y', ' ');
   b.write(h.board / "QORMGR.DAT");
@@ -491,7 +491,7 @@ TEST(Move, ADestinationListDirectoryMissingIsCreatedAndTheEntryMergedIntoIt) {
   TwoAreas a;
   a.write(h);
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.area("UTILS\\", "ULISTS\\", "FILES.BBS", "Utils", 'Y', ' ');
   b.write(h.board / "QORMGR.DAT");

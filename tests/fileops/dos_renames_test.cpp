@@ -181,7 +181,7 @@ void write_board(Harness& h, const std::vector<std::string>& files,
   write_file(h.board / ".qormgr.ini",
              crlf({"dos_names=rename", diz ? "diz_descriptions=yes" : "diz_descriptions=no"}));
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
 }

@@ -33,8 +33,8 @@ void write_board(Harness& h, const std::string& games_files, const std::string& 
                  char games_placement = 'A') {
   write_file(h.board / "QORMGR.TAG", testing_support::tag_file({}, 1, 0));
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(1, 85, "ALLFILES.TXT").text(2, 1, "Board").text(2, 81, "Sysop");
-  b.integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').all_files_list("ALLFILES.TXT").board_name("Board").sysop_name("Sysop");
+  b.last_active_area(1).startup_mode(1);
   b.area(games_files, games_list, "FILES.BBS", "Games", 'Y', games_placement);
   b.area(utils_files, utils_list, "FILES.BBS", "Utils", 'Y', 'E');
   b.write(h.board / "QORMGR.DAT");

@@ -63,7 +63,7 @@ void write_board(const std::string& dir, char placement,
   write_file(dir + "/QORMGR.TAG", testing_support::tag_file({"---"}));
   write_file(dir + "/QORMGR.TRP", "");
   ConfigBytes c;
-  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', placement);
   c.write(dir + "/QORMGR.DAT");
 }
@@ -178,7 +178,7 @@ void write_small_board(const std::string& dir,
   write_file(dir + "/QORMGR.TRP", "");
   if (!settings.empty()) write_file(dir + "/.qormgr.ini", settings);
   ConfigBytes c;
-  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   c.area("FILES\\", "FILES\\", "FILES.BBS", "Files", 'Y', 'N');
   c.write(dir + "/QORMGR.DAT");
 }
@@ -280,7 +280,7 @@ void write_noted_board(const std::string& dir) {
   write_file(dir + "/QORMGR.TRP", "");
   write_file(dir + "/.qormgr.ini", "diz_descriptions=yes\r\n");
   ConfigBytes c;
-  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   c.write(dir + "/QORMGR.DAT");
 }

@@ -42,7 +42,7 @@ void write_board(const TempDir& dir, const Board& b) {
   write_file(dir / "QORMGR.TAG", testing_support::tag_file({"---"}));
   write_file(dir / "QORMGR.TRP", crlf({"FILES.BAK"}));
   ConfigBytes c;
-  c.byte(1, 2, 'N').text(2, 1, "Board").integer(3, 25, 1).integer(3, 53, 1);
+  c.area_order('N').board_name("Board").last_active_area(1).startup_mode(1);
   c.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', b.placement);
   c.write(dir / "QORMGR.DAT");
 }

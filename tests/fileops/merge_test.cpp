@@ -35,7 +35,7 @@ void write_board(Harness& h, char placement, const std::vector<std::string>& fil
                    "*** NOT USED ***", "1", "3"}));
   write_file(h.board / "QORMGR.TRP", crlf({"FILES.BAK", "DESCRIPT.ION"}));
   ConfigBytes b;
-  b.byte(1, 2, 'N').text(2, 1, "Board").text(2, 81, "Sysop").integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').board_name("Board").sysop_name("Sysop").last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', placement);
   b.write(h.board / "QORMGR.DAT");
 }
@@ -202,7 +202,7 @@ TEST(DirectoryMerge, AMissingFilesDirectoryGivesTheListingCommandAgainAfterCreat
   std::filesystem::remove_all(h.board / "GAMES");
   make_dir(h.board / "LIST");
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', ' ');
   b.write(h.board / "QORMGR.DAT");
   write_file(h.board / "LIST/FILES.BBS", crlf({"A.ZIP a"}));
@@ -218,7 +218,7 @@ TEST(DirectoryMerge, DecliningAMissingListDirectoryWritesNothingAndKeepsTheLines
   write_board(h, ' ', {"A.ZIP"}, {"A.ZIP a"});
   make_dir(h.board / "OTHER");
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', ' ');
   b.area("OTHER\\", "NOLIST\\", "FILES.BBS", "Other", 'Y', ' ');
   b.write(h.board / "QORMGR.DAT");
@@ -234,7 +234,7 @@ TEST(DirectoryMerge, AListDirectoryGoneBeforeTheReadIsCreatedAndTheMergeWrittenI
     write_board(h, placement, {"B.ZIP", "A.ZIP"}, {"A.ZIP a"});
     make_dir(h.board / "LIST");
     ConfigBytes b;
-    b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+    b.area_order('N').last_active_area(1).startup_mode(1);
     b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', placement);
     b.write(h.board / "QORMGR.DAT");
     write_file(h.board / "LIST/FILES.BBS", crlf({"A.ZIP a"}));
@@ -261,7 +261,7 @@ TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
   write_board(h, 'A', {"B.ZIP", "A.ZIP"}, {});
   make_dir(h.board / "LIST");
   ConfigBytes b;
-  b.byte(1, 2, 'N').integer(3, 25, 1).integer(3, 53, 1);
+  b.area_order('N').last_active_area(1).startup_mode(1);
   b.area("GAMES\\", "LIST\\", "FILES.BBS", "Games", 'Y', 'A');
   b.write(h.board / "QORMGR.DAT");
   write_file(h.board / "LIST/FILES.BBS", crlf({"--- Games", "B.ZIP b", "C.ZIP c"}));

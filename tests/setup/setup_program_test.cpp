@@ -158,18 +158,18 @@ TEST(SetupProgram, SavesWhatTheManagersWriterWritesForTheSameValues) {
 TEST(SetupProgram, SavingAnUnchangedConfigurationKeepsEveryByte) {
   SetupRun r("7\n");
   ConfigBytes bytes;
-  bytes.byte(1, 2, 'S')
-      .byte(1, 3, 'D')
-      .byte(1, 4, 'Y')
-      .text(1, 85, "C:\\ALL.TXT")
-      .text(1, 113, "COMMAND");
-  bytes.text(2, 1, "Night Owl").text(2, 81, "Jane Doe").byte(2, 128, '\x07');
+  bytes.area_order('S')
+      .comment_display('D')
+      .aligned_descriptions('Y')
+      .all_files_list("C:\\ALL.TXT")
+      .shell_command("COMMAND");
+  bytes.board_name("Night Owl").sysop_name("Jane Doe").byte(2, 128, '\x07');
   // Bytes the manager does not read: they belong to the setup program.
   bytes.text(3, 1, "\x01\x02XYZ\xff\x00Q")
       .integer(3, 21, 12345)
       .integer(3, 49, -7)
       .text(3, 96, "kept by setup");
-  bytes.text(3, 9, "FILES.BBS").integer(3, 25, 2).integer(3, 29, 1).text(3, 57, "C:\\BBS\\");
+  bytes.menu_file("FILES.BBS").last_active_area(2).uploads_area(1).base_path("C:\\BBS\\");
   bytes.area("GAMES\\", "GAMES\\", "FILES.BBS", "Games", 'Y', 'A');
   bytes.raw_area("*" + std::string(127, '\0'));
   bytes.area("UTILS\\", "LISTS\\", "UTILS.BBS", std::string(44, 'U'), 'N', 'T');
@@ -210,7 +210,7 @@ TEST(SetupProgram, KeepsArbitraryBytesOfAFinishedConfiguration) {
 TEST(SetupProgram, SavingMarksTheSetupDoneWithTheBanner) {
   SetupRun r("7\n");
   ConfigBytes bytes;
-  bytes.byte(1, 1, 'N').text(1, 5, std::string(80, '#')).text(2, 1, "Night Owl");
+  bytes.setup_flag('N').banner(std::string(80, '#')).board_name("Night Owl");
   write_file(r.dir / "QORMGR.DAT", bytes.bytes());
   r.run();
   config::LoadResult loaded = config::load_configuration(r.dir / "QORMGR.DAT");
@@ -410,9 +410,9 @@ TEST(SetupProgram, ShowsTheColoursChosenOnTheSampleLine) {
 // A finished QORMGR.DAT of one area, as the setup would have saved it.
 std::string finished_configuration() {
   ConfigBytes bytes;
-  bytes.text(1, 85, "ALLFILES.TXT").text(1, 113, "COMMAND").text(2, 1, "Night Owl");
-  bytes.text(3, 9, "FILES.BBS").integer(3, 33, 10).integer(3, 41, 14).integer(3, 45, 15);
-  bytes.integer(3, 53, 1).area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
+  bytes.all_files_list("ALLFILES.TXT").shell_command("COMMAND").board_name("Night Owl");
+  bytes.menu_file("FILES.BBS").text_colour(10).highlight_colour(14).emphasis_colour(15);
+  bytes.startup_mode(1).area("GAMES\\", "GAMES\\", "FILES.BBS", "Games");
   return bytes.bytes();
 }
 

@@ -11,8 +11,8 @@ namespace testing_support {
 ConfigBytes::ConfigBytes() : records_(3, std::string(128, ' ')) {
   byte(1, 1, 'Y');
   text(1, 5, std::string(qor::kBannerLine));
-  integer(3, 33, 10).integer(3, 37, 0).integer(3, 41, 14).integer(3, 45, 15);
-  integer(3, 25, 0).integer(3, 29, 0).integer(3, 53, 1).integer(3, 92, 0);
+  integer(3, 33, 10).background_colour(0).highlight_colour(14).emphasis_colour(15);
+  integer(3, 25, 0).uploads_area(0).startup_mode(1).integer(3, 92, 0);
 }
 
 ConfigBytes& ConfigBytes::text(int record, int first_byte, const std::string& t) {
