@@ -17,6 +17,9 @@
 
 namespace app::traps {
 
+namespace {
+
+// The fatal error report from the cursor on; ends the run.
 Step fatal_report(State& st, int code) {
   screen::Console& con = st.con;
   con.text_colour();
@@ -34,6 +37,8 @@ Step fatal_report(State& st, int code) {
   return Step::Quit;
 }
 
+// The general error trap without its screen reset: the report, or for code 75
+// the companion program in place of the manager.
 Step report_trap(State& st, int code) {
   // All files are closed: an all-files list half written is taken back, also
   // when the companion program takes the manager's place.
@@ -47,8 +52,6 @@ Step report_trap(State& st, int code) {
   }
   return fatal_report(st, code);
 }
-
-namespace {
 
 Step general_trap(State& st, int code) {
   st.con.screen_reset();

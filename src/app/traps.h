@@ -19,11 +19,4 @@ Step handle(State& st, const platform::DosError& error);
 // as its recovery's decline gives it up; never the fatal report.
 Step unmapped_drive(State& st, const platform::UnmappedDrive& error);
 
-// The fatal error report from the cursor on; ends the run.
-Step fatal_report(State& st, int code);
-
-// The general error trap without its screen reset: the report, or for code 75
-// the companion program in place of the manager.
-Step report_trap(State& st, int code);
-
 }  // namespace app::traps

@@ -66,8 +66,8 @@ iconv_t converter(const std::string& code_page) {
   return converters.get(code_page);
 }
 
-}  // namespace
-
+// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF) that holds at least one byte that is not ASCII.
 bool is_utf8_beyond_ascii(std::string_view text) {
   bool beyond = false;
   for (std::size_t i = 0; i < text.size();) {
@@ -78,6 +78,8 @@ bool is_utf8_beyond_ascii(std::string_view text) {
   }
   return beyond;
 }
+
+}  // namespace
 
 std::string in_code_page(std::string_view text, const std::string& code_page) {
   if (!is_utf8_beyond_ascii(text)) return std::string(text);

@@ -8,10 +8,6 @@
 
 namespace archives {
 
-// True for well-formed UTF-8 (no overlong forms, no surrogates, nothing past
-// U+10FFFF) that holds at least one byte that is not ASCII.
-bool is_utf8_beyond_ascii(std::string_view text);
-
 // The text in the code page when it is UTF-8 beyond ASCII: each character as
 // the code page writes it, or its nearest stand-in ("EUR" for the euro sign),
 // or "?" when it has none. Any other text comes back as it is: it already is

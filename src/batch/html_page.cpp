@@ -12,6 +12,9 @@ namespace batch {
 
 namespace {
 
+// "6 files, 1.2 MB"
+std::string files_and_bytes(std::size_t files, unsigned long long bytes);
+
 std::string base64(const std::array<std::uint8_t, 32>& bytes) {
   static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -207,9 +210,13 @@ std::string HtmlPage::bottom() const {
   return "</main>\n<script>" + std::string(kHtmlScript) + "</script>\n</body>\n</html>\n";
 }
 
+namespace {
+
 std::string files_and_bytes(std::size_t files, unsigned long long bytes) {
   return grouped_digits(files) + (files == 1 ? " file, " : " files, ") + size_in_units(bytes);
 }
+
+}  // namespace
 
 std::string percent_encoded(std::string_view part) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -70,9 +70,6 @@ std::string area_page_name(int number);
 // "1,234,567"
 std::string grouped_digits(unsigned long long n);
 
-// "6 files, 1.2 MB"
-std::string files_and_bytes(std::size_t files, unsigned long long bytes);
-
 // A size as callers read it: "640 bytes", "3.4 KB", "1.2 MB", "17 GB".
 std::string size_in_units(unsigned long long bytes);
 

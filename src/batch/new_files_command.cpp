@@ -8,9 +8,14 @@
 
 namespace batch {
 
+namespace {
+
+// "*** New Files on - BOARD since YYYY-MM-DD ***"
 std::string new_files_title(const std::string& board_name, const std::string& since) {
   return "*** New Files on - " + board_name + " since " + since + " ***";
 }
+
+}  // namespace
 
 int write_new_files(const config::Board& board, const NewFilesRun& run, const Reporter& report) {
   const std::string name = run.output.empty() ? std::string(kNewFilesList) : run.output;

@@ -21,7 +21,4 @@ struct NewFilesRun {
 // 0 when every area was listed, 1 when one was skipped or the list failed.
 int write_new_files(const config::Board& board, const NewFilesRun& run, const Reporter& report);
 
-// "*** New Files on - BOARD since YYYY-MM-DD ***"
-std::string new_files_title(const std::string& board_name, const std::string& since);
-
 }  // namespace batch

@@ -169,10 +169,6 @@ bool set_arrival_checks(BoardSettings& settings, std::string_view words) {
   return all_known;
 }
 
-bool any_arrival_check(const BoardSettings& settings) {
-  return settings.check_integrity || settings.check_scan || settings.check_dupes;
-}
-
 BoardSettings load_board_settings(const std::string& host_path, bool* cut) {
   BoardSettings settings;
   bool went_on = false;

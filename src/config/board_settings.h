@@ -79,7 +79,6 @@ std::string arrival_checks_words(const BoardSettings& settings);
 // Sets the checks from such words (in any case): those it names, and false
 // when a word is none of the three (a check misspelt is no check set).
 bool set_arrival_checks(BoardSettings& settings, std::string_view words);
-bool any_arrival_check(const BoardSettings& settings);
 
 // Reads the file at host_path; a missing file gives the defaults. Throws
 // DosError when it exists but cannot be read. Only the file's first 64 KiB

@@ -42,9 +42,13 @@ std::string list_file_name_field(std::string_view f) {
   return std::string(f.substr(0, n));
 }
 
+namespace {
+
 StartupArea startup_area_of(int mode) {
   return mode == 1 ? StartupArea::LastActive : StartupArea::Uploads;
 }
+
+}  // namespace
 
 int startup_area_mode(StartupArea area) {
   return area == StartupArea::LastActive ? 1 : 2;

@@ -22,7 +22,6 @@ inline constexpr int kMaxAreas = 300;
 // The start-up area mode: 1 starts in the area that was active last, any
 // other number in the uploads area.
 enum class StartupArea { LastActive, Uploads };
-StartupArea startup_area_of(int mode);
 int startup_area_mode(StartupArea area);  // 1 or 2
 
 struct Configuration {

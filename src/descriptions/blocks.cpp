@@ -54,6 +54,11 @@ std::vector<std::string> names_in_directory(const std::string& host_dir) {
   return names;
 }
 
+namespace {
+
+// Whether the first word, up to a blank or a line end, is shaped as a DOS
+// name with its dot:
+// a name before the dot, and only what a DOS name may hold.
 bool has_dos_name_shape(std::string_view line) {
   bool dot = false;
   for (std::size_t k = 0; k < line.size(); ++k) {
@@ -72,6 +77,8 @@ bool has_dos_name_shape(std::string_view line) {
   }
   return dot;
 }
+
+}  // namespace
 
 bool is_loose_line(std::string_view line, const EntryRule& rule) {
   if (has_dos_name_shape(line) || rule.comments.begins(line)) return false;

@@ -48,11 +48,6 @@ struct EntryRule {
   AreaFiles files;
 };
 
-// Whether the first word, up to a blank or a line end, is shaped as a DOS
-// name with its dot:
-// a name before the dot, and only what a DOS name may hold.
-bool has_dos_name_shape(std::string_view line);
-
 // A line in column 1 that continues the entry above it.
 bool is_loose_line(std::string_view line, const EntryRule& rule);
 

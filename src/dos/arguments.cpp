@@ -80,11 +80,16 @@ bool is_directory(const std::string& host) {
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+// True for a text that holds a byte below 32, which no DOS name holds.
 bool has_control_byte(std::string_view s) {
   for (unsigned char c : s)
     if (c < 32) return true;
   return false;
 }
+
+}  // namespace
 
 Resolved resolve_or_message(std::string_view dos) {
   try {

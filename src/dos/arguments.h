@@ -38,9 +38,6 @@ bool matches(const Pattern& p, const platform::DosName& name);
 
 bool is_directory(const std::string& host);
 
-// True for a text that holds a byte below 32, which no DOS name holds.
-bool has_control_byte(std::string_view s);
-
 // The host path of a DOS path, or the DOS message when there is none: a wrong
 // drive, or a path that names no one host entry (a control byte in it, or a
 // component that two host entries answer to).

@@ -209,6 +209,11 @@ std::vector<std::string> ArrivalReport::left_out() const {
   return names;
 }
 
+namespace {
+
+// The words of a scan command (blanks part them, double quotes group them),
+// "{}" in each replaced by the file's host path, or the path added last
+// when no word holds "{}".
 std::vector<std::string> scan_words(const std::string& command, const std::string& host_path) {
   std::vector<std::string> words;
   std::string word;
@@ -235,6 +240,7 @@ std::vector<std::string> scan_words(const std::string& command, const std::strin
   return words;
 }
 
+// The reason a scan holds a file for, or empty when it found the file clean.
 std::string scan_finding(const ArrivalSettings& settings, const std::string& host_path) {
   const std::vector<std::string> words = scan_words(settings.scan_command, host_path);
   if (words.empty()) return "not scanned: no scan_command is set";
@@ -263,6 +269,8 @@ std::string scan_finding(const ArrivalSettings& settings, const std::string& hos
   return "not scanned: the scanner ended with status " + std::to_string(run.status) +
          (first.empty() ? std::string() : " (" + first + ")");
 }
+
+}  // namespace
 
 ArrivalReport check_arrivals(const config::BoardArea& board, const ArrivalSettings& settings,
                              const HoldFolder* hold, std::time_t now) {

@@ -69,12 +69,4 @@ std::string arrival_finding(const config::BoardArea& board, const ArrivalSetting
                             const std::string& host_path, const std::string& name,
                             ArrivalReport& report, bool dry_run);
 
-// The words of a scan command (blanks part them, double quotes group them),
-// "{}" in each replaced by the file's host path, or the path added last
-// when no word holds "{}".
-std::vector<std::string> scan_words(const std::string& command, const std::string& host_path);
-
-// The reason a scan holds a file for, or empty when it found the file clean.
-std::string scan_finding(const ArrivalSettings& settings, const std::string& host_path);
-
 }  // namespace fileops

@@ -28,6 +28,11 @@ namespace fileops {
 
 namespace {
 
+// Whether a DOS program opens a file of this host name as that file under
+// the name the manager lists: a name of an 8.3 form in printable ASCII that
+// is no DOS device, and shown as that form (no alias of a case twin).
+bool dos_opens(const HostFile& file);
+
 // Only ASCII: a byte of a UTF-8 host name would be a different character in
 // every code page.
 bool kept_in_name(unsigned char c) {
@@ -199,10 +204,14 @@ bool printable_ascii(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
+namespace {
+
 bool dos_opens(const HostFile& file) {
   const std::optional<platform::DosName> form = platform::short_form(file.name);
   return form && file.shown_as.empty() && !is_device_name(form->base) && printable_ascii(file.name);
 }
+
+}  // namespace
 
 std::optional<platform::DosName> plain_dos_name(std::string_view host_name) {
   std::string_view base = host_name, ext;
@@ -224,11 +233,17 @@ std::optional<platform::DosName> plain_dos_name(std::string_view host_name) {
   return name;
 }
 
+namespace {
+
+// `plain` with "~n" at the end of its base, the base cut to make room (to six
+// characters for ~1 to ~9); nothing when no room is left.
 std::optional<platform::DosName> numbered_dos_name(const platform::DosName& plain, int n) {
   const std::string tail = "~" + std::to_string(n);
   if (tail.size() >= 8) return std::nullopt;
   return platform::DosName{plain.base.substr(0, 8 - tail.size()) + tail, plain.ext};
 }
+
+}  // namespace
 
 std::string listed_name(const platform::DosName& name) {
   return name.base + "." + name.ext;

@@ -32,10 +32,6 @@ inline constexpr std::time_t kSettleSeconds = 60;
 // that extension (numbered by the merge like any other).
 std::optional<platform::DosName> plain_dos_name(std::string_view host_name);
 
-// `plain` with "~n" at the end of its base, the base cut to make room (to six
-// characters for ~1 to ~9); nothing when no room is left.
-std::optional<platform::DosName> numbered_dos_name(const platform::DosName& plain, int n);
-
 // A name as DIR lists it and an entry names it: "README." when it has no extension.
 std::string listed_name(const platform::DosName& name);
 
@@ -48,11 +44,6 @@ struct HostFile {
   // name apart from another only in case); empty otherwise.
   std::string shown_as;
 };
-
-// Whether a DOS program opens a file of this host name as that file under
-// the name the manager lists: a name of an 8.3 form in printable ASCII that
-// is no DOS device, and shown as that form (no alias of a case twin).
-bool dos_opens(const HostFile& file);
 
 // Whether every byte of the name is printable ASCII (no blank, no control
 // byte, nothing beyond 0x7E): what a DOS program reads as the same name.

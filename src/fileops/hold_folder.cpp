@@ -105,6 +105,9 @@ HoldFolder hold_folder(const std::string& hold_dir, const std::string& base_path
   return {full, host};
 }
 
+namespace {
+
+// The line the hold folder's FILES.BBS gets for a held file.
 std::string held_entry(const std::string& name, std::time_t when, const std::string& from,
                        const std::string& reason) {
   std::tm day{};
@@ -113,6 +116,8 @@ std::string held_entry(const std::string& name, std::time_t when, const std::str
   std::strftime(date, sizeof date, "%Y-%m-%d", &day);
   return name + " held " + date + " from " + from + ": " + reason;
 }
+
+}  // namespace
 
 bool move_file_to(const std::string& from, const std::string& to) {
   int err = platform::rename_no_replace(from, to);

@@ -19,10 +19,6 @@ struct HoldFolder {
 // one in the board's base path). Throws DosError when its drive is not mapped.
 HoldFolder hold_folder(const std::string& hold_dir, const std::string& base_path);
 
-// The line the hold folder's FILES.BBS gets for a held file.
-std::string held_entry(const std::string& name, std::time_t when, const std::string& from,
-                       const std::string& reason);
-
 // Moves the file to `to` without ever replacing a file there: a rename, or
 // across file systems a copy with the file's time, checked byte for byte
 // before the file leaves its place, so that at every moment the file is

@@ -13,6 +13,12 @@ bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& r
   });
 }
 
+namespace {
+
+// The blocks of a list. `leading` is the first line of a descriptions file
+// that begins with continuation lines (a header above its first entry, as
+// on CD-ROM files): that line begins a block of its own instead of joining
+// the line above, which is not of its file. Null when there is none.
 std::vector<Block> blocks_of(const Lines& lines, const char* leading,
                              const descriptions::EntryRule& rule) {
   std::vector<Block> blocks;
@@ -26,8 +32,6 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading,
   }
   return blocks;
 }
-
-namespace {
 
 // Phase 1, line by line: a removed line's continuation lines go with it,
 // and empty lines go. Returns, for each line kept, whether it begins a block.

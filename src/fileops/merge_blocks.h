@@ -29,13 +29,6 @@ struct Block {
   std::uint32_t size;
 };
 
-// The blocks of a list. `leading` is the first line of a descriptions file
-// that begins with continuation lines (a header above its first entry, as
-// on CD-ROM files): that line begins a block of its own instead of joining
-// the line above, which is not of its file. Null when there is none.
-std::vector<Block> blocks_of(const Lines& lines, const char* leading,
-                             const descriptions::EntryRule& rule);
-
 // The cleaning on blocks. A line that begins as the lines phase 1 removes
 // takes the lines that continue it along (they describe what is not listed);
 // empty lines go. A block goes when another block whose first line is no

@@ -126,8 +126,8 @@ std::vector<AliasedName> aliased_entries(const config::BoardArea& board,
   return found;
 }
 
-}  // namespace
-
+// The entry rule of an area whose files are the names. It holds views of
+// them: it is asked only while the names live.
 descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
                                       const std::vector<std::string_view>& names) {
   descriptions::EntryRule rule;
@@ -136,6 +136,8 @@ descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
       [names] { return std::vector<std::string>(names.begin(), names.end()); });
   return rule;
 }
+
+}  // namespace
 
 MergeOrder clean_and_order(const config::BoardArea& board, descriptions::LineStore& store,
                            const std::vector<std::string_view>& captured_names,

@@ -71,11 +71,6 @@ struct MergeOrder {
   std::vector<AliasedName> aliased;           // the new entries of aliases, in list order
 };
 
-// The entry rule of an area whose files are the names. It holds views of
-// them: it is asked only while the names live.
-descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
-                                      const std::vector<std::string_view>& names);
-
 MergeOrder clean_and_order(const config::BoardArea& board, descriptions::LineStore& lines,
                            const std::vector<std::string_view>& captured_names = {},
                            const MergeOptions& options = {});

@@ -106,10 +106,6 @@ bool after_by_name(const Block& a, const Block& b) {
   return greater(ka, kb) || (ka == kb && greater(a[0], b[0]));
 }
 
-}  // namespace
-
-namespace {
-
 // plainly_removed on texts, some of which may never be names alone.
 std::vector<bool> kept_texts(const std::vector<std::string>& texts,
                              const descriptions::TagList& tags, const std::vector<bool>& one_line,
@@ -229,6 +225,12 @@ std::vector<Block> listed_blocks(const std::vector<std::string>& names,
   return listed;
 }
 
+namespace {
+
+// Duplicates as plainly_removed finds them, on the blocks' joined texts; a
+// block of several lines is never a name alone, and the leading block names
+// no file itself but has the entries of the files it names in column two.
+// `leading_first` is then set to whether the leading block stayed.
 std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
                                           const descriptions::TagList& tags,
                                           const std::vector<bool>& from_names,
@@ -255,17 +257,25 @@ std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
   return kept;
 }
 
+}  // namespace
+
 bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
                     const descriptions::TagList& tags) {
   return placement == config::Placement::Alphabetical &&
          !holds_comment_line(flattened(listed), tags);
 }
 
+namespace {
+
+// The stable sort by the key and then the first line; a leading block first
+// stays first.
 std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed, bool leading_first) {
   std::stable_sort(listed.begin() + (leading_first && !listed.empty() ? 1 : 0), listed.end(),
                    [](const Block& a, const Block& b) { return after_by_name(b, a); });
   return listed;
 }
+
+}  // namespace
 
 std::vector<std::string> merged_blocks(const std::vector<std::string>& names,
                                        const std::vector<std::string>& file,

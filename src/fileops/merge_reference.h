@@ -74,20 +74,9 @@ std::vector<Block> listed_blocks(const std::vector<std::string>& names,
                                  const descriptions::EntryRule& rule,
                                  std::vector<bool>* from_names = nullptr,
                                  bool* leading_first = nullptr);
-// Duplicates as plainly_removed finds them, on the blocks' joined texts; a
-// block of several lines is never a name alone, and the leading block names
-// no file itself but has the entries of the files it names in column two.
-// `leading_first` is then set to whether the leading block stayed.
-std::vector<Block> plainly_removed_blocks(const std::vector<Block>& listed,
-                                          const descriptions::TagList& tags,
-                                          const std::vector<bool>& from_names,
-                                          const descriptions::EntryRule& rule, bool* leading_first);
 // Whether the blocks are sorted: in an alphabetical area without comment lines.
 bool sorted_by_name(config::Placement placement, const std::vector<Block>& listed,
                     const descriptions::TagList& tags);
-// The stable sort by the key and then the first line; a leading block first
-// stays first.
-std::vector<Block> plainly_sorted_blocks(std::vector<Block> listed, bool leading_first);
 
 // The whole merge on blocks: the steps above one after the other.
 std::vector<std::string> merged_blocks(const std::vector<std::string>& names,

@@ -15,6 +15,13 @@
 
 namespace fileops {
 
+namespace {
+
+// Phase 3: drops empty and space-led lines from the end.
+void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);
+
+}  // namespace
+
 // The board settings file is hidden from DIR already; a command interpreter
 // that lists hidden files must not make it a new file either.
 const std::vector<std::string> kOwnFiles = {
@@ -104,10 +111,14 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   marks.resize(w);
 }
 
+namespace {
+
 void drop_trailing_continuations(Lines& lines, TextRanks* ranks) {
   while (!lines.empty() && (lines.back().empty() || lines.back().front() == ' ')) lines.pop_back();
   if (ranks) ranks->resize(lines.size());
 }
+
+}  // namespace
 
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,
            const descriptions::TagList& tags, TextRanks* ranks, const ListedNames* listed) {

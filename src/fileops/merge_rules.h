@@ -76,9 +76,6 @@ struct NameFacts {
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks = nullptr,
                       const NameFacts& facts = {});
 
-// Phase 3: drops empty and space-led lines from the end.
-void drop_trailing_continuations(Lines& lines, TextRanks* ranks = nullptr);
-
 // Phases 1 to 3; the names alone go by the name rule of name_rule.h, the
 // listed names among them those that `listed` holds.
 void clean(Lines& lines, const config::TrapLines& traps, const std::string& list_file_name,

@@ -60,12 +60,14 @@ FirstWord first_word(std::string_view line) {
   return w;
 }
 
-}  // namespace
-
+// Whether the name is in its own DOS form: what dos_name_key makes of it is
+// the name itself (an 8.3 name in capitals without a final dot).
 bool in_dos_form(std::string_view name) {
   const FirstWord w = first_word(name);
   return w.size == name.size() && w.in_form;
 }
+
+}  // namespace
 
 void NameRule::named_elsewhere(std::string_view name) {
   named_otherwise_.insert(descriptions::dos_name_key(name));

@@ -67,8 +67,4 @@ class NameRule {
   std::unordered_map<std::uint32_t, bool> decided_;
 };
 
-// Whether the name is in its own DOS form: what dos_name_key makes of it is
-// the name itself (an 8.3 name in capitals without a final dot).
-bool in_dos_form(std::string_view name);
-
 }  // namespace fileops

@@ -15,6 +15,10 @@ namespace platform {
 
 namespace {
 
+// The words that end the shell besides its own "exit": every other spelling
+// of EXIT in upper and lower case.
+std::vector<std::string> exit_spellings();
+
 namespace fs = std::filesystem;
 
 enum class ShellKind { Bash, Zsh, ReadsEnv, Other };
@@ -95,8 +99,6 @@ class ChildEnvironment {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-}  // namespace
-
 std::vector<std::string> exit_spellings() {
   std::vector<std::string> words;
   const std::string lower = "exit";
@@ -108,6 +110,8 @@ std::vector<std::string> exit_spellings() {
   }
   return words;
 }
+
+}  // namespace
 
 int run_interactive_shell() {
   std::string shell = environment("SHELL").value_or("");

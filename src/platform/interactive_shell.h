@@ -8,10 +8,6 @@
 
 namespace platform {
 
-// The words that end the shell besides its own "exit": every other spelling
-// of EXIT in upper and lower case.
-std::vector<std::string> exit_spellings();
-
 // Runs $SHELL (or /bin/sh) interactively with the terminal inherited and
 // waits for it; returns its exit status. For bash, zsh and the POSIX shells
 // that read $ENV, a start-up file in a private temporary directory first
