@@ -96,8 +96,9 @@ std::string write_kept_version(const std::string& descriptions_host, const LineL
 platform::FileIdentity write_descriptions(const std::string& host_path,
                                           const std::vector<std::string_view>& lines,
                                           platform::LineEnds ends,
-                                          const platform::FileIdentity& read_from) {
-  platform::SafeFileWriter writer(host_path);
+                                          const platform::FileIdentity& read_from,
+                                          platform::SafeFileWriter::Leftovers leftovers) {
+  platform::SafeFileWriter writer(host_path, leftovers);
   writer.expect(read_from);
   for (std::string_view line : lines) writer.write_line(line, ends);
   writer.commit();

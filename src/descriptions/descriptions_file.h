@@ -41,6 +41,7 @@ bool is_kept_version_name(std::string_view name);
 // Returns the file as written.
 platform::FileIdentity write_descriptions(
     const std::string& host_path, const std::vector<std::string_view>& lines,
-    platform::LineEnds ends, const platform::FileIdentity& read_from = platform::FileIdentity{});
+    platform::LineEnds ends, const platform::FileIdentity& read_from = platform::FileIdentity{},
+    platform::SafeFileWriter::Leftovers leftovers = platform::SafeFileWriter::Leftovers::Remove);
 
 }  // namespace descriptions

@@ -83,6 +83,10 @@ bool displaced(std::string_view host_name, const DosName& form,
 
 }  // namespace
 
+bool is_alias_shaped(const DosName& name) {
+  return has_alias_shape(name);
+}
+
 std::uint32_t alias_hash(std::string_view host_name) {
   auto digest = sha256(host_name);
   return (std::uint32_t{digest[0]} << 16) | (std::uint32_t{digest[1]} << 8) | digest[2];

@@ -45,6 +45,10 @@ DosName alias_name(std::string_view host_name);
 // has an alias's shape, so that a folder can be searched by name cheaply.
 bool has_short_name(std::string_view host_name, const DosName& name);
 
+// Whether a DOS name has the shape of a long name's alias (eight characters,
+// "~" the second): only such a name can be a long name's.
+bool is_alias_shaped(const DosName& name);
+
 // Whether `host_name`, an entry of a directory whose visible host names are
 // `siblings` (in byte order, host_name among them), answers to `name` in that
 // directory: by its 8.3 form unless a name that differs from it only in case

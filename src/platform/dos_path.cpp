@@ -54,6 +54,15 @@ std::vector<std::string> host_names_where(const std::string& dir, Wanted wanted)
   return names;
 }
 
+// Whether the host name's own 8.3 form is `typed`; most names are ruled out
+// by their length alone (the form is the name, or the name without a final dot).
+bool short_form_is(std::string_view name, const DosName& typed) {
+  const std::size_t plain = typed.base.size() + (typed.ext.empty() ? 0 : typed.ext.size() + 1);
+  if (name.size() != plain && name.size() != plain + 1) return false;
+  const std::optional<DosName> form = short_form(name);
+  return form && *form == typed;
+}
+
 struct ComponentMatch {
   std::string name;    // the host name, or the component itself when nothing matches
   bool clash = false;  // more than one host entry answers to the component
@@ -83,8 +92,19 @@ ComponentMatch match_component(const std::string& dir, const std::string& compon
   }
   DosName typed = parse_typed_name(component);
   if (typed.base.empty()) return {component};
-  const std::vector<std::string> visible =
-      host_names_where(dir, [](std::string_view name) { return !is_hidden(name); });
+  // A long name's alias answers only to a name of an alias's shape; any other
+  // is answered to by the names whose own 8.3 form it is, and only those can
+  // come before each other in case: the rest of a big folder is passed over.
+  const bool alias = is_alias_shaped(typed);
+  // The name in capitals is the first in byte order of the names of one 8.3
+  // form, so when it is there it is the one that answers.
+  if (!alias) {
+    const std::string capitals = typed.ext.empty() ? typed.base : typed.base + "." + typed.ext;
+    if (exists(join(dir, capitals))) return {capitals};
+  }
+  const std::vector<std::string> visible = host_names_where(dir, [&](std::string_view name) {
+    return !is_hidden(name) && (alias || short_form_is(name, typed));
+  });
   std::vector<std::string> answering;
   for (const std::string& name : visible)
     if (answers_to(name, typed, visible)) answering.push_back(name);

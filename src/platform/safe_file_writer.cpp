@@ -45,7 +45,8 @@ std::string write_target(const std::string& host_path) {
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_target(host_path)) {
+SafeFileWriter::SafeFileWriter(const std::string& host_path, Leftovers leftovers)
+    : target_(write_target(host_path)) {
   struct stat st;
   mode_t mode = 0666;
   bool existed = ::stat(target_.c_str(), &st) == 0;
@@ -54,7 +55,7 @@ SafeFileWriter::SafeFileWriter(const std::string& host_path) : target_(write_tar
     if ((st.st_mode & 0222) == 0) throw DosError(code::kAccessError, target_ + ": read-only");
     mode = st.st_mode & 07777;
   }
-  remove_leftover_temps(target_);
+  if (leftovers == Leftovers::Remove) remove_leftover_temps(target_);
   {
     const EndSignalsHeld held;  // the file is named for removal as it is made
     TempFile temp = create_temp_for(target_);

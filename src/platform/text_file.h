@@ -108,7 +108,10 @@ void require_listable_directory(const std::string& host_dir);
 // target. A file without write-permission bits is read-only (code 75).
 class SafeFileWriter {
  public:
-  explicit SafeFileWriter(const std::string& host_path);
+  // Temporary files that killed writes of the file left go first, unless the
+  // caller has just removed them (a scan of a folder of many files costs).
+  enum class Leftovers { Remove, AlreadyRemoved };
+  explicit SafeFileWriter(const std::string& host_path, Leftovers leftovers = Leftovers::Remove);
   ~SafeFileWriter();
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;

@@ -178,6 +178,25 @@ TEST_F(HostNamesTest, NamesThatDifferOnlyInCaseEachHaveADosNameOfTheirOwn) {
   EXPECT_FALSE(exists(host("game.zip")));
 }
 
+// The name in capitals, when it is there, is the one that answers (it comes
+// first in byte order); without it, the first of the names of that 8.3 form.
+TEST_F(HostNamesTest, TheCapitalsAnswerBeforeOtherCasesAndAFinalDot) {
+  write_file(host("README"), "capitals");
+  write_file(host("readme."), "dotted");
+  write_file(host("Notes.Txt"), "notes");
+  auto copied = [&](const std::string& name) {
+    Outcome r = dos("COPY " + area + name + " C:\\SAFE\\COPY.TXT");
+    EXPECT_TRUE(r.ok) << name << ": " << r.err;
+    return read_file(dir / "SAFE/COPY.TXT");
+  };
+  EXPECT_EQ(copied("readme"), "capitals");
+  EXPECT_EQ(copied("README"), "capitals");
+  EXPECT_EQ(copied("notes.txt"), "notes");
+  EXPECT_TRUE(dos("DEL " + area + "readme").ok);
+  EXPECT_FALSE(exists(host("README")));
+  EXPECT_EQ(copied("README"), "dotted");
+}
+
 TEST_F(HostNamesTest, ControlBytesSwitchesAndExtraWordsNameNoFile) {
   for (const char* name : {"A.ZIP", "B.ZIP", "A", "A.ZIP\tB.ZIP", "C.ZIP"})
     write_file(host(name), name);
