@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "descriptions/blocks.h"
 #include "descriptions/dos_name_key.h"
@@ -20,6 +22,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
+#include "platform/interpreter_setting.h"
 #include "platform/temp_files.h"
 #include "platform/text_file.h"
 
@@ -37,13 +40,18 @@ std::string listing_host(const config::BoardArea& board) {
 
 }  // namespace
 
+bool capture_removes_leftovers() {
+  return platform::comspec().has_value();
+}
+
 descriptions::LineStore capture_listing_names(const config::BoardArea& board,
                                               const dos::CommandRunner& run) {
   const std::string p = files_path(board);
   // Leftovers of a killed write of the descriptions file go before the
   // listing could show them as new files.
-  platform::remove_leftover_temps(
-      platform::resolve(config::descriptions_file_path(board.area, board.base_path())));
+  if (capture_removes_leftovers())
+    platform::remove_leftover_temps(
+        platform::resolve(config::descriptions_file_path(board.area, board.base_path())));
   run("DIR " + p + "*.* > " + p + kListingFile);
   const std::string host = listing_host(board);
   if (!platform::file_exists(host)) {
@@ -236,11 +244,36 @@ MergeCounts count_changes(const std::vector<std::string_view>& before,
   return count_changes(fingerprints_of(before), after, rule);
 }
 
+namespace {
+
+// Fingerprints are hashes, spread evenly over their bits: a radix sort on a
+// byte at a time orders many in eight passes (fewer when a byte is the same
+// in all), where a comparison sort needs some twenty.
+void sort_fingerprints(LineFingerprints& prints) {
+  constexpr std::size_t kRadixFrom = 2048;
+  if (prints.size() < kRadixFrom) {
+    std::sort(prints.begin(), prints.end());
+    return;
+  }
+  LineFingerprints other(prints.size());
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::array<std::size_t, 256> at{};
+    for (std::uint64_t p : prints) ++at[(p >> shift) & 0xFF];
+    if (std::find(at.begin(), at.end(), prints.size()) != at.end()) continue;
+    std::size_t sum = 0;
+    for (std::size_t& a : at) sum += std::exchange(a, sum);
+    for (std::uint64_t p : prints) other[at[(p >> shift) & 0xFF]++] = p;
+    prints.swap(other);
+  }
+}
+
+}  // namespace
+
 LineFingerprints fingerprints_of(const std::vector<std::string_view>& lines) {
   LineFingerprints prints;
   prints.reserve(lines.size());
   for (std::string_view line : lines) prints.push_back(std::hash<std::string_view>{}(line));
-  std::sort(prints.begin(), prints.end());
+  sort_fingerprints(prints);
   return prints;
 }
 

@@ -22,6 +22,12 @@
 
 namespace fileops {
 
+// Whether the capture removes the leftovers of killed writes of the
+// descriptions file (hidden files): only an interpreter of its own (COMSPEC)
+// could list them; the manager's own lists no hidden file, and the write of
+// the merged list removes them then.
+bool capture_removes_leftovers();
+
 // The names in the area's files directory: DIR into the listing file, which is
 // read back and turned into names. A listing the interpreter could not write
 // whole fails with the code of its fault.

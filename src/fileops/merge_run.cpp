@@ -90,11 +90,14 @@ platform::FileIdentity MergeRun::write(const config::BoardArea& board) {
     stage_ = MergeStage::Done;
     return read_from_;
   }
-  // The capture removed the leftovers of killed writes of the file (one made
-  // since by another program is a hidden file, which the next write removes).
+  // Leftovers of killed writes of the file go once in a run: the capture's
+  // or the write's (one made since by another program is a hidden file,
+  // which the next write removes).
   const platform::FileIdentity written = descriptions::write_descriptions(
       platform::resolve(config::descriptions_file_path(board.area, board.base_path())),
-      lines_.lines, line_ends_, read_from_, platform::SafeFileWriter::Leftovers::AlreadyRemoved);
+      lines_.lines, line_ends_, read_from_,
+      capture_removes_leftovers() ? platform::SafeFileWriter::Leftovers::AlreadyRemoved
+                                  : platform::SafeFileWriter::Leftovers::Remove);
   stage_ = MergeStage::Done;
   return written;
 }
