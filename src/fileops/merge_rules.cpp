@@ -95,7 +95,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
     e = k + 1;
     while (e < entries.size() && follows[e] == Follows::same) ++e;
     if (names.is_name(entries[k].position)) {
-      names.decide(entries, k, e, rank, marks);
+      names.decide(entries, follows, k, e, rank, marks);
       continue;
     }
     const bool extended = e < entries.size() && follows[e] == Follows::extends;

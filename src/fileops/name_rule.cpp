@@ -60,13 +60,6 @@ FirstWord first_word(std::string_view line) {
   return w;
 }
 
-// Whether the name is in its own DOS form: what dos_name_key makes of it is
-// the name itself (an 8.3 name in capitals without a final dot).
-bool in_dos_form(std::string_view name) {
-  const FirstWord w = first_word(name);
-  return w.size == name.size() && w.in_form;
-}
-
 }  // namespace
 
 void NameRule::named_elsewhere(std::string_view name) {
@@ -79,6 +72,7 @@ void NameRule::note_entry(std::size_t position) {
   const FirstWord w = first_word(line);
   if (w.size == line.size()) {  // a name alone (no line is empty here)
     alone_[position] = true;
+    in_form_[position] = w.in_form;
     if (!w.in_form)
       other_forms_[descriptions::dos_name_key(line)].push_back(
           static_cast<std::uint32_t>(position));
@@ -142,8 +136,8 @@ std::uint32_t NameRule::keeper(const std::vector<std::uint32_t>& positions) cons
   return keep;
 }
 
-void NameRule::decide(const std::vector<Entry>& sorted, std::size_t first, std::size_t end,
-                      std::uint32_t rank, TextRanks& marks) {
+void NameRule::decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
+                      std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks) {
   // A copy of a group decided earlier goes by that decision.
   if (!decided_.empty() && decided_.count(sorted[first].position)) {
     for (std::size_t c = first; c < end; ++c)
@@ -151,17 +145,23 @@ void NameRule::decide(const std::vector<Entry>& sorted, std::size_t first, std::
     return;
   }
   const std::string_view text = text_of(sorted[first]);
-  const bool own_form = in_dos_form(text);
+  const bool own_form = in_form_[sorted[first].position];
   // The usual case: a name in its own form, of no other form and named by no
   // entry in another form. Only its copies count, and entries of its name
-  // sort right after them.
+  // sort right after them: none when the text after them does not begin
+  // with the name, as the sort noted.
   if (own_form && (other_forms_.empty() || !other_forms_.count(std::string(text)))) {
-    if ((!named_otherwise_.empty() && named_otherwise_.count(std::string(text))) ||
+    if (!named_otherwise_.empty() && named_otherwise_.count(std::string(text))) return;
+    if (end < sorted.size() && follows[end] == Follows::extends &&
         named_in_sorted(sorted, end, text))
       return;
-    std::vector<std::uint32_t> copies;
-    for (std::size_t c = first; c < end; ++c) copies.push_back(sorted[c].position);
-    marks[end - first == 1 ? copies.front() : keeper(copies)] = rank;
+    if (end - first == 1) {
+      marks[sorted[first].position] = rank;
+      return;
+    }
+    copies_.clear();
+    for (std::size_t c = first; c < end; ++c) copies_.push_back(sorted[c].position);
+    marks[keeper(copies_)] = rank;
     return;
   }
   // A name of several forms: the group of its DOS name is decided whole.

@@ -30,7 +30,11 @@ class NameRule {
   // The text that begins at `leading_text` (a file's leading block) names
   // no file and is no name alone.
   NameRule(const Lines& lines, const ListedNames* listed, const char* leading_text = nullptr)
-      : lines_(lines), listed_(listed), leading_text_(leading_text), alone_(lines.size(), false) {}
+      : lines_(lines),
+        listed_(listed),
+        leading_text_(leading_text),
+        alone_(lines.size(), false),
+        in_form_(lines.size(), false) {}
 
   // A name whose file has an entry that is none of the lines.
   void named_elsewhere(std::string_view name);
@@ -39,9 +43,10 @@ class NameRule {
   // Whether the line is a name alone, as note_entry found it.
   bool is_name(std::size_t position) const { return alone_[position]; }
   // After the sort: the copies in sorted[first, end), one text, a name alone:
-  // those that stay get `rank` in marks.
-  void decide(const std::vector<Entry>& sorted, std::size_t first, std::size_t end,
-              std::uint32_t rank, TextRanks& marks);
+  // those that stay get `rank` in marks. `follows` is the sort's note of how
+  // each sorted text stands to the one before it.
+  void decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
+              std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks);
 
  private:
   // Whether an entry of the sorted ones names `key` in its own DOS form:
@@ -59,6 +64,8 @@ class NameRule {
   const ListedNames* listed_;
   const char* leading_text_;
   std::vector<bool> alone_;
+  std::vector<bool> in_form_;          // of a name alone: it is in its own DOS form
+  std::vector<std::uint32_t> copies_;  // the positions of the run being decided
   // Names alone in another form than their DOS name, by that name.
   std::unordered_map<std::string, std::vector<std::uint32_t>> other_forms_;
   // The DOS names of the entries whose name is in another form.
