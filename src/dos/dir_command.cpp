@@ -15,6 +15,7 @@
 #include "dos/dir_listing.h"
 #include "platform/ascii.h"
 #include "platform/dos_path.h"
+#include "platform/parallel.h"
 
 namespace dos {
 
@@ -55,6 +56,9 @@ bool is_drive_root(char drive, const struct stat& dir) {
          rst.st_ino == dir.st_ino;
 }
 
+// How many entries' details are read together.
+constexpr std::size_t kDetailsBatch = 1 << 14;
+
 struct Walk {
   std::vector<ListedEntry> entries;
   unsigned long long file_bytes = 0;
@@ -73,18 +77,38 @@ Walk walk_directory(const std::string& host_dir, const struct stat& dir, const D
         listed_entry("..", "", ::stat((host_dir + "/..").c_str(), &parent) == 0 ? parent : dir));
   }
   const Pattern pattern = make_pattern(target.pattern);
-  // Each entry's details are read relative to the open directory.
+  // Each entry's details are read relative to the open directory, a batch of
+  // entries at a time on all cores: in a folder of many files that reading
+  // is most of the listing's time.
   const int dir_fd = ::open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct Pending {
+    DosEntry entry;
+    ListedEntry listed;
+    bool shown = false;  // a file or a directory that is still there
+  };
+  std::vector<Pending> batch;
+  auto read_batch = [&] {
+    platform::parallel_for(batch.size(), [&](std::size_t i) {
+      Pending& p = batch[i];
+      struct stat st;
+      const int r = dir_fd >= 0 ? ::fstatat(dir_fd, p.entry.host_name.c_str(), &st, 0)
+                                : ::stat((host_dir + "/" + p.entry.host_name).c_str(), &st);
+      p.shown = r == 0 && (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+      if (p.shown) p.listed = listed_entry(p.entry.dos.base, p.entry.dos.ext, st);
+    });
+    for (const Pending& p : batch) {
+      if (!p.shown) continue;
+      walk.entries.push_back(p.listed);
+      if (!p.listed.is_directory) walk.file_bytes += p.listed.size;
+    }
+    batch.clear();
+  };
   platform::visit_dos_view(host_dir, [&](const DosEntry& e) {
     if (!matches(pattern, e.dos)) return;
-    struct stat st;
-    int r = dir_fd >= 0 ? ::fstatat(dir_fd, e.host_name.c_str(), &st, 0)
-                        : ::stat((host_dir + "/" + e.host_name).c_str(), &st);
-    if (r != 0) return;
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return;
-    walk.entries.push_back(listed_entry(e.dos.base, e.dos.ext, st));
-    if (!S_ISDIR(st.st_mode)) walk.file_bytes += static_cast<unsigned long long>(st.st_size);
+    batch.push_back({e, {}, false});
+    if (batch.size() == kDetailsBatch) read_batch();
   });
+  read_batch();
   if (dir_fd >= 0) ::close(dir_fd);
   return walk;
 }

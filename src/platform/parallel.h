@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Work on many independent items shared among the machine's cores: the
+// looks at every file of a big folder, which the kernel answers on each core
+// at once.
+
+#include <cstddef>
+#include <functional>
+
+namespace platform {
+
+// Runs work(i) for every i below n, each exactly once, in slices of the
+// range on up to eight threads (the machine's cores) when n is big enough
+// to pay for them, else in this thread. Returns once all have run; what a
+// work throws is thrown here after the others have ended.
+void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work);
+
+}  // namespace platform
