@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/parallel.h"
+
 namespace fileops {
 
 // Eight bytes of s from `offset`, big-endian, zero-padded. Ordering by it
@@ -216,6 +218,31 @@ class TopBytesPlacement {
       begin = at_[t];
     }
   }
+  // Once every item is placed: how many there are.
+  std::size_t items() const { return low_ > high_ ? 0 : at_[high_]; }
+  // The parts as for_each_part hands them on, where each ends; shared into
+  // `slices` runs of parts of about equal items: where each run of parts
+  // ends, in the list of ends.
+  struct Slices {
+    std::vector<std::uint32_t> part_ends;
+    std::vector<std::size_t> slice_ends;
+  };
+  Slices slices(std::size_t slices) const {
+    Slices s;
+    std::uint32_t begin = 0;
+    for (std::size_t t = low_; t <= high_; ++t) {
+      if (at_[t] > begin) s.part_ends.push_back(at_[t]);
+      begin = at_[t];
+    }
+    const std::uint64_t items = s.part_ends.empty() ? 0 : s.part_ends.back();
+    for (std::size_t k = 0; k < s.part_ends.size(); ++k)
+      if (s.slice_ends.size() + 1 < slices &&
+          s.part_ends[k] >= items * (s.slice_ends.size() + 1) / slices)
+        s.slice_ends.push_back(k + 1);
+    if (s.slice_ends.empty() || s.slice_ends.back() != s.part_ends.size())
+      s.slice_ends.push_back(s.part_ends.size());
+    return s;
+  }
 
  private:
   // 65536 counters (256 KiB) cost as much to clear and scan as a list of
@@ -240,6 +267,36 @@ class TopBytesPlacement {
 template <class Item, class Finish>
 void sort_by_head_in_parts(Item* first, const TopBytesPlacement& placed, const Finish& finish) {
   placed.for_each_part(first, [&](Item* f, Item* l) { sort_by_head_in_parts(f, l, finish); });
+}
+
+// The most runs of parts sort_by_head_in_parts_on_cores makes.
+inline constexpr std::size_t kMostSlices = 32;
+
+// The same on all cores: each thread takes runs of whole parts,
+// and finish(first, last, slice) is told which run (0 to slices - 1) its part
+// is of; it must touch nothing outside its part. Returns the number of runs.
+template <class Item, class Finish>
+std::size_t sort_by_head_in_parts_on_cores(Item* first, const TopBytesPlacement& placed,
+                                           const Finish& finish) {
+  // Parts of one first two bytes are many and mostly small; a few runs a
+  // thread even out the parts of many items.
+  constexpr std::size_t kPerThread = 1 << 16;
+  const std::size_t threads = platform::parallel_threads(placed.items(), kPerThread);
+  constexpr std::size_t kSlicesPerThread = 4;
+  const TopBytesPlacement::Slices s =
+      placed.slices(threads == 1 ? 1 : std::min(threads * kSlicesPerThread, kMostSlices));
+  platform::parallel_for(
+      s.slice_ends.size(),
+      [&](std::size_t slice) {
+        std::size_t k = slice == 0 ? 0 : s.slice_ends[slice - 1];
+        for (; k < s.slice_ends[slice]; ++k) {
+          Item* f = first + (k == 0 ? 0 : s.part_ends[k - 1]);
+          Item* l = first + s.part_ends[k];
+          sort_by_head_in_parts(f, l, [&](Item* pf, Item* pl) { finish(pf, pl, slice); });
+        }
+      },
+      kSlicesPerThread);
+  return s.slice_ends.size();
 }
 
 }  // namespace fileops

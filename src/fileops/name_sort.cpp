@@ -137,8 +137,9 @@ std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks
   TopBytesPlacement placed(n);
   std::vector<Key> keys = placed_name_keys(n, line_at, ranks, placed);
   const TextSort text_sort;
-  sort_by_head_in_parts(keys.data(), placed,
-                        [&](Key* first, Key* last) { order_head_runs(first, last, text_sort); });
+  sort_by_head_in_parts_on_cores(keys.data(), placed, [&](Key* first, Key* last, std::size_t) {
+    order_head_runs(first, last, text_sort);
+  });
   return keys;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "fileops/head_sort.h"
 
@@ -77,9 +78,25 @@ class TextSort {
     sort_by_head_in_parts(first, last, finisher(first));
   }
 
-  // The same for entries placed by their first bytes.
+  // The same for entries placed by their first bytes, on all cores. Each
+  // part is sorted on its own; how the first entry of each stands to the
+  // last of the part before is noted once all are sorted, from the heads at
+  // their starts, as the parts coming in order would note it.
   void sort(Entry* first, const TopBytesPlacement& placed) const {
-    sort_by_head_in_parts(first, placed, finisher(first));
+    if (!follows_) {
+      sort_by_head_in_parts_on_cores(
+          first, placed, [this](Entry* f, Entry* l, std::size_t) { sort_runs(f, l, 0); });
+      return;
+    }
+    std::vector<std::vector<Entry*>> starts(kMostSlices);
+    const std::size_t slices = sort_by_head_in_parts_on_cores(
+        first, placed, [this, &starts](Entry* f, Entry* l, std::size_t slice) {
+          if (f != l) starts[slice].push_back(f);
+          sort_runs(f, l, 0);
+        });
+    for (std::size_t s = 0; s < slices; ++s)
+      for (Entry* f : starts[s])
+        if (f != first) note(f, by_words(f[-1], head_of(text(f[-1])), *f, head_of(text(*f)), 0));
   }
 
  private:

@@ -11,16 +11,19 @@ namespace platform {
 
 namespace {
 
-// Below this many items a thread costs more than it saves.
-constexpr std::size_t kItemsPerThread = 1024;
 constexpr unsigned kMostThreads = 8;
 
 }  // namespace
 
-void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work) {
+std::size_t parallel_threads(std::size_t n, std::size_t per_thread) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t threads =
-      std::min<std::size_t>({cores, kMostThreads, std::max<std::size_t>(1, n / kItemsPerThread)});
+  return std::min<std::size_t>(
+      {cores, kMostThreads, std::max<std::size_t>(1, n / std::max<std::size_t>(1, per_thread))});
+}
+
+void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work,
+                  std::size_t per_thread) {
+  const std::size_t threads = parallel_threads(n, per_thread);
   if (threads <= 1) {
     for (std::size_t i = 0; i < n; ++i) work(i);
     return;

@@ -13,6 +13,11 @@ namespace platform {
 // range on up to eight threads (the machine's cores) when n is big enough
 // to pay for them, else in this thread. Returns once all have run; what a
 // work throws is thrown here after the others have ended.
-void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work);
+// `per_thread` is the fewest items worth a thread of their own.
+void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work,
+                  std::size_t per_thread = 1024);
+
+// The threads parallel_for would use for n items, at most.
+std::size_t parallel_threads(std::size_t n, std::size_t per_thread = 1024);
 
 }  // namespace platform

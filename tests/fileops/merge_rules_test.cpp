@@ -271,12 +271,13 @@ TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
 // short names, long runs of identical continuation lines), against the same
 // rules put plainly: a comparison sort of (text, position) and one pass, and
 // a stable sort by key, then line. Lists of over 65,536 lines are placed by
-// their first two bytes before they are sorted, shorter ones by their first.
+// their first two bytes before they are sorted, shorter ones by their first;
+// lists of over 131,072 are sorted on two cores or more where there are.
 TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
   std::mt19937 rng(2026);
   const descriptions::TagList tags = tags_of({"---"});
   static const char letters[] = "AB0.Z ";
-  for (std::size_t n : {3000, 60000, 70000}) {
+  for (std::size_t n : {3000, 60000, 70000, 300000}) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < n; ++i) {
       std::string name;
