@@ -100,7 +100,13 @@ platform::FileIdentity write_descriptions(const std::string& host_path,
                                           platform::SafeFileWriter::Leftovers leftovers) {
   platform::SafeFileWriter writer(host_path, leftovers);
   writer.expect(read_from);
-  for (std::string_view line : lines) writer.write_line(line, ends);
+  // Sorted lines lie all over their text: each is asked of memory some lines
+  // before it is copied, so that it is at hand by then.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i + kAhead < lines.size()) __builtin_prefetch(lines[i + kAhead].data());
+    writer.write_line(lines[i], ends);
+  }
   writer.commit();
   return writer.written();
 }

@@ -171,8 +171,17 @@ void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::E
   }
   Lines sorted;
   sorted.reserve(lines.size());
-  for (std::uint32_t first : order)
+  // The blocks are taken in their new order, from all over the list: each is
+  // asked of memory some blocks ahead.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) {
+      __builtin_prefetch(&lines[order[i + kAhead]]);
+      __builtin_prefetch(&ends[order[i + kAhead]]);
+    }
+    const std::uint32_t first = order[i];
     sorted.insert(sorted.end(), lines.begin() + first, lines.begin() + block_end(first));
+  }
   lines = std::move(sorted);
 }
 

@@ -91,7 +91,11 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   order.sort(entries.data(), placed);
   // Identical texts share a rank; only the copy that stays needs it.
   std::uint32_t rank = 0;
+  // The texts lie all over memory in their sorted order; the name rule reads
+  // the one after each name, asked of memory some entries ahead.
+  constexpr std::size_t kAhead = 16;
   for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
+    if (k + kAhead < entries.size()) __builtin_prefetch(entries[k + kAhead].data);
     e = k + 1;
     while (e < entries.size() && follows[e] == Follows::same) ++e;
     if (names.is_name(entries[k].position)) {
