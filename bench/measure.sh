@@ -64,7 +64,7 @@ cp "$M/AREA/FILES.BBS" "$WORK/FILES.ORIG"
 RESTORE="cp '$WORK/FILES.ORIG' '$M/AREA/FILES.BBS'; rm -f '$M/AREA/QORMGRTM.TMP'"
 lines=$(($(wc -l < "$M/NAMES.TXT") + $(wc -l < "$M/FILES.BBS")))
 
-compare "merge core as a process ($lines lines)" 1.0 ":" \
+compare "merge core as a process ($lines lines), against sort -s" 0.5 ":" \
   "'$BIN/bench_merge_core' '$M/NAMES.TXT' '$M/FILES.BBS' '$WORK/core.out'" \
   "LC_ALL=C sort -s '$M/NAMES.TXT' '$M/FILES.BBS' > '$WORK/sort.out'"
 
@@ -84,13 +84,13 @@ row "  for scale: std::sort of the same lines, 100,000 / 10,000" \
   "$(in_process PlainSort 100000)" "$(in_process PlainSort 10000)" - ms
 
 L="$WORK/list"
-compare "all-files list, 300 areas x 1,000 lines (qormgr all-files)" 1.5 ":" \
+compare "all-files list, 300 areas x 1,000 lines (qormgr all-files)" 1.2 ":" \
   "(cd '$L' && '$BIN/qormgr' all-files > /dev/null)" \
   "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
 compare "option 6 end to end, the same board" 2.0 ":" \
   "(cd '$L' && '$BIN/bench_manager' '6\\n\\n{F1}' > /dev/null)" \
   "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
-compare "HTML page of the same board (qormgr all-files --html)" 2.0 ":" \
+compare "HTML page of the same board (qormgr all-files --html)" 1.5 ":" \
   "(cd '$L' && '$BIN/qormgr' all-files --html '$WORK/files.html' > /dev/null)" \
   "(cd '$L' && cat A*/FILES.BBS > '$WORK/cat.out' && sync '$WORK/cat.out')"
 D="$WORK/dated"
@@ -102,9 +102,9 @@ html_peak=$(cd "$L" && peak_kib "'$BIN/qormgr' all-files --html '$WORK/files.htm
 row "peak memory of the HTML page, against the text list's" "$html_peak" "$list_peak" 1.5 KiB
 
 LS="(cd '$M' && ls -l AREA | LC_ALL=C sort > '$WORK/ls.out')"
-compare "option 4 end to end, $MERGE_FILES files (Enter to menu)" 1.0 "$RESTORE" \
+compare "option 4 end to end, $MERGE_FILES files (Enter to menu)" 0.6 "$RESTORE" \
   "(cd '$M' && '$BIN/bench_manager' '4\\n{F1}' > /dev/null)" "$LS"
-compare "qormgr merge of the same area" 1.0 "$RESTORE" \
+compare "qormgr merge of the same area" 0.6 "$RESTORE" \
   "(cd '$M' && '$BIN/qormgr' merge --all > /dev/null)" "$LS"
 compare "DIR of $MERGE_FILES files into a file (qorcmd)" 0.5 ":" \
   "(cd '$M' && '$BIN/qorcmd' /C 'DIR AREA\\*.* > DIR.OUT')" \
@@ -114,7 +114,7 @@ eval "$RESTORE"
 input_kib=$((($(stat -c %s "$M/AREA/FILES.BBS") + $(stat -c %s "$M/NAMES.TXT")) / 1024))
 peak=$(cd "$M" && peak_kib "'$BIN/qormgr' merge --all > /dev/null")
 row "peak memory of qormgr merge, against its input" "$((peak / 1024))" \
-  "$(awk -v k="$input_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 4 MiB
+  "$(awk -v k="$input_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 2 MiB
 
 # check reports findings, so its status is 1.
 C="$WORK/check"
@@ -132,26 +132,41 @@ for ((r = 0; r < ROUNDS; ++r)); do
 done
 row "qormgr check, 4,000 missing entries x 4,000 files, against 1 s" "$(median "${p[@]}")" 1000 1.0 ms
 
-# How the merge grows: the merge core as a process and qormgr merge at
-# 10,000, 100,000 and 1,000,000 names, and the exponent fitted to them (1.0
-# is linear; goal: the core at most 1.1, the process bounded by the listing,
-# whose own exponent stands beside it). SCALE_NAMES changes the sizes.
+# How the merge grows: the merge core as a process (against sort -s),
+# qormgr merge and option 4 (against ls -l | sort) and the merge's peak
+# memory (against its input) at 10,000, 100,000 and 1,000,000 names, and
+# the exponents fitted to them (1.0 is linear; goal: the core at most 1.1,
+# the process bounded by the listing, whose own exponent stands beside it).
+# SCALE_NAMES changes the sizes.
 SCALE_NAMES=${SCALE_NAMES:-"10000 100000 1000000"}
 core_ms=() merge_ms=() ls_ms=() sizes=()
 for n in $SCALE_NAMES; do
   S="$WORK/scale-$n"
   "$BIN/bench_board" merge "$S" "$n"
   cp "$S/AREA/FILES.BBS" "$WORK/SCALE.ORIG"
-  c=() m=() l=()
+  c=() s=() m=() o=() l=()
   for ((r = 0; r < ROUNDS; ++r)); do
     c+=("$(ms "'$BIN/bench_merge_core' '$S/NAMES.TXT' '$S/FILES.BBS' '$WORK/core.out'")")
+    s+=("$(ms "LC_ALL=C sort -s '$S/NAMES.TXT' '$S/FILES.BBS' > '$WORK/sort.out'")")
     cp "$WORK/SCALE.ORIG" "$S/AREA/FILES.BBS"
     m+=("$(ms "(cd '$S' && '$BIN/qormgr' merge --all > /dev/null)")")
+    cp "$WORK/SCALE.ORIG" "$S/AREA/FILES.BBS"
+    rm -f "$S/AREA/QORMGRTM.TMP"
+    o+=("$(ms "(cd '$S' && '$BIN/bench_manager' '4\\n{F1}' > /dev/null)")")
     l+=("$(ms "(cd '$S' && ls -l AREA | LC_ALL=C sort > '$WORK/ls.out')")")
   done
   sizes+=("$n") core_ms+=("$(median "${c[@]}")") merge_ms+=("$(median "${m[@]}")")
   ls_ms+=("$(median "${l[@]}")")
-  row "  merge core as a process, $n names" "${core_ms[-1]}" "$(median "${l[@]}")" - ms
+  row "  merge core as a process, $n names, against sort -s" "${core_ms[-1]}" \
+    "$(median "${s[@]}")" 0.5 ms
+  row "  qormgr merge, $n names, against ls -l | sort" "${merge_ms[-1]}" "${ls_ms[-1]}" 0.6 ms
+  row "  option 4 end to end, $n names, against ls -l | sort" "$(median "${o[@]}")" \
+    "${ls_ms[-1]}" 0.6 ms
+  cp "$WORK/SCALE.ORIG" "$S/AREA/FILES.BBS"
+  scale_input_kib=$((($(stat -c %s "$S/AREA/FILES.BBS") + $(stat -c %s "$S/NAMES.TXT")) / 1024))
+  scale_peak=$(cd "$S" && peak_kib "'$BIN/qormgr' merge --all > /dev/null")
+  row "  peak memory of qormgr merge, $n names, against its input" "$((scale_peak / 1024))" \
+    "$(awk -v k="$scale_input_kib" 'BEGIN { printf "%.1f", k / 1024 }')" 2 MiB
   rm -rf "$S"
 done
 # exponent FIRST_SIZE LAST_SIZE FIRST_MS LAST_MS
