@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/app_harness.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "config/configuration.h"
 #include "platform/program.h"
+#include "support/screen_rows.h"
 
 namespace testing_support {
 
@@ -23,6 +25,29 @@ Harness::Harness(const std::string& script, bool colours) : terminal(script, col
 void Harness::stand_in(const std::string& name, const std::string& body) {
   write_file(board / name, "#!/bin/sh\n" + body + "\n");
   ::chmod((board / name).c_str(), 0755);
+}
+
+const screen::Screen& Harness::prompt_showing(std::string_view text) const {
+  if (const screen::Screen* s = screen_showing(terminal.prompts(), text)) return *s;
+  ADD_FAILURE() << "no prompt shows \"" << text << "\"";
+  static const screen::Screen blank;
+  return blank;
+}
+
+const screen::Screen& Harness::prompt_showing(std::string_view text,
+                                              const screen::Screen& after) const {
+  const std::vector<screen::Screen>& prompts = terminal.prompts();
+  for (std::size_t i = 0; i < prompts.size(); ++i)
+    if (&prompts[i] == &after) {
+      const std::vector<screen::Screen> later(prompts.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                              prompts.end());
+      for (std::size_t k = 0; k < later.size(); ++k)
+        if (row_showing(later[k], text) != 0) return prompts[i + 1 + k];
+      break;
+    }
+  ADD_FAILURE() << "no prompt after the one given shows \"" << text << "\"";
+  static const screen::Screen blank;
+  return blank;
 }
 
 int Harness::run(session::Step first) {

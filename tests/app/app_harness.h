@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/manager.h"
@@ -28,6 +29,12 @@ struct Harness {
   const screen::Screen& prompt(std::size_t i) const { return terminal.prompts().at(i); }
   std::size_t prompt_count() const { return terminal.prompts().size(); }
   const screen::Screen& last_prompt() const { return terminal.prompts().back(); }
+  // The screen at the first prompt that shows `text` (the prompt's own
+  // words), so that a test needs no count of the prompts before it; an
+  // empty screen, and a failure of the test, when none does.
+  const screen::Screen& prompt_showing(std::string_view text) const;
+  // The same from the prompt after `after` on, for a screen shown again.
+  const screen::Screen& prompt_showing(std::string_view text, const screen::Screen& after) const;
 
   TempDir board;
   ScopedEnv path{"PATH", "/usr/bin:/bin"};

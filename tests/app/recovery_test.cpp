@@ -15,6 +15,7 @@ using testing_support::Harness;
 using testing_support::line_showing;
 using testing_support::make_dir;
 using testing_support::read_file;
+using testing_support::row_showing;
 using testing_support::write_file;
 
 // Area 1 "Games" with its directory and two lines, area 2 "Missing" whose
@@ -33,6 +34,9 @@ ConfigBytes recovery_board(Harness& h) {
   return b;
 }
 
+// The words of the missing directory's recovery screen.
+constexpr std::string_view kMissing = "The SUBDIRECTORY listed below DOES NOT EXIST.";
+
 void expect_missing_directory_screen(const screen::Screen& s, const std::string& directory) {
   EXPECT_EQ(s.row_trimmed(3),
             " *****   Press Function Key F1 to EXIT - Press ENTER for more Areas   *****");
@@ -48,12 +52,12 @@ TEST(Recovery, ChoosingAnAreaWithAMissingListDirectoryAndCreatingIt) {
   recovery_board(h).write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 4u);
-  expect_missing_directory_screen(h.prompt(2), "AREAS\\MISSING\\");
+  expect_missing_directory_screen(h.prompt_showing(kMissing), "AREAS\\MISSING\\");
   EXPECT_TRUE(std::filesystem::is_directory(h.board / "AREAS/MISSING"));
   EXPECT_EQ(read_file(h.board / "AREAS/MISSING/FILES.BBS"), "");
   EXPECT_EQ(h.state.active_area, 2);
   EXPECT_EQ(h.state.lines.count(), 0);
-  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Missing"),
+  EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find("is: Missing"),
             std::string::npos);
 }
 
@@ -73,7 +77,7 @@ TEST(Recovery, AtStartUpDecliningLeavesNoAreaActive) {
   Harness h("\n");
   recovery_board(h).last_active_area(2).write(h.board / "QORMGR.DAT");
   h.run();
-  expect_missing_directory_screen(h.prompt(0), "AREAS\\MISSING\\");
+  expect_missing_directory_screen(h.prompt_showing(kMissing), "AREAS\\MISSING\\");
   EXPECT_EQ(h.state.active_area, 0);
   EXPECT_NE(line_showing(h.last_prompt(), "The ACTIVE File Area is").find(" - Use Menu Option 1"),
             std::string::npos);
@@ -83,7 +87,7 @@ TEST(Recovery, ADirectoryWhoseParentIsMissingIsCreatedWithItsParent) {
   Harness h("1\n3\ny\n");
   recovery_board(h).write(h.board / "QORMGR.DAT");
   h.run();
-  expect_missing_directory_screen(h.prompt(2), "NONE\\DEEP\\");
+  expect_missing_directory_screen(h.prompt_showing(kMissing), "NONE\\DEEP\\");
   EXPECT_TRUE(std::filesystem::is_directory(h.board / "NONE/DEEP"));
   EXPECT_EQ(read_file(h.board / "NONE/DEEP/FILES.BBS"), "");
   EXPECT_EQ(h.state.active_area, 3);
@@ -95,12 +99,13 @@ TEST(Recovery, ADirectoryThatCannotBeCreatedSaysWhyAndGivesUpOnce) {
   write_file(h.board / "NONE", "a file where the directory would go");
   h.run();
   ASSERT_EQ(h.prompt_count(), 5u);
-  expect_missing_directory_screen(h.prompt(2), "NONE\\DEEP\\");
-  EXPECT_EQ(h.prompt(3).row_trimmed(3), "The subdirectory NONE\\DEEP could not be created:");
-  EXPECT_NE(h.prompt(3).row_trimmed(4), "");
-  EXPECT_EQ(h.prompt(3).row_trimmed(6), "Press ENTER to continue.....");
+  expect_missing_directory_screen(h.prompt_showing(kMissing), "NONE\\DEEP\\");
+  const screen::Screen& why = h.prompt_showing("could not be created:");
+  EXPECT_EQ(why.row_trimmed(3), "The subdirectory NONE\\DEEP could not be created:");
+  EXPECT_NE(why.row_trimmed(4), "");
+  EXPECT_EQ(why.row_trimmed(6), "Press ENTER to continue.....");
   EXPECT_EQ(h.state.active_area, 1);
-  EXPECT_NE(line_showing(h.prompt(4), "Enter Selection"), "");
+  EXPECT_NE(row_showing(h.prompt_showing("Enter Selection", why), "Enter Selection"), 0);
 }
 
 TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
@@ -118,7 +123,7 @@ TEST(Recovery, ADriveThatIsNotReadyCanBeRetriedOnceFixed) {
   });
   h.run();
   platform::set_drive_map(platform::DriveMap::from_environment());
-  const screen::Screen& s = h.prompt(0);
+  const screen::Screen& s = h.prompt_showing("NOT responding properly.");
   EXPECT_EQ(s.row_trimmed(5), "The Floppy Drive is NOT responding properly.");
   EXPECT_EQ(s.row_trimmed(7), "A:\\");
   EXPECT_EQ(s.row_trimmed(9), "Enter Y if you have corrected the problem or just press ENTER.....");
@@ -139,10 +144,12 @@ TEST(Recovery, GivingUpOnANotReadyDriveKeepsTheAreaButNotItsLines) {
   h.run();
   platform::set_drive_map(platform::DriveMap::from_environment());
   EXPECT_EQ(h.state.active_area, 4);
-  EXPECT_NE(line_showing(h.prompt(3), "The ACTIVE File Area is").find("is: Floppy"),
-            std::string::npos);
+  const screen::Screen& refusal = h.prompt_showing("You MUST select a File Area");
+  EXPECT_NE(
+      line_showing(h.prompt_showing("is: Floppy"), "The ACTIVE File Area is").find("is: Floppy"),
+      std::string::npos);
   // The lines in memory are Games', so option 3 must not edit them as the floppy's.
-  EXPECT_EQ(h.prompt(4).row_trimmed(3), "You MUST select a File Area - Menu Option 1");
+  EXPECT_EQ(refusal.row_trimmed(3), "You MUST select a File Area - Menu Option 1");
 }
 
 TEST(ReadStep, TheReadScreenAndTheNoticeForALongFileAfterOption1) {
@@ -154,7 +161,7 @@ TEST(ReadStep, TheReadScreenAndTheNoticeForALongFileAfterOption1) {
   b.last_active_area(0).write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 4u);
-  const screen::Screen& notice = h.prompt(2);
+  const screen::Screen& notice = h.prompt_showing("Only the first 500 lines");
   EXPECT_EQ(notice.row_trimmed(3),
             "Reading the file names and file descriptions from GAMES\\FILES.BBS");
   EXPECT_EQ(notice.row_trimmed(5),
@@ -172,7 +179,7 @@ TEST(ReadStep, AtStartUpNoNoticeIsShown) {
   b.write(h.board / "QORMGR.DAT");
   h.run();
   ASSERT_EQ(h.prompt_count(), 1u);
-  EXPECT_EQ(line_showing(h.prompt(0), "Enter Selection"),
+  EXPECT_EQ(line_showing(h.last_prompt(), "Enter Selection"),
             std::string(11, ' ') + "Enter Selection or press Function Key F1 to EXIT.....");
 }
 
@@ -223,10 +230,14 @@ TEST(Recovery, ADriveWithoutAFolderIsSaidPlainlyAtStartUpAndInOption1) {
       "cannot be reached.  Add D=/the/folder/of/drive/D to QORMGR_DRIVES",
       "(QORMGR_DRIVES is now \"C=/\") and start the manager again."};
   ASSERT_EQ(h.prompt_count(), 5u);
-  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(0), 3, 6), notice);  // at start-up
-  EXPECT_NE(testing_support::row_showing(h.prompt(1), "Enter Selection"), 0);
-  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(3), 3, 6), notice);  // in option 1
-  EXPECT_NE(testing_support::row_showing(h.prompt(4), "Enter Selection"), 0);
+  const screen::Screen& at_start_up = h.prompt_showing("has no folder on this machine");
+  EXPECT_EQ(testing_support::rows_trimmed(at_start_up, 3, 6), notice);
+  const screen::Screen& menu = h.prompt_showing("Enter Selection", at_start_up);
+  const screen::Screen& in_option_1 = h.prompt_showing("has no folder on this machine", menu);
+  EXPECT_EQ(testing_support::rows_trimmed(in_option_1, 3, 6), notice);
+  EXPECT_NE(testing_support::row_showing(h.prompt_showing("Enter Selection", in_option_1),
+                                         "Enter Selection"),
+            0);
   for (std::size_t i = 0; i < h.prompt_count(); ++i)
     EXPECT_EQ(testing_support::row_showing(h.prompt(i), "ERROR CODE"), 0) << i;
   EXPECT_EQ(h.state.active_area, 0);

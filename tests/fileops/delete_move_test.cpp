@@ -53,7 +53,7 @@ TEST(Delete, TheQuestionsAsTheSysopSeesThem) {
   a.games = {"GAME.ZIP     A game"};
   a.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(3);
+  const screen::Screen& s = h.prompt_showing("Do you want to KEEP the file");
   EXPECT_EQ(s.row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
   EXPECT_EQ(s.row_trimmed(4), "");
   EXPECT_EQ(s.row_trimmed(5), "from the BBS Filea Area Games  (Y or N). N");
@@ -130,7 +130,8 @@ TEST(Delete, TheFileNameIsTheFirstTwelveCharactersWithoutSpaces) {
   a.game_files = {"A.B", "A.BC"};
   a.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(2).row_trimmed(3), "Do you want to DELETE the file A.BC");
+  EXPECT_EQ(h.prompt_showing("Do you want to DELETE the file").row_trimmed(3),
+            "Do you want to DELETE the file A.BC");
   EXPECT_TRUE(exists(h.board / "GAMES/A.B"));
   EXPECT_FALSE(exists(h.board / "GAMES/A.BC"));
 }
@@ -196,7 +197,7 @@ TEST(Move, TheQuestionsOnTheScreen) {
   Harness h("5\n1\n2\nN\nN\n");
   TwoAreas{}.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(4);
+  const screen::Screen& s = h.prompt_showing("Do you want to KEEP the file and DELETE only");
   EXPECT_EQ(s.row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
   EXPECT_EQ(s.row_trimmed(5), "from the BBS File Area Games  (Y or N). N");
   EXPECT_EQ(s.row_trimmed(7),
@@ -211,7 +212,7 @@ TEST(Move, CommentLinesTravelAlone) {
     a.games = {"--- Shooters", "GAME.ZIP A game"};
     a.write(h);
     h.run();
-    EXPECT_EQ(h.prompt(3).row_trimmed(3),
+    EXPECT_EQ(h.prompt_showing("DELETE the COMMENT LINE").row_trimmed(3),
               "Do you want to DELETE the COMMENT LINE from FILES.BBS (Y or N).");
     bool yes = answer[0] == 'Y';
     EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
@@ -228,7 +229,8 @@ TEST(Move, ALineOfADescriptionMovesItsEntryWithEveryLine) {
   a.games = {"GAME.ZIP A game", " for two", " and more", "OTHER.ZIP Another"};
   a.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(3).row_trimmed(3), "Do you want to DELETE the file GAME.ZIP");
+  EXPECT_EQ(h.prompt_showing("Do you want to DELETE the file").row_trimmed(3),
+            "Do you want to DELETE the file GAME.ZIP");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
   EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"),
             crlf({"GAME.ZIP A game", " for two", " and more", "TOOL.ZIP A tool"}));
@@ -241,11 +243,12 @@ TEST(Move, ALineAboveTheFirstEntryIsNotMoved) {
   a.games = {" CD-ROM of games", "GAME.ZIP A game"};
   a.write(h);
   h.run();
-  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(2), 3, 4),
+  const screen::Screen& notice = h.prompt_showing("stands above the first entry");
+  EXPECT_EQ(testing_support::rows_trimmed(notice, 3, 4),
             (std::vector<std::string>{
                 "This line stands above the first entry of FILES.BBS and describes no file:",
                 "it cannot be moved to another area.  It can be edited in option 3."}));
-  EXPECT_NE(row_showing(h.prompt(3), "Enter LINE # of File & Description to MOVE"), 0);
+  h.prompt_showing("Enter LINE # of File & Description to MOVE", notice);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(a.games));
 }
 
@@ -256,9 +259,10 @@ TEST(Delete, ALineOfADescriptionIsAskedForAloneAndNamesNoFile) {
     a.games = {"GAME.ZIP A game", " for two", "OTHER.ZIP Another"};
     a.write(h);
     h.run();
-    EXPECT_EQ(h.prompt(2).row_trimmed(3),
+    const screen::Screen& question = h.prompt_showing("DELETE this DESCRIPTION LINE");
+    EXPECT_EQ(question.row_trimmed(3),
               "Do you want to DELETE this DESCRIPTION LINE from FILES.BBS (Y or N).");
-    EXPECT_EQ(row_showing(h.prompt(2), "DELETE the file"), 0);
+    EXPECT_EQ(row_showing(question, "DELETE the file"), 0);
     EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"),
               answer[0] == 'Y' ? crlf({"GAME.ZIP A game", "OTHER.ZIP Another"}) : crlf(a.games));
     EXPECT_EQ(read_file(h.board / "GAMES/GAME.ZIP"), "contents of GAME.ZIP");
@@ -321,8 +325,9 @@ TEST(Move, AnAlphabeticalDestinationWithACommentLineIsNotSorted) {
   a.utils = {"*** NOT USED *** odd", "TOOL.ZIP A tool"};
   a.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(4).row_trimmed(5), "Alphabetizing by filename.");
-  EXPECT_EQ(h.prompt(4).row_trimmed(6),
+  const screen::Screen& merged = h.prompt_showing("Alphabetizing by filename.");
+  EXPECT_EQ(merged.row_trimmed(5), "Alphabetizing by filename.");
+  EXPECT_EQ(merged.row_trimmed(6),
             "A COMMENT LINE TAG has been detected in this file.  QORManager WILL NOT");
   EXPECT_EQ(read_file(h.board / "UTILS/FILES.BBS"),
             crlf({"GAME.ZIP A game", "*** NOT USED *** odd", "TOOL.ZIP A tool"}));
@@ -342,10 +347,11 @@ TEST(Move, TheSourceAsDestinationIsRefusedEveryTimeAndF1GoesBack) {
   Harness h("5\n1\n1\n\n1\n\n{F1}");
   TwoAreas{}.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(3).row_trimmed(3),
-            "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
-  EXPECT_EQ(h.prompt(5).row_trimmed(3),
-            "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please");
+  const std::string refused =
+      "The DESTINATION File Area can NOT be the same as the SOURCE File Area.  Please";
+  const screen::Screen& first = h.prompt_showing(refused);
+  EXPECT_EQ(first.row_trimmed(3), refused);
+  EXPECT_EQ(h.prompt_showing(refused, first).row_trimmed(3), refused);
   EXPECT_EQ(h.state.active_area, 1);
   EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr);
   EXPECT_NE(row_showing(h.last_prompt(), "to MOVE"), 0);
@@ -357,7 +363,7 @@ TEST(Move, AFileOfThatNameInTheDestinationIsReplacedOnlyWithConsent) {
     TwoAreas{}.write(h);
     write_file(h.board / "UTILS/GAME.ZIP", "a different game already here");
     h.run();
-    EXPECT_EQ(h.prompt(3).row_trimmed(3),
+    EXPECT_EQ(h.prompt_showing("is already in the DESTINATION File Area.").row_trimmed(3),
               "The file GAME.ZIP is already in the DESTINATION File Area.");
     if (consent[0] == 'N') {
       EXPECT_EQ(read_file(h.board / "UTILS/GAME.ZIP"), "a different game already here");
@@ -377,7 +383,7 @@ TEST(Move, AFailedCopyDeletesNothing) {
   h.stand_in("noop", "exit 0");
   testing_support::ScopedEnv comspec("COMSPEC", (h.board / "noop").c_str());
   h.run();
-  EXPECT_EQ(h.prompt(4).row_trimmed(7),
+  EXPECT_EQ(h.prompt_showing("could not be copied to the DESTINATION").row_trimmed(7),
             "The file could not be copied to the DESTINATION File Area, so nothing has been");
   EXPECT_TRUE(exists(h.board / "GAMES/GAME.ZIP"));
   EXPECT_FALSE(exists(h.board / "UTILS/GAME.ZIP"));
@@ -409,7 +415,7 @@ TEST(Move, AMissingDestinationFilesDirectoryDeclinedChangesNothing) {
   b.write(h.board / "QORMGR.DAT");
   write_file(h.board / "UTILS/FILES.BBS", crlf({"TOOL.ZIP A tool"}));
   h.run();
-  EXPECT_EQ(h.prompt(3).row_trimmed(7), "UTILS\\NOFILES\\");
+  EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(7), "UTILS\\NOFILES\\");
   EXPECT_EQ(h.state.active_area, 1);
   EXPECT_FALSE(h.state.running<fileops::MoveInProgress>() != nullptr);
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(TwoAreas{}.games));
@@ -426,8 +432,9 @@ TEST(Delete, AListDirectoryGoneBeforeTheWriteIsCreatedAndWrittenAgain) {
     if (i == 2) std::filesystem::remove_all(h.board / "GAMES");  // at the delete question
   });
   h.run();
-  EXPECT_EQ(h.prompt(3).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
-  EXPECT_EQ(h.prompt(3).row_trimmed(7), "GAMES\\");
+  const screen::Screen& recovery = h.prompt_showing("DOES NOT EXIST.");
+  EXPECT_EQ(recovery.row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(recovery.row_trimmed(7), "GAMES\\");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP Another"}));
   EXPECT_EQ(h.state.active_area, 1);
 }
@@ -455,7 +462,7 @@ TEST(Delete, AFileThatCannotBeDeletedIsToldOfAsUnlisted) {
   ::unsetenv("COMSPEC");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf({"OTHER.ZIP    Another"}));
   EXPECT_EQ(read_file(h.board / "GAMES/GAME.ZIP"), "contents of GAME.ZIP");
-  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(3), 3, 4),
+  EXPECT_EQ(testing_support::rows_trimmed(h.prompt_showing("could not be deleted:"), 3, 4),
             (std::vector<std::string>{
                 "The file GAMES\\GAME.ZIP could not be deleted:",
                 "it stays in the files directory, no longer listed in the descriptions file."}));
@@ -538,8 +545,9 @@ TEST(Delete, AnEntryGoesWithTheLinesThatContinueIt) {
     h.run();
     EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), crlf(c.after)) << c.what;
     if (!c.notice.empty()) {
-      EXPECT_EQ(h.prompt(4).row_trimmed(3), c.notice) << c.what;
-      EXPECT_EQ(h.prompt(4).row_trimmed(5), "Press ENTER to continue.....") << c.what;
+      const screen::Screen& notice = h.prompt_showing(c.notice);
+      EXPECT_EQ(notice.row_trimmed(3), c.notice) << c.what;
+      EXPECT_EQ(notice.row_trimmed(5), "Press ENTER to continue.....") << c.what;
     }
   }
 }
