@@ -39,7 +39,7 @@ TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   ASSERT_EQ(other_manager.try_acquire(), platform::BoardLock::Result::Acquired);
   h.run();
   ASSERT_EQ(h.prompt_count(), 2u);
-  const screen::Screen& notice = h.prompt(0);
+  const screen::Screen& notice = h.prompt_showing("This board is open in another");
   EXPECT_EQ(notice.row_trimmed(3),
             "This board is open in another QOR File Area Manager right now.");
   EXPECT_EQ(notice.row_trimmed(4),
@@ -47,9 +47,9 @@ TEST(BoardInUse, ASecondManagerShowsTheNoticeAndThenGoesOnAsBefore) {
   EXPECT_EQ(notice.row_trimmed(5),
             "changes are not saved.  Finish in one of them before changing files.");
   EXPECT_EQ(notice.row_trimmed(7), "Press ENTER to continue.....");
-  EXPECT_NE(
-      line_showing(h.prompt(1), "The ACTIVE File Area is").find("The ACTIVE File Area is: Games"),
-      std::string::npos);
+  EXPECT_NE(line_showing(h.prompt_showing("Enter Selection", notice), "The ACTIVE File Area is")
+                .find("The ACTIVE File Area is: Games"),
+            std::string::npos);
 }
 
 TEST(BoardInUse, TheFirstManagerHoldsTheBoardWithoutANotice) {
@@ -101,14 +101,14 @@ TEST(BoardInUse, ABoardThatCannotBeLockedIsToldBeforeTheMainMenu) {
     c.make(h.board / platform::kBoardLockFile);
     h.run();
     ASSERT_EQ(h.prompt_count(), 2u) << c.what;
-    const screen::Screen& notice = h.prompt(0);
+    const screen::Screen& notice = h.prompt_showing(kNotLockedRow3);
     EXPECT_EQ(notice.row_trimmed(3), kNotLockedRow3) << c.what;
     EXPECT_EQ(notice.row_trimmed(4), kNotLockedRow4) << c.what;
     EXPECT_EQ(notice.row_trimmed(6), c.row6) << c.what;
     EXPECT_EQ(notice.row_trimmed(7), c.row7) << c.what;
-    EXPECT_NE(
-        line_showing(h.prompt(1), "The ACTIVE File Area is").find("The ACTIVE File Area is: Games"),
-        std::string::npos)
+    EXPECT_NE(line_showing(h.prompt_showing("Enter Selection", notice), "The ACTIVE File Area is")
+                  .find("The ACTIVE File Area is: Games"),
+              std::string::npos)
         << c.what;
     // The manager's own write of the last active area went to QORMGR.DAT, not
     // through the lock file.
@@ -156,7 +156,7 @@ TEST(BoardInUse, TheFirstManagerIsToldAtItsNextMainMenuThatASecondOneStarted) {
   const std::string menu = "Enter Selection or press Function Key F1 to EXIT.....";
   auto is_menu = [&](const screen::Screen& s) { return row_showing(s, menu) != 0; };
   EXPECT_TRUE(is_menu(h.prompt(0)));
-  const screen::Screen& told = h.prompt(1);
+  const screen::Screen& told = h.prompt_showing("has been started on this board since");
   EXPECT_EQ(told.row_trimmed(3),
             "Another QOR File Area Manager has been started on this board since this one.");
   EXPECT_EQ(told.row_trimmed(4),
@@ -186,7 +186,8 @@ TEST(ChangedFiles, AnotherProgramsWriteStaysAndTheSysopsEditIsKeptBesideIt) {
   EXPECT_EQ(read_file(h.board / "GAMES/QORMGRED.002"),
             crlf({"FOO.ZIP edited here", "BAR.ZIP Another"}));
   ASSERT_EQ(h.prompt_count(), 9u);
-  EXPECT_EQ(testing_support::rows_trimmed(h.prompt(7), 3, 9),
+  const screen::Screen& kept = h.prompt_showing("was changed by another program");
+  EXPECT_EQ(testing_support::rows_trimmed(kept, 3, 9),
             (std::vector<std::string>{
                 "The file GAMES\\FILES.BBS",
                 "was changed by another program after it was read here, so it has NOT been",
@@ -194,7 +195,7 @@ TEST(ChangedFiles, AnotherProgramsWriteStaysAndTheSysopsEditIsKeptBesideIt) {
                 "(option 9, then TYPE GAMES\\QORMGRED.002)",
                 "and the file as the other program left it is read again now.", "",
                 "Press ENTER to continue....."}));
-  EXPECT_NE(row_showing(h.prompt(8), "Enter Selection"), 0);
+  h.prompt_showing("Enter Selection", kept);
   ASSERT_EQ(h.state.lines.count(), 3);
   EXPECT_EQ(h.state.lines.at(3), "NEW.ZIP Merged there");
   EXPECT_FALSE(h.state.lines.modified);
@@ -303,7 +304,7 @@ TEST(ChangedFiles, AMovedLineIsMergedIntoTheDestinationAsAnotherProgramLeftIt) {
   });
   h.run();
   ASSERT_GE(h.prompt_count(), 7u);
-  const screen::Screen& notice = h.prompt(5);
+  const screen::Screen& notice = h.prompt_showing("The moved line is now merged into the file");
   EXPECT_EQ(notice.row_trimmed(3), "The file UTILS\\FILES.BBS");
   EXPECT_EQ(notice.row_trimmed(5),
             "overwritten.  The moved line is now merged into the file as it is.");
@@ -325,7 +326,7 @@ TEST(ChangedFiles, ASourceChangedMeanwhileKeepsItsLinesAndTheMovedLineStillArriv
   });
   h.run();
   ASSERT_GE(h.prompt_count(), 5u);
-  const screen::Screen& notice = h.prompt(4);
+  const screen::Screen& notice = h.prompt_showing("still holds the moved line.");
   EXPECT_EQ(notice.row_trimmed(3), "The file GAMES\\FILES.BBS");
   EXPECT_EQ(notice.row_trimmed(5), "overwritten and still holds the moved line.");
   EXPECT_EQ(read_file(h.board / "GAMES/FILES.BBS"), theirs);
