@@ -106,10 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     traps.fill("*** NOT USED ***");
     traps[0] = " T";
     const fileops::ListedNames listed(std::vector<std::string_view>{store.lines[0]});
-    const bool leading_first =
-        fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, rule, &listed);
-    if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false))
-      fileops::sort_blocks_by_name(blocks, leading_first, rule);
+    std::vector<std::uint32_t> block_starts;
+    const bool leading_first = fileops::clean_blocks(store, leading, traps, "FILES.BBS", tags, rule,
+                                                     &listed, &block_starts);
+    if (placement == 'A' && !fileops::holds_comment_line(blocks, tags, false)) {
+      std::vector<std::string_view> found_again = blocks;
+      fileops::sort_blocks_by_name(found_again, leading_first, rule);
+      fileops::sort_blocks_by_name(blocks, leading_first, rule, &block_starts);
+      if (blocks != found_again) std::abort();
+    }
     const std::vector<std::string> merged = strings(blocks);
     if (merged != literal::merged_blocks(names, file, placement, {" T"}, tags, false)) std::abort();
     if (lines.size() <= 16 &&

@@ -92,14 +92,19 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
 
 // The lines of the texts. A file's lines hold no CR (CR LF lines) or no LF
 // (LF lines), so each CR LF in a text is where one line ends.
-Lines lines_of_texts(const Lines& texts) {
+Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
   std::size_t count = texts.size();
   for (std::string_view t : texts)
     for (std::size_t at = t.find("\r\n"); at != std::string_view::npos; at = t.find("\r\n", at + 2))
       ++count;
   Lines lines;
   lines.reserve(count);
+  if (starts) {
+    starts->clear();
+    starts->reserve(texts.size());
+  }
   for (std::string_view t : texts) {
+    if (starts) starts->push_back(static_cast<std::uint32_t>(lines.size()));
     for (std::size_t at; (at = t.find("\r\n")) != std::string_view::npos; t.remove_prefix(at + 2))
       lines.push_back(t.substr(0, at));
     lines.push_back(t);
@@ -112,7 +117,7 @@ Lines lines_of_texts(const Lines& texts) {
 bool clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
                   const descriptions::TagList& tags, const descriptions::EntryRule& rule,
-                  const ListedNames* listed) {
+                  const ListedNames* listed, std::vector<std::uint32_t>* block_starts) {
   const std::vector<bool> starts =
       remove_unlisted_blocks(store.lines, leading, unlisted_starts(traps, list_file_name), rule);
   // The files that the leading block names in column two have their entries there.
@@ -140,20 +145,31 @@ bool clean_blocks(descriptions::LineStore& store, const char* leading,
       leading_first = true;
     }
   }
-  store.lines = lines_of_texts(texts);
+  store.lines = lines_of_texts(texts, block_starts);
   return leading_first;
 }
 
-void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule) {
+void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule,
+                         const std::vector<std::uint32_t>* block_starts) {
   // Blocks follow each other: each ends where the next begins. The leading
   // block begins the list and stays first.
   const char* leading = leading_first && !lines.empty() ? lines.front().data() : nullptr;
   std::vector<std::uint32_t> starts;
   // Where the block that begins at each place ends.
   std::vector<std::uint32_t> ends(lines.size());
-  for (const Block& b : blocks_of(lines, leading, rule)) {
-    ends[b.first] = b.first + b.size;
-    if (!leading || b.first != 0) starts.push_back(b.first);
+  auto take = [&](std::uint32_t first, std::uint32_t size) {
+    ends[first] = first + size;
+    if (!leading || first != 0) starts.push_back(first);
+  };
+  if (block_starts) {
+    starts.reserve(block_starts->size());
+    for (std::size_t k = 0; k < block_starts->size(); ++k) {
+      const std::uint32_t first = (*block_starts)[k];
+      const std::size_t end = k + 1 < block_starts->size() ? (*block_starts)[k + 1] : lines.size();
+      take(first, static_cast<std::uint32_t>(end - first));
+    }
+  } else {
+    for (const Block& b : blocks_of(lines, leading, rule)) take(b.first, b.size);
   }
   std::vector<std::uint32_t> order = name_order(lines, starts);
   if (leading) order.insert(order.begin(), 0);

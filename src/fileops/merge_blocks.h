@@ -37,17 +37,22 @@ struct Block {
 // own. The file's leading block is put first, so that it never ends up under
 // a new name; a file it names in column two has its entry there.
 // The store's lines are cleaned; texts it joins stay in it. Returns whether
-// the leading block is there, first.
+// the leading block is there, first. With `block_starts`, where each block
+// of the cleaned lines begins is put there.
 bool clean_blocks(descriptions::LineStore& store, const char* leading,
                   const config::TrapLines& traps, const std::string& list_file_name,
                   const descriptions::TagList& tags, const descriptions::EntryRule& rule,
-                  const ListedNames* listed = nullptr);
+                  const ListedNames* listed = nullptr,
+                  std::vector<std::uint32_t>* block_starts = nullptr);
 
 // The sort by name on blocks: by the key and then the whole text of their
 // first lines; blocks of equal first lines keep their order, and a block's
 // lines stay together and in order. With `leading_first`, the first block
-// is the leading block and stays first.
-void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule);
+// is the leading block and stays first. `block_starts`, when given, are where
+// the blocks begin (as clean_blocks found them, on lines not changed since),
+// which spares finding them again.
+void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::EntryRule& rule,
+                         const std::vector<std::uint32_t>* block_starts = nullptr);
 
 // The sort of the single-entry merge on blocks: by whole first lines, a
 // leading block staying first.

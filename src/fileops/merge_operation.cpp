@@ -176,25 +176,33 @@ MergeOrder clean_and_order(const config::BoardArea& board, descriptions::LineSto
   TextRanks ranks;
   const ListedNames listed_names(captured_names);
   bool leading_first = false;
-  if (has_continuation_lines(lines, rule))
+  // Where the cleaned blocks begin, while no description has changed lines.
+  std::vector<std::uint32_t> block_starts;
+  bool blocks_known = false;
+  if (has_continuation_lines(lines, rule)) {
     leading_first = clean_blocks(store, leading, board.traps(), board.area.list_file_name,
-                                 board.tags(), rule, &listed_names);
-  else
+                                 board.tags(), rule, &listed_names, &block_starts);
+    blocks_known = true;
+  } else
     clean(lines, board.traps(), board.area.list_file_name, board.tags(), &ranks, &listed_names);
   if (!described.empty()) {
     order.descriptions =
         describe_new_names(store, described, platform::resolve(files_path(board)), board.tags(),
                            options.archive_limits, options.diz_layout, options.long_names);
     ranks.clear();
+    blocks_known = false;
   }
-  if (describe_by_long_names(store, options.long_names, board.tags())) ranks.clear();
+  if (describe_by_long_names(store, options.long_names, board.tags())) {
+    ranks.clear();
+    blocks_known = false;
+  }
   if (!aliases.empty()) order.aliased = aliased_entries(board, aliases, lines);
   if (board.area.placement == config::Placement::Alphabetical) {
     if (holds_comment_line(lines, board.tags(), false)) {
       order.sort_refused = true;
     } else {
       if (has_continuation_lines(lines, rule))
-        sort_blocks_by_name(lines, leading_first, rule);
+        sort_blocks_by_name(lines, leading_first, rule, blocks_known ? &block_starts : nullptr);
       else
         sort_by_name(lines, ranks.empty() ? nullptr : &ranks);
       order.sorted = true;

@@ -47,10 +47,16 @@ std::vector<std::string> merged(const std::vector<std::string>& names,
     for (const std::string& n : names)
       if (line.data() == n.data()) listed_lines.push_back(line);
   const ListedNames listed(listed_lines);
-  const bool leading_first =
-      clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, rule, &listed);
-  if (placement == 'A' && !holds_comment_line(lines, tags, false))
-    sort_blocks_by_name(lines, leading_first, rule);
+  std::vector<std::uint32_t> block_starts;
+  const bool leading_first = clean_blocks(store, leading, traps_of(traps), "FILES.BBS", tags, rule,
+                                          &listed, &block_starts);
+  if (placement == 'A' && !holds_comment_line(lines, tags, false)) {
+    // The blocks the cleaning found are those the sort would find again.
+    Lines found_again = lines;
+    sort_blocks_by_name(found_again, leading_first, rule);
+    sort_blocks_by_name(lines, leading_first, rule, &block_starts);
+    EXPECT_EQ(lines, found_again);
+  }
   return {lines.begin(), lines.end()};
 }
 
