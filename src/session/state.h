@@ -4,12 +4,9 @@
 // sysop is on the screens, and the one operation that spans several steps
 // while it runs.
 
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
