@@ -203,7 +203,8 @@ Parsed parse(const std::vector<std::string>& args, bool takes_areas, bool writes
     int c = getopt_long(argc, argv.data(), "", options.data(), &index);
     if (c == -1) break;
     if (!take_option(parsed, c, optarg))
-      throw CommandLineError(args[0] + ": " + cli::option_refusal(argv[optind - 1], optopt, options));
+      throw CommandLineError(args[0] + ": " +
+                             cli::option_refusal(argv[optind - 1], optopt, options));
   }
   for (int i = optind; i < argc; ++i) parsed.words.push_back(argv[i]);
   check_whole_line(args[0], takes_areas, parsed);

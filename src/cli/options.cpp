@@ -15,8 +15,7 @@ constexpr int kFirstExtra = 256;
 
 }  // namespace
 
-std::string option_refusal(const std::string& word, int refused,
-                           const std::vector<option>& known) {
+std::string option_refusal(const std::string& word, int refused, const std::vector<option>& known) {
   for (const option& o : known)
     if (o.name && refused != 0 && o.val == refused)
       return "option '--" + std::string(o.name) + "' " +
@@ -61,8 +60,7 @@ Options read_options(const std::vector<std::string>& args,
       result.flags.insert(extra_flags[static_cast<std::size_t>(c - kFirstExtra)]);
     } else {
       result.request = Request::UsageError;
-      result.error =
-          option_refusal(words[static_cast<std::size_t>(optind - 1)], optopt, known);
+      result.error = option_refusal(words[static_cast<std::size_t>(optind - 1)], optopt, known);
       return result;
     }
   }
