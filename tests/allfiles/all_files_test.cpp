@@ -336,8 +336,9 @@ TEST(AllFilesList, AMissingListDirectoryDeclinedLeavesTheAreaOut) {
     Harness h(std::string("6\n") + reply);
     write_board(h, {{"NOPE", "Missing", 'Y', {}, false, true}, {"U", "Utils", 'Y', {"X.ZIP x"}}});
     h.run();
-    EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
-    EXPECT_EQ(h.prompt(1).row_trimmed(7), "NOPE\\");
+    EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(5),
+              "The SUBDIRECTORY listed below DOES NOT EXIST.");
+    EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(7), "NOPE\\");
     std::vector<std::string> l = {"*** List of ALL Files on - Night Owl ***"};
     auto s = section("Utils ", {"X.ZIP           x"});
     l.insert(l.end(), s.begin(), s.end());

@@ -207,8 +207,9 @@ TEST(DirectoryMerge, AMissingFilesDirectoryGivesTheListingCommandAgainAfterCreat
   b.write(h.board / "QORMGR.DAT");
   write_file(h.board / "LIST/FILES.BBS", crlf({"A.ZIP a"}));
   h.run();
-  EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
-  EXPECT_EQ(h.prompt(1).row_trimmed(7), "GAMES\\");
+  EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(5),
+            "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(7), "GAMES\\");
   EXPECT_TRUE(std::filesystem::is_directory(h.board / "GAMES"));
   EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"), crlf({"A.ZIP a"}));
 }
@@ -243,9 +244,10 @@ TEST(DirectoryMerge, AListDirectoryGoneBeforeTheReadIsCreatedAndTheMergeWrittenI
       if (i == 0) std::filesystem::remove_all(h.board / "LIST");
     });
     h.run();
-    EXPECT_EQ(h.prompt(1).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.")
+    EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(5),
+              "The SUBDIRECTORY listed below DOES NOT EXIST.")
         << placement;
-    EXPECT_EQ(h.prompt(1).row_trimmed(7), "LIST\\") << placement;
+    EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(7), "LIST\\") << placement;
     // The file went with its directory: the merge writes the names it found
     // (in the listing's order, which is also theirs by name), and its
     // listing is gone.
@@ -269,7 +271,8 @@ TEST(DirectoryMerge, AWriteThatFailsIsRepeatedWithTheWholeMergedList) {
     if (i == 1) std::filesystem::remove_all(h.board / "LIST");
   });
   h.run();
-  EXPECT_EQ(h.prompt(2).row_trimmed(5), "The SUBDIRECTORY listed below DOES NOT EXIST.");
+  EXPECT_EQ(h.prompt_showing("DOES NOT EXIST.").row_trimmed(5),
+            "The SUBDIRECTORY listed below DOES NOT EXIST.");
   EXPECT_EQ(read_file(h.board / "LIST/FILES.BBS"),
             crlf({"A.ZIP", "--- Games", "B.ZIP b", "C.ZIP c"}));
 }
