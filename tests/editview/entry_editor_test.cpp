@@ -21,7 +21,7 @@ TEST(EntryEditor, TheNameStepScreen) {
   Harness h("3\n1\n");
   EditBoard{{"FOO.ZIP A game"}}.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(2);
+  const screen::Screen& s = h.prompt_showing("Enter NEW File NAME or press ENTER");
   EXPECT_NE(s.row_trimmed(4).find("The ACTIVE File Area is: Games"), std::string::npos);
   EXPECT_EQ(s.row_text(6), std::string(screen::bar_text(screen::Bar::AcceptOrExit)));
   EXPECT_EQ(s.row_trimmed(7), "");
@@ -76,7 +76,8 @@ TEST(EntryEditor, TheFileIsRenamedOnDiskButNeverOverAnotherOne) {
   EXPECT_EQ(read_file(h.board / "GAMES/OLD.ZIP"), "old");
   EXPECT_EQ(read_file(h.board / "GAMES/NEW.ZIP"), "new");
   EXPECT_EQ(h.state.lines.at(2), "OLD.ZIP kept");
-  EXPECT_EQ(h.prompt(7).row_trimmed(11), "Duplicate file name or file not found");
+  EXPECT_EQ(h.prompt_showing("Duplicate file name or file not found").row_trimmed(11),
+            "Duplicate file name or file not found");
   // The file of the third is gone: its name stays, its new description is taken.
   EXPECT_EQ(h.state.lines.at(3), "GONE.ZIP new words");
   EXPECT_FALSE(exists(h.board / "GAMES/GONE2.ZIP"));
@@ -103,11 +104,13 @@ TEST(EntryEditor, NamesWithoutADotInTheirFirstNineCharactersAreRefused) {
     Harness h(std::string("3\n1\n") + reply + "\n\n{F1}");
     EditBoard{{"FOO.ZIP A game"}}.write(h);
     h.run();
-    const screen::Screen& notice = h.prompt(3);
+    const screen::Screen& notice = h.prompt_showing("Filenames MUST include a .");
     EXPECT_EQ(notice.row_trimmed(12),
               "Filenames MUST include a . between the name and the extension or at the end of");
     EXPECT_EQ(notice.row_trimmed(15), "Press ENTER to continue.....");
-    EXPECT_EQ(h.prompt(4).row_trimmed(10), "Enter NEW File NAME or press ENTER..... ?") << reply;
+    EXPECT_EQ(h.prompt_showing("Enter NEW File NAME", notice).row_trimmed(10),
+              "Enter NEW File NAME or press ENTER..... ?")
+        << reply;
     EXPECT_EQ(h.state.lines.at(1), "FOO.ZIP A game");
     EXPECT_FALSE(h.state.lines.modified);
   }
@@ -117,7 +120,7 @@ TEST(EntryEditor, TheDescriptionStep) {
   Harness h("3\n1\n\n");
   EditBoard{{"FOO.ZIP     A game"}}.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(3);
+  const screen::Screen& s = h.prompt_showing("Enter a new file description");
   EXPECT_EQ(s.row_trimmed(13), "A game");
   EXPECT_EQ(s.cell(13, 1).attribute, screen::make_attribute(15, 0));
   EXPECT_EQ(s.row_trimmed(15), "Enter a new file description");
@@ -128,7 +131,7 @@ TEST(EntryEditor, ALineWithoutADotSkipsTheNameAndShowsItsFirst12Characters) {
   Harness h("3\n1\n");
   EditBoard{{"NODOTNAMEHERE   some text"}}.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(2);
+  const screen::Screen& s = h.prompt_showing("Enter a new file description");
   EXPECT_EQ(s.row_trimmed(10), "NODOTNAMEHERsome text");
   EXPECT_EQ(s.row_trimmed(12), "Enter a new file description");
 }
@@ -170,7 +173,7 @@ TEST(ReviewScreen, ItsRowsAndItsReplies) {
   Harness h("3\n5\n\nnew text\n\n");
   EditBoard{numbered_lines(8)}.write(h);
   h.run();
-  const screen::Screen& r = h.prompt(4);
+  const screen::Screen& r = h.prompt_showing("to CHANGE the PLACEMENT of this entry");
   EXPECT_EQ(r.row_trimmed(6), at(16, "*****  Press ENTER to ACCEPT as Displayed  *****"));
   EXPECT_EQ(r.row_trimmed(7), "");
   EXPECT_EQ(r.row_trimmed(8), "FILE5.ZIP new text");
@@ -178,14 +181,14 @@ TEST(ReviewScreen, ItsRowsAndItsReplies) {
   EXPECT_EQ(r.row_trimmed(12),
             "Press Function Key F2 to CHANGE the PLACEMENT of this entry..... ?");
   // ENTER: the browser at its current page.
-  EXPECT_EQ(testing_support::line_numbers(h.prompt(5)).front(), 1);
+  EXPECT_EQ(testing_support::line_numbers(h.prompt_showing("to EDIT", r)).front(), 1);
 }
 
 TEST(PlacementScreen, F2ThenANewLineNumber) {
   Harness h("3\n5\n\n\n{F2}1\n");
   EditBoard{numbered_lines(8)}.write(h);
   h.run();
-  const screen::Screen& p = h.prompt(5);
+  const screen::Screen& p = h.prompt_showing("for the PLACEMENT of this entry");
   EXPECT_EQ(p.row_trimmed(6),
             "*****   Press Function Key F1 to EXIT - - Function Key F3 to ADD a LINE   *****");
   EXPECT_EQ(p.row_trimmed(8), " 1   FILE1.ZIP    Description 1");   // from column 19
@@ -235,7 +238,7 @@ TEST(PlacementScreen, OneLineListAndItsOwnColumnRules) {
   b.aligned = 'N';
   b.write(h);
   h.run();
-  const screen::Screen& p = h.prompt(5);
+  const screen::Screen& p = h.prompt_showing("for the PLACEMENT of this entry");
   EXPECT_EQ(p.row_trimmed(8), " 1   FOO.ZIP      " + std::string("    A game"));
   EXPECT_EQ(p.row_trimmed(10),
             "Enter NEW LINE # for the PLACEMENT of this entry or Press ENTER for more");
@@ -245,7 +248,7 @@ TEST(PlacementScreen, TrailingSpacesOnlyShowTheName) {
   Harness h("3\n1\n\n\n{F2}");
   EditBoard{{"FOO.ZIP   ", "--- " + std::string(70, 'c')}}.write(h);
   h.run();
-  const screen::Screen& p = h.prompt(5);
+  const screen::Screen& p = h.prompt_showing("for the PLACEMENT of this entry");
   EXPECT_EQ(p.row_trimmed(8), " 1   --- " + std::string(69, 'c'));
   EXPECT_EQ(p.row_trimmed(9), " 2   FOO.ZIP");
 }
@@ -256,7 +259,7 @@ TEST(PlacementScreen, DisplaySettingDShowsCommentLinesAtColumn19) {
   b.comment_display = 'D';
   b.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(5).row_trimmed(8),
+  EXPECT_EQ(h.prompt_showing("for the PLACEMENT of this entry").row_trimmed(8),
             " 1" + std::string(16, ' ') + ("--- " + std::string(70, 'c')).substr(0, 60));
 }
 
