@@ -6,6 +6,9 @@
 
 namespace {
 
+// The words of the comment-line tag question.
+constexpr std::string_view kTagQuestion = "Begin your COMMENT LINE with one of these";
+
 using testing_support::at;
 using testing_support::EditBoard;
 using testing_support::Harness;
@@ -29,7 +32,7 @@ TEST(AddCommentLine, TheTagTableAndTheQuestion) {
   b.tags = tags_with({{1, " "}, {3, "---"}, {6, std::string(30, '=')}, {7, "=="}});
   b.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(2);
+  const screen::Screen& s = h.prompt_showing(kTagQuestion);
   EXPECT_EQ(s.row_trimmed(3), at(17, "*****   Press Function Key F1 to EXIT   *****"));
   EXPECT_EQ(s.row_trimmed(5), "Begin your COMMENT LINE with one of these Comment Line Tags:");
   EXPECT_EQ(s.row_trimmed(7),
@@ -46,7 +49,7 @@ TEST(AddCommentLine, ALongLeftTagPushesTheRightColumnDown) {
   b.tags = tags_with({{1, std::string(40, '-')}});
   b.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(2);
+  const screen::Screen& s = h.prompt_showing(kTagQuestion);
   EXPECT_EQ(s.row_trimmed(7), " 1  " + std::string(40, '-'));
   EXPECT_EQ(s.row_trimmed(8), at(40, " 6   *** NOT USED ***"));
 }
@@ -92,13 +95,13 @@ TEST(AddCommentLine, ANotUsedSlotIsRefusedWithTheTagNotice) {
   EditBoard b{numbered_lines(2)};
   b.write(h);
   h.run();
-  const screen::Screen& notice = h.prompt(4);
+  const screen::Screen& notice = h.prompt_showing("MUST begin with one of the initialized");
   EXPECT_EQ(notice.row_trimmed(5),
             "Your Comment Line MUST begin with one of the initialized Comment Line Tags.");
   EXPECT_EQ(notice.row_trimmed(6),
             "QORManager WILL NOT accept *** NOT USED *** as a Comment Line Tag.");
   EXPECT_EQ(notice.row_trimmed(8), "Press ENTER to continue.....");
-  EXPECT_EQ(h.prompt(5).row_trimmed(5),
+  EXPECT_EQ(h.prompt_showing(kTagQuestion, notice).row_trimmed(5),
             "Begin your COMMENT LINE with one of these Comment Line Tags:");
   EXPECT_EQ(h.state.lines.count(), 2);
   EXPECT_FALSE(h.state.lines.modified);
@@ -109,13 +112,13 @@ TEST(AddCommentLine, TheTextScreenAndA231CharacterLineCutWithTheLengthNotice) {
   Harness h("3\n{F3}1\n" + typed + "\n\n{F1}");
   EditBoard{numbered_lines(2)}.write(h);
   h.run();
-  const screen::Screen& text = h.prompt(3);
+  const screen::Screen& text = h.prompt_showing("Enter a Comment Line.");
   EXPECT_EQ(text.row_trimmed(15),
             "Enter a Comment Line.  The total length of a comment line MUST NOT exceed 230");
   EXPECT_EQ(text.row_trimmed(16), "characters.");
   EXPECT_EQ(text.row_trimmed(18), "---");
   EXPECT_EQ(text.column(), 5);
-  const screen::Screen& notice = h.prompt(4);
+  const screen::Screen& notice = h.prompt_showing("truncated as shown below:");
   EXPECT_EQ(notice.row_trimmed(3),
             "*****   Press Function Key F1 to EXIT - - Function Key F3 to ADD a LINE   *****");
   EXPECT_EQ(notice.row_trimmed(5),
@@ -182,11 +185,11 @@ TEST(EditCommentLine, TheScreens) {
   EditBoard b{{"--- Games", "X.ZIP y"}};
   b.write(h);
   h.run();
-  const screen::Screen& tag = h.prompt(2);
+  const screen::Screen& tag = h.prompt_showing("The Comment Line Tag currently selected is");
   EXPECT_EQ(tag.row_trimmed(13), "The Comment Line Tag currently selected is ---");
   EXPECT_EQ(tag.row_trimmed(15),
             "Select a NEW Comment Line Tag or press ENTER for no change..... ?");
-  const screen::Screen& text = h.prompt(3);
+  const screen::Screen& text = h.prompt_showing("Enter a Comment Line.", tag);
   EXPECT_EQ(text.row_trimmed(6),
             "Enter a Comment Line.  The total length of a comment line MUST NOT exceed 230");
   EXPECT_EQ(text.row_trimmed(9), "--- Games");
@@ -197,7 +200,7 @@ TEST(EditCommentLine, ANotUsedTagIsRefused) {
   Harness h("3\n1\n3\n\n{F1}");
   EditBoard{{"--- Games"}}.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(3).row_trimmed(5),
+  EXPECT_EQ(h.prompt_showing("MUST begin with one of the initialized").row_trimmed(5),
             "Your Comment Line MUST begin with one of the initialized Comment Line Tags.");
   EXPECT_EQ(h.state.lines.at(1), "--- Games");
 }
@@ -207,11 +210,13 @@ TEST(EditCommentLine, ALongLineFromTheFileIsCutWithENTERAtBothPrompts) {
   Harness h("3\n1\n\n\n\n");
   EditBoard{{long_line}}.write(h);
   h.run();
-  EXPECT_EQ(h.prompt(4).row_trimmed(5),
+  const screen::Screen& notice = h.prompt_showing("truncated as shown below:");
+  EXPECT_EQ(notice.row_trimmed(5),
             "The Comment Line you entered exceeds the 230 character maximum and has been");
   EXPECT_EQ(h.state.lines.at(1), long_line.substr(0, 230));
   EXPECT_TRUE(h.state.lines.modified);
-  EXPECT_EQ(h.prompt(5).row_trimmed(10), "The current placement of this entry is line # 1");
+  EXPECT_EQ(h.prompt_showing("The current placement of this entry", notice).row_trimmed(10),
+            "The current placement of this entry is line # 1");
 }
 
 TEST(HandEntry, NamePaddingAndDescription) {
@@ -279,7 +284,7 @@ TEST(HandEntry, TheScreenAndItsExits) {
   Harness h("3\n{F3}{F1}\nname.zip\n{F1}");
   EditBoard{numbered_lines(2)}.write(h);
   h.run();
-  const screen::Screen& s = h.prompt(3);
+  const screen::Screen& s = h.prompt_showing("You may use this mode to hand enter");
   EXPECT_EQ(s.row_trimmed(3),
             "*****   Press Function Key F1 to EXIT - - Function Key F3 to ADD a LINE   *****");
   EXPECT_EQ(s.row_trimmed(5),
@@ -288,7 +293,8 @@ TEST(HandEntry, TheScreenAndItsExits) {
             "forget to put a . in the file NAME even if it doesn't have an extension.");
   EXPECT_EQ(s.row_trimmed(9), "Enter a NEW File NAME or press Function Key F1 to EXIT.....");
   EXPECT_EQ(h.prompt(4).row_trimmed(9), s.row_trimmed(9));  // ENTER redraws
-  EXPECT_EQ(h.prompt(5).row_trimmed(11), "Enter a new file description or press ENTER");
+  EXPECT_EQ(h.prompt_showing("Enter a new file description or press ENTER").row_trimmed(11),
+            "Enter a new file description or press ENTER");
   EXPECT_EQ(h.state.lines.count(), 2);  // F1 at the description adds nothing
 }
 
