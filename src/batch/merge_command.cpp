@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/merge_command.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 
 #include "batch/merge_renames.h"
 #include "batch/scratch_dir.h"
 #include "batch/unified_diff.h"
+#include "descriptions/blocks.h"
 #include "descriptions/descriptions_file.h"
+#include "descriptions/line_store.h"
+#include "fileops/area_entry_rule.h"
 #include "fileops/arrival_checks.h"
 #include "fileops/dos_renames.h"
 #include "fileops/long_name_text.h"
@@ -244,6 +248,21 @@ class AreaMerge {
                       "dos_names=rename gives it an 8.3 name)");
   }
 
+  // Whether the area's descriptions file holds an entry (a line that names a
+  // file: no comment line, no line that continues another).
+  bool lists_files() const {
+    const std::string host = platform::resolve(descriptions_dos_);
+    if (!platform::file_is_there(host)) return false;
+    descriptions::LineStore store;
+    store.append_file(host);
+    const descriptions::EntryRule rule =
+        fileops::area_entry_rule(area_, mb_.base_path(), mb_.tags());
+    return std::any_of(store.lines.begin(), store.lines.end(), [&](std::string_view line) {
+      return !line.empty() && !descriptions::continues_entry(line, rule) &&
+             !rule.comments.begins(line);
+    });
+  }
+
   // What a recovery screen would have asked, answered for the batch run:
   // true when the merge is to be tried again.
   bool recover(const platform::DosError& e, MergeStage stage, int attempt) {
@@ -253,6 +272,15 @@ class AreaMerge {
       std::string what = std::string(files ? "the files directory " : "the list directory ") +
                          held + " does not exist";
       if (options_.create_dirs && !options_.dry_run && attempt == 0 && !held.empty()) {
+        // A files directory made anew is empty: the merge would take every
+        // entry of the area's descriptions file away (a folder on a drive not
+        // mounted looks missing too). Such an area is left as it is.
+        if (files && lists_files()) {
+          report_.problem(label_ + ": " + what + ", and " + descriptions_dos_ +
+                          " lists files; skipped (not created: a merge of an empty folder would "
+                          "remove their entries)");
+          return false;
+        }
         std::string full = config::full_path(held, mb_.base_path());
         run_quietly("MD " + full.substr(0, full.size() - 1));
         if (directory_at(full)) {

@@ -59,6 +59,18 @@ TEST(MergeFaults, EachStageRecoversOrSkipsTheAreaWhole) {
        "creates it)",
        "",
        {"OLD.ZIP the old game"}},
+      // A files directory made anew would be empty, and the merge would take
+      // every entry away: while the descriptions file lists files, it is
+      // not made.
+      {"capture: not made while the descriptions file lists files",
+       {"--create-dirs", "1"},
+       Gone::FilesDirectory,
+       [] { return std::unique_ptr<platform::InjectedFault>(); },
+       1,
+       "qormgr: Games: the files directory GAMES\\ does not exist, and LISTS\\FILES.BBS lists "
+       "files; skipped (not created: a merge of an empty folder would remove their entries)",
+       "",
+       {"OLD.ZIP the old game"}},
       {"gather: the list directory is missing",
        {"1"},
        Gone::ListDirectory,
@@ -117,6 +129,8 @@ TEST(MergeFaults, EachStageRecoversOrSkipsTheAreaWhole) {
     }
     if (c.gone != Gone::FilesDirectory) {
       EXPECT_EQ(names_in(board / "GAMES"), (std::vector<std::string>{"NEW.ZIP", "OLD.ZIP"}));
+    } else {
+      EXPECT_FALSE(exists(board / "GAMES"));
     }
   }
 }
