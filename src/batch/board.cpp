@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/board.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 
 #include "platform/ascii.h"
-#include "platform/board_code_page.h"
 #include "platform/dos_path.h"
-#include "platform/text_file.h"
 
 namespace batch {
 

@@ -83,11 +83,6 @@ class TextSort {
   // last of the part before is noted once all are sorted, from the heads at
   // their starts, as the parts coming in order would note it.
   void sort(Entry* first, const TopBytesPlacement& placed) const {
-    if (!follows_) {
-      sort_by_head_in_parts_on_cores(
-          first, placed, [this](Entry* f, Entry* l, std::size_t) { sort_runs(f, l, 0); });
-      return;
-    }
     std::vector<std::vector<Entry*>> starts(kMostSlices);
     const std::size_t slices = sort_by_head_in_parts_on_cores(
         first, placed, [this, &starts](Entry* f, Entry* l, std::size_t slice) {

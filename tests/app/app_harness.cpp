@@ -37,14 +37,11 @@ const screen::Screen& Harness::prompt_showing(std::string_view text) const {
 const screen::Screen& Harness::prompt_showing(std::string_view text,
                                               const screen::Screen& after) const {
   const std::vector<screen::Screen>& prompts = terminal.prompts();
-  for (std::size_t i = 0; i < prompts.size(); ++i)
-    if (&prompts[i] == &after) {
-      const std::vector<screen::Screen> later(prompts.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                              prompts.end());
-      for (std::size_t k = 0; k < later.size(); ++k)
-        if (row_showing(later[k], text) != 0) return prompts[i + 1 + k];
-      break;
-    }
+  bool past = false;
+  for (const screen::Screen& s : prompts) {
+    if (past && row_showing(s, text) != 0) return s;
+    past = past || &s == &after;
+  }
   ADD_FAILURE() << "no prompt after the one given shows \"" << text << "\"";
   static const screen::Screen blank;
   return blank;
