@@ -12,6 +12,7 @@
 #include "fileops/head_sort.h"
 #include "fileops/name_rule.h"
 #include "fileops/text_sort.h"
+#include "platform/parallel.h"
 
 namespace fileops {
 
@@ -53,6 +54,73 @@ void remove_unlisted(Lines& lines, const config::TrapLines& traps,
   std::erase_if(lines, [&](std::string_view line) { return line.empty() || starts.begins(line); });
 }
 
+namespace {
+
+// A run of sorted entries of one text, and the rank of that text.
+struct Run {
+  std::size_t first, end;
+  std::uint32_t rank;
+};
+
+// Which copy of each text stays, each text a run of the sorted entries:
+// identical texts share a rank, and only the copy that stays gets it. The
+// entries are shared among the cores in slices of whole runs, each slice's
+// ranks following those of the slices before it; a name alone whose whole
+// group must be looked at is decided afterwards, here, in the order of the
+// runs (a group's decision does not depend on which of its runs comes first).
+void decide_runs(const std::vector<Entry>& entries, const std::vector<Follows>& follows,
+                 NameRule& names, TextRanks& marks) {
+  const std::size_t n = entries.size();
+  constexpr std::size_t kPerThread = std::size_t{1} << 16;
+  const std::size_t slices = platform::parallel_threads(n, kPerThread);
+  auto run_start = [&](std::size_t at) {
+    while (at < n && at > 0 && follows[at] == Follows::same) ++at;
+    return at;
+  };
+  std::vector<std::size_t> starts(slices + 1, n);
+  for (std::size_t s = 0; s < slices; ++s) starts[s] = run_start(n * s / slices);
+  std::vector<std::uint32_t> first_rank(slices + 1, 0);
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        std::uint32_t runs = 0;
+        for (std::size_t k = starts[s]; k < starts[s + 1]; ++k)
+          runs += k == 0 || follows[k] != Follows::same;
+        first_rank[s + 1] = runs;
+      },
+      1);
+  for (std::size_t s = 0; s < slices; ++s) first_rank[s + 1] += first_rank[s];
+  std::vector<std::vector<Run>> groups(slices);
+  const NameRule& rule = names;
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        // The texts lie all over memory in their sorted order; the name rule
+        // reads the one after each name, asked of memory some entries ahead.
+        constexpr std::size_t kAhead = 16;
+        std::uint32_t rank = first_rank[s];
+        for (std::size_t k = starts[s], e; k < starts[s + 1]; k = e, ++rank) {
+          if (k + kAhead < n) __builtin_prefetch(entries[k + kAhead].data);
+          e = k + 1;
+          while (e < n && follows[e] == Follows::same) ++e;
+          if (rule.is_name(entries[k].position)) {
+            if (!rule.decide_alone(entries, follows, k, e, rank, marks))
+              groups[s].push_back(Run{k, e, rank});
+            continue;
+          }
+          // Of identical texts the last position stays, unless a longer
+          // text begins with them.
+          const bool extended = e < n && follows[e] == Follows::extends;
+          if (!extended) marks[entries[e - 1].position] = rank;
+        }
+      },
+      1);
+  for (const std::vector<Run>& slice : groups)
+    for (const Run& r : slice) names.decide(entries, follows, r.first, r.end, r.rank, marks);
+}
+
+}  // namespace
+
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
                       const NameFacts& facts) {
   NameRule names(lines, facts.listed, facts.leading_text);
@@ -89,22 +157,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   std::vector<Follows> follows(n, Follows::other);
   const TextSort order(entries.data(), follows.data());
   order.sort(entries.data(), placed);
-  // Identical texts share a rank; only the copy that stays needs it.
-  std::uint32_t rank = 0;
-  // The texts lie all over memory in their sorted order; the name rule reads
-  // the one after each name, asked of memory some entries ahead.
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t k = 0, e; k < entries.size(); k = e, ++rank) {
-    if (k + kAhead < entries.size()) __builtin_prefetch(entries[k + kAhead].data);
-    e = k + 1;
-    while (e < entries.size() && follows[e] == Follows::same) ++e;
-    if (names.is_name(entries[k].position)) {
-      names.decide(entries, follows, k, e, rank, marks);
-      continue;
-    }
-    const bool extended = e < entries.size() && follows[e] == Follows::extends;
-    if (!extended) marks[entries[e - 1].position] = rank;
-  }
+  decide_runs(entries, follows, names, marks);
   std::size_t w = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (marks[i] == kDropped) continue;

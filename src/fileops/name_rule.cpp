@@ -122,53 +122,56 @@ std::vector<std::uint32_t> NameRule::members(const std::vector<Entry>& sorted,
   return found;
 }
 
-std::uint32_t NameRule::keeper(const std::vector<std::uint32_t>& positions) const {
+template <class PositionAt>
+std::uint32_t NameRule::keeper(std::size_t count, const PositionAt& position_at) const {
   // One of the file's before a listed one; of the same kind, the last.
-  std::uint32_t keep = positions.front();
+  std::uint32_t keep = position_at(0);
   bool keep_listed = listed_ && listed_->has(lines_[keep].data());
-  for (std::size_t i = 1; i < positions.size(); ++i) {
-    const bool is_listed = listed_ && listed_->has(lines_[positions[i]].data());
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::uint32_t p = position_at(i);
+    const bool is_listed = listed_ && listed_->has(lines_[p].data());
     if (!is_listed || keep_listed) {
-      keep = positions[i];
+      keep = p;
       keep_listed = is_listed;
     }
   }
   return keep;
 }
 
+bool NameRule::decide_alone(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
+                            std::size_t first, std::size_t end, std::uint32_t rank,
+                            TextRanks& marks) const {
+  const std::string_view text = text_of(sorted[first]);
+  // The usual case: a name in its own form, of no other form and named by no
+  // entry in another form. Only its copies count, and entries of its name
+  // sort right after them: none when the text after them does not begin
+  // with the name, as the sort noted.
+  if (!in_form_[sorted[first].position] ||
+      (!other_forms_.empty() && other_forms_.count(std::string(text))))
+    return false;
+  if (!named_otherwise_.empty() && named_otherwise_.count(std::string(text))) return true;
+  if (end < sorted.size() && follows[end] == Follows::extends && named_in_sorted(sorted, end, text))
+    return true;
+  marks[keeper(end - first, [&](std::size_t i) { return sorted[first + i].position; })] = rank;
+  return true;
+}
+
 void NameRule::decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
                       std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks) {
-  // A copy of a group decided earlier goes by that decision.
   if (!decided_.empty() && decided_.count(sorted[first].position)) {
     for (std::size_t c = first; c < end; ++c)
       if (decided_.at(sorted[c].position)) marks[sorted[c].position] = rank;
     return;
   }
+  if (decide_alone(sorted, follows, first, end, rank, marks)) return;
   const std::string_view text = text_of(sorted[first]);
   const bool own_form = in_form_[sorted[first].position];
-  // The usual case: a name in its own form, of no other form and named by no
-  // entry in another form. Only its copies count, and entries of its name
-  // sort right after them: none when the text after them does not begin
-  // with the name, as the sort noted.
-  if (own_form && (other_forms_.empty() || !other_forms_.count(std::string(text)))) {
-    if (!named_otherwise_.empty() && named_otherwise_.count(std::string(text))) return;
-    if (end < sorted.size() && follows[end] == Follows::extends &&
-        named_in_sorted(sorted, end, text))
-      return;
-    if (end - first == 1) {
-      marks[sorted[first].position] = rank;
-      return;
-    }
-    copies_.clear();
-    for (std::size_t c = first; c < end; ++c) copies_.push_back(sorted[c].position);
-    marks[keeper(copies_)] = rank;
-    return;
-  }
   // A name of several forms: the group of its DOS name is decided whole.
   const std::string key = own_form ? std::string(text) : descriptions::dos_name_key(text);
   const std::vector<std::uint32_t> group = members(sorted, key);
   const bool described = named_otherwise_.count(key) || named_in_sorted(sorted, 0, key);
-  const std::uint32_t keep = described ? UINT32_MAX : keeper(group);
+  const std::uint32_t keep =
+      described ? UINT32_MAX : keeper(group.size(), [&](std::size_t i) { return group[i]; });
   for (std::uint32_t p : group) decided_[p] = p == keep;
   for (std::size_t c = first; c < end; ++c)
     if (decided_.at(sorted[c].position)) marks[sorted[c].position] = rank;

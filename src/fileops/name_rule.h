@@ -47,6 +47,13 @@ class NameRule {
   // each sorted text stands to the one before it.
   void decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
               std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks);
+  // The same for the usual name, in its own form and of no other form, which
+  // is decided by its copies and the texts after them alone; false, with
+  // nothing marked, for a name whose whole group decide must look at. It
+  // changes nothing but the marks of its copies, so that runs of it may be
+  // decided on several threads at once.
+  bool decide_alone(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
+                    std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks) const;
 
  private:
   // Whether an entry of the sorted ones names `key` in its own DOS form:
@@ -58,14 +65,15 @@ class NameRule {
   // the key is their own text, and those in another form.
   std::vector<std::uint32_t> members(const std::vector<Entry>& sorted,
                                      const std::string& key) const;
-  std::uint32_t keeper(const std::vector<std::uint32_t>& positions) const;
+  // Of `count` positions (not none), position_at(0) on, the one that stays.
+  template <class PositionAt>
+  std::uint32_t keeper(std::size_t count, const PositionAt& position_at) const;
 
   const Lines& lines_;
   const ListedNames* listed_;
   const char* leading_text_;
   std::vector<bool> alone_;
-  std::vector<bool> in_form_;          // of a name alone: it is in its own DOS form
-  std::vector<std::uint32_t> copies_;  // the positions of the run being decided
+  std::vector<bool> in_form_;  // of a name alone: it is in its own DOS form
   // Names alone in another form than their DOS name, by that name.
   std::unordered_map<std::string, std::vector<std::uint32_t>> other_forms_;
   // The DOS names of the entries whose name is in another form.
