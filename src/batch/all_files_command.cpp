@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "allfiles/all_files_list.h"
 #include "batch/list_file.h"
@@ -13,6 +15,7 @@
 #include "platform/dos_error.h"
 #include "platform/dos_path.h"
 #include "platform/file_io.h"
+#include "platform/parallel_in_order.h"
 #include "platform/text_file.h"
 
 namespace batch {
@@ -28,14 +31,21 @@ bool is_directory(const std::string& host) {
 
 // One area's section of the list, with its line ends, made whole before it
 // goes into the list so that a failure part-way leaves no half section.
-// Returns the number of lines it has (0 for an area without lines), nothing
-// when the area was skipped. The section's buffer is the caller's, so that
-// its room is used again from area to area.
-std::optional<std::size_t> area_section(const config::Board& board, int number, bool dry_run,
-                                        const Reporter& report, std::string& section) {
+// `lines` is the number of lines it has (0 for an area without lines),
+// nothing when the area was skipped for `problem`. A section's buffer is used
+// again from area to area.
+struct AreaSection {
+  std::string text;
+  std::optional<std::size_t> lines;
+  std::string problem;
+};
+
+void make_area_section(const config::Board& board, int number, bool dry_run, AreaSection& section) {
   const config::Area& area = board.areas[number];
   const std::string dos = config::descriptions_file_path(area, board.cfg.base_path);
-  section.clear();
+  section.text.clear();
+  section.lines.reset();
+  section.problem.clear();
   try {
     const std::string host = platform::resolve(dos);
     if (dry_run) {
@@ -43,14 +53,17 @@ std::optional<std::size_t> area_section(const config::Board& board, int number, 
       std::string dir = host.substr(0, host.find_last_of('/') + 1);
       if (!is_directory(dir.empty() ? "." : dir))
         throw platform::DosError(code::kPathNotFound, dos);
-      if (!platform::file_is_there(host)) return 0;
+      if (!platform::file_is_there(host)) {
+        section.lines = 0;
+        return;
+      }
     }
-    return allfiles::append_area(section, area.name, host,
-                                 fileops::area_entry_rule(area, board.cfg.base_path, board.tags),
-                                 board.cfg.aligned_descriptions == 'Y');
+    section.lines =
+        allfiles::append_area(section.text, area.name, host,
+                              fileops::area_entry_rule(area, board.cfg.base_path, board.tags),
+                              board.cfg.aligned_descriptions == 'Y');
   } catch (const platform::DosError& e) {
-    report.problem(unreadable_area(area, e));
-    return std::nullopt;
+    section.problem = unreadable_area(area, e);
   }
 }
 
@@ -68,23 +81,29 @@ int write_all_files(const config::Board& board, bool dry_run, const Reporter& re
     std::string whole;  // the list of a dry run
     ListFile list(host, dry_run, [&](std::string_view bytes) { whole += bytes; });
     list.put(allfiles::list_title(board.cfg.board_name) + "\r\n");
-    std::string section;
-    for (int number : allfiles::included_areas(board.areas)) {
-      const std::string label = area_label(board.areas[number]);
-      report.step("listing " + label);
-      const std::optional<std::size_t> listed =
-          area_section(board, number, dry_run, report, section);
-      if (!listed) {
-        all_done = false;
-        continue;
-      }
-      const std::size_t lines = *listed;
-      list.put(section);
-      report.result(label + ": " +
-                    (lines == 0 ? std::string("no lines, not listed")
-                                : std::to_string(lines - 4) +
-                                      (lines - 4 == 1 ? " line listed" : " lines listed")));
-    }
+    // The areas are read and laid out on all cores, a few ahead of the one
+    // whose section goes into the list.
+    const std::vector<int> included = allfiles::included_areas(board.areas);
+    platform::parallel_in_order<AreaSection>(
+        included.size(),
+        [&](std::size_t k, AreaSection& section) {
+          make_area_section(board, included[k], dry_run, section);
+        },
+        [&](std::size_t k, AreaSection& section) {
+          const std::string label = area_label(board.areas[included[k]]);
+          report.step("listing " + label);
+          if (!section.lines) {
+            report.problem(section.problem);
+            all_done = false;
+            return;
+          }
+          const std::size_t lines = *section.lines;
+          list.put(section.text);
+          report.result(label + ": " +
+                        (lines == 0 ? std::string("no lines, not listed")
+                                    : std::to_string(lines - 4) +
+                                          (lines - 4 == 1 ? " line listed" : " lines listed")));
+        });
     if (dry_run) {
       bool existed = platform::file_is_there(host);
       std::string before = existed ? platform::read_whole_file(host) : std::string();
