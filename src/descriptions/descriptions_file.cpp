@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
 #include "platform/ascii.h"
 #include "platform/dos_error.h"
 #include "platform/file_io.h"
+#include "platform/parallel_in_order.h"
 #include "platform/text_file.h"
 
 namespace descriptions {
@@ -100,13 +102,23 @@ platform::FileIdentity write_descriptions(const std::string& host_path,
                                           platform::SafeFileWriter::Leftovers leftovers) {
   platform::SafeFileWriter writer(host_path, leftovers);
   writer.expect(read_from);
-  // Sorted lines lie all over their text: each is asked of memory some lines
-  // before it is copied, so that it is at hand by then.
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i + kAhead < lines.size()) __builtin_prefetch(lines[i + kAhead].data());
-    writer.write_line(lines[i], ends);
-  }
+  // Sorted lines lie all over their text: pieces of the file are put
+  // together on all cores, a few ahead of the one being written, each line
+  // asked of memory some lines before it is copied.
+  constexpr std::size_t kPieceLines = 1 << 14, kAhead = 16;
+  const std::string_view end = ends == platform::LineEnds::Lf ? "\n" : "\r\n";
+  platform::parallel_in_order<std::string>(
+      (lines.size() + kPieceLines - 1) / kPieceLines,
+      [&](std::size_t piece, std::string& bytes) {
+        const std::size_t first = piece * kPieceLines;
+        const std::size_t last = std::min(lines.size(), first + kPieceLines);
+        bytes.clear();
+        for (std::size_t i = first; i < last; ++i) {
+          if (i + kAhead < last) __builtin_prefetch(lines[i + kAhead].data());
+          bytes.append(lines[i]).append(end);
+        }
+      },
+      [&](std::size_t, const std::string& bytes) { writer.write(bytes); });
   writer.commit();
   return writer.written();
 }
