@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
@@ -19,5 +20,10 @@ void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work,
 
 // The threads parallel_for would use for n items, at most.
 std::size_t parallel_threads(std::size_t n, std::size_t per_thread = 1024);
+
+// A thread for shared work, with every signal blocked in it: a signal that
+// ends the run is taken by the program's own thread, where its handler and
+// the sections that hold it back expect it. Throws std::system_error.
+std::thread worker_thread(std::function<void()> work);
 
 }  // namespace platform

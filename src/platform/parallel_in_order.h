@@ -80,7 +80,7 @@ void parallel_in_order(std::size_t n, const Make& make, const Take& take,
   };
   std::vector<std::thread> workers;
   try {
-    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(worker);
+    for (std::size_t t = 0; t < threads; ++t) workers.push_back(worker_thread(worker));
   } catch (const std::system_error&) {
     // Fewer threads than asked for do the same work.
   }

@@ -2,14 +2,17 @@
 #include "platform/parallel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/parallel_in_order.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -34,6 +37,53 @@ TEST(ParallelFor, WhatAWorkThrowsIsThrownOnceAllHaveRun) {
                std::runtime_error);
   // The slices of the other threads ran to their ends.
   EXPECT_GT(ran.load(), 40000u / 8);
+}
+
+// Work shared out while other work is: from within a slice, from several
+// threads at once, and in a child made by fork once the threads were
+// started, which has none of them. Each ends, every item run once.
+TEST(ParallelFor, WorkSharedFromWithinWorkFromManyThreadsOrAChildEnds) {
+  auto each_once = [](std::size_t n) {
+    const std::unique_ptr<std::atomic<int>[]> runs(new std::atomic<int>[n]());
+    platform::parallel_for(n, [&](std::size_t i) { runs[i].fetch_add(1); });
+    for (std::size_t i = 0; i < n; ++i)
+      if (runs[i].load() != 1) return false;
+    return true;
+  };
+  std::atomic<int> inner_right{0};
+  platform::parallel_for(
+      16, [&](std::size_t) { inner_right += each_once(20000); }, 1);
+  EXPECT_EQ(inner_right.load(), 16);
+
+  std::vector<std::thread> callers;
+  std::atomic<int> right{0};
+  for (int t = 0; t < 4; ++t)
+    callers.emplace_back([&] {
+      for (int round = 0; round < 20; ++round) right += each_once(30000);
+    });
+  for (std::thread& c : callers) c.join();
+  EXPECT_EQ(right.load(), 80);
+
+  EXPECT_EQ(testing_support::in_child([&] { return each_once(50000); }), 0);
+}
+
+// A signal sent to the program is never taken by a thread of shared work,
+// where a handler or a section that holds signals back would not expect it.
+TEST(ParallelFor, TheThreadsOfSharedWorkTakeNoSignal) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> open_to_signals{0}, others{0};
+  auto look = [&] {
+    if (std::this_thread::get_id() == caller) return;
+    ++others;
+    sigset_t mask;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    if (!::sigismember(&mask, SIGTERM) || !::sigismember(&mask, SIGINT)) ++open_to_signals;
+  };
+  platform::parallel_for(
+      64, [&](std::size_t) { look(); }, 1);
+  platform::parallel_in_order<int>(
+      64, [&](std::size_t, int&) { look(); }, [](std::size_t, int&) {});
+  EXPECT_EQ(open_to_signals.load(), 0) << others.load() << " items on other threads";
 }
 
 // Items made on other threads are taken here in their order, each made and
