@@ -80,6 +80,13 @@ bool has_dos_name_shape(std::string_view line) {
 
 }  // namespace
 
+LineShape shape_of_line(std::string_view line, const EntryRule& rule) {
+  if (line.empty()) return LineShape::kBegins;
+  if (line.front() == ' ' || line.front() == '\t') return LineShape::kContinues;
+  if (has_dos_name_shape(line) || rule.comments.begins(line)) return LineShape::kBegins;
+  return LineShape::kAskFiles;
+}
+
 bool is_loose_line(std::string_view line, const EntryRule& rule) {
   if (has_dos_name_shape(line) || rule.comments.begins(line)) return false;
   return !rule.files.holds(entry_name(line));

@@ -11,6 +11,7 @@
 // block (its header).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ inline bool continues_entry(std::string_view line, const EntryRule& rule) {
   if (line.front() == ' ' || line.front() == '\t') return true;
   return is_loose_line(line, rule);
 }
+
+// continues_entry's answer where the line alone tells it; kAskFiles where
+// only the area's files can. It reads nothing but the line and the comment
+// tags, so that many threads may ask it at once.
+enum class LineShape : std::uint8_t { kBegins, kContinues, kAskFiles };
+LineShape shape_of_line(std::string_view line, const EntryRule& rule);
 
 // An indented line of a file's leading block that is an entry all the same:
 // its first word, after the blanks, names a file of the area (a file whose

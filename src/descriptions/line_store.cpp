@@ -18,9 +18,6 @@ constexpr std::size_t kBlockSize = 1 << 16;
 platform::LineEnds LineStore::append_file(const std::string& host_path) {
   const std::string& bytes = blocks_.emplace_front(platform::read_regular_file(host_path));
   const platform::LineEnds ends = platform::line_ends_of(bytes);
-  // Room for the lines at about 24 bytes a line, so that the views are seldom
-  // moved as they grow (room not used is never touched).
-  lines.reserve(lines.size() + bytes.size() / 24 + 1);
   const std::size_t from = lines.size();
   platform::split_lines(bytes, ends, lines);
   file_start = nullptr;

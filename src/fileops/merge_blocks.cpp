@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "descriptions/blocks.h"
+#include "platform/parallel.h"
 
 namespace fileops {
 
@@ -33,24 +34,60 @@ std::vector<Block> blocks_of(const Lines& lines, const char* leading,
   return blocks;
 }
 
+// What each line is to phase 1, found on all cores: its shape, and whether
+// it begins with one of the unlisted starts.
+struct LineKind {
+  descriptions::LineShape shape;
+  bool unlisted;
+};
+
+std::vector<LineKind> line_kinds(const Lines& lines, const descriptions::LineStarts& unlisted,
+                                 const descriptions::EntryRule& rule) {
+  std::vector<LineKind> kinds(lines.size());
+  constexpr std::size_t kSlice = std::size_t{1} << 14;
+  platform::parallel_for((lines.size() + kSlice - 1) / kSlice,
+                         [&](std::size_t slice) {
+                           const std::size_t end = std::min(lines.size(), (slice + 1) * kSlice);
+                           for (std::size_t i = slice * kSlice; i < end; ++i)
+                             kinds[i] = LineKind{descriptions::shape_of_line(lines[i], rule),
+                                                 unlisted.begins(lines[i])};
+                         },
+                         4);
+  return kinds;
+}
+
 // Phase 1, line by line: a removed line's continuation lines go with it,
 // and empty lines go. Returns, for each line kept, whether it begins a block.
 std::vector<bool> remove_unlisted_blocks(Lines& lines, const char* leading,
                                          const descriptions::LineStarts& unlisted,
                                          const descriptions::EntryRule& rule) {
+  const std::vector<LineKind> kinds = line_kinds(lines, unlisted, rule);
   std::size_t kept = 0;
   std::vector<bool> starts;
   starts.reserve(lines.size());
   bool block_removed = false, in_block = false;
-  for (const std::string_view line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
     if (line.empty()) continue;
-    const bool begins_block =
-        !in_block || !descriptions::continues_entry(line, rule) || line.data() == leading;
+    // The area's files are asked in this thread only, and only while a
+    // block is open (as continues_entry would be asked).
+    auto continues = [&] {
+      switch (kinds[i].shape) {
+        case descriptions::LineShape::kContinues:
+          return true;
+        case descriptions::LineShape::kBegins:
+          return false;
+        case descriptions::LineShape::kAskFiles:
+          break;
+      }
+      return descriptions::continues_entry(line, rule);
+    };
+    const bool begins_block = !in_block || line.data() == leading || !continues();
     if (begins_block) {
       in_block = true;
-      block_removed = unlisted.begins(line);
+      block_removed = kinds[i].unlisted;
     }
-    if (!block_removed && (begins_block || !unlisted.begins(line))) {
+    if (!block_removed && (begins_block || !kinds[i].unlisted)) {
       lines[kept++] = line;
       starts.push_back(begins_block);
     }

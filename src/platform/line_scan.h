@@ -40,4 +40,19 @@ inline const char* line_stop(const char* p, const char* end, const char* limit, 
   return end;
 }
 
+// How many bytes of [p, end) are c, 16 bytes a step where the processor can.
+inline std::size_t count_byte(const char* p, const char* end, char c) {
+  std::size_t count = 0;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    count += static_cast<std::size_t>(
+        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))));
+  }
+#endif
+  for (; p < end; ++p) count += *p == c;
+  return count;
+}
+
 }  // namespace platform::line_scan

@@ -25,6 +25,9 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const bool cr_ends = ends == LineEnds::CrLf;
+  // Room for every line at once: each ends at a CR (or an LF), or the text
+  // does, so the views are never moved as they are taken.
+  lines.reserve(lines.size() + line_scan::count_byte(begin, end, cr_ends ? kCr : kLf) + 1);
   for (const char* p = begin; p != end && *p != kCtrlZ;) {
     const char* start = p;
     if (!cr_ends) {
