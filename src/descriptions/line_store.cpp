@@ -16,7 +16,8 @@ constexpr std::size_t kBlockSize = 1 << 16;
 }  // namespace
 
 platform::LineEnds LineStore::append_file(const std::string& host_path) {
-  const std::string& bytes = blocks_.emplace_front(platform::read_regular_file(host_path));
+  const std::string_view bytes =
+      files_.emplace_back(platform::read_regular_file_bytes(host_path)).text();
   const platform::LineEnds ends = platform::line_ends_of(bytes);
   const std::size_t from = lines.size();
   platform::split_lines(bytes, ends, lines);
@@ -27,6 +28,7 @@ platform::LineEnds LineStore::append_file(const std::string& host_path) {
 }
 
 void LineStore::append(LineStore&& other) {
+  files_.splice(files_.end(), other.files_);
   blocks_.splice(blocks_.end(), other.blocks_);
   if (other.file_start) file_start = other.file_start;
   lines.insert(lines.end(), other.lines.begin(), other.lines.end());

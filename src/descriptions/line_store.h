@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/text_file.h"
 
 namespace descriptions {
@@ -38,7 +39,8 @@ class LineStore {
   const char* file_start = nullptr;
 
  private:
-  // A list, so that no block ever moves: views point into them.
+  // Lists, so that no block ever moves: views point into them.
+  std::list<platform::FileBytes> files_;
   std::list<std::string> blocks_;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
+#include "platform/parallel.h"
 
 namespace platform {
 
@@ -250,6 +251,72 @@ std::string read_regular_file(const std::string& host_path) {
   }
   ::close(fd);
   bytes.resize(got);
+  return bytes;
+}
+
+FileBytes read_regular_file_bytes(const std::string& host_path) {
+  const int fd = open_regular(host_path, O_RDONLY);
+  FileBytes bytes;
+  try {
+    struct stat st;
+    std::size_t size = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      check_whole_file_size(static_cast<std::uint64_t>(st.st_size), host_path);
+      size = static_cast<std::size_t>(st.st_size);
+    }
+    bytes.data = std::make_unique_for_overwrite<char[]>(size);
+    // Each part is read whole at its place; a part that comes short is where
+    // the file ended (it shrank while it was read).
+    constexpr std::size_t kPart = std::size_t{4} << 20;
+    const std::size_t parts = (size + kPart - 1) / kPart;
+    std::vector<std::size_t> got(parts);
+    std::vector<int> errors(parts);
+    parallel_for(
+        parts,
+        [&](std::size_t k) {
+          const std::size_t from = k * kPart, want = std::min(kPart, size - from);
+          while (got[k] < want) {
+            const ssize_t n = ::pread(fd, bytes.data.get() + from + got[k], want - got[k],
+                                      static_cast<off_t>(from + got[k]));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) errors[k] = errno;
+            if (n <= 0) break;
+            got[k] += static_cast<std::size_t>(n);
+          }
+        },
+        1);
+    for (std::size_t k = 0; k < parts; ++k) {
+      if (errors[k] != 0) throw_errno(errors[k], host_path);
+      bytes.size += got[k];
+      if (got[k] < std::min(kPart, size - k * kPart)) break;
+    }
+    // What a file that grows while it is read still gives is appended, held
+    // to the same limit.
+    if (bytes.size == size) {
+      std::string more;
+      char piece[1 << 16];
+      for (;;) {
+        const ssize_t n =
+            ::pread(fd, piece, sizeof piece, static_cast<off_t>(bytes.size + more.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw_errno(errno, host_path);
+        if (n == 0) break;
+        more.append(piece, static_cast<std::size_t>(n));
+        check_whole_file_size(bytes.size + more.size(), host_path);
+      }
+      if (!more.empty()) {
+        auto grown = std::make_unique_for_overwrite<char[]>(bytes.size + more.size());
+        std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+        std::memcpy(grown.get() + bytes.size, more.data(), more.size());
+        bytes.data = std::move(grown);
+        bytes.size += more.size();
+      }
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
   return bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,16 @@ void check_whole_file_size(std::uint64_t size, const std::string& host_path);
 // refuses it. Throws DosError, also when there is no file, and code 7 for a
 // file past whole_file_limit().
 std::string read_regular_file(const std::string& host_path);
+
+// A file's bytes in memory of their own, not cleared before they are read in.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view text() const { return {data.get(), size}; }
+};
+// The same as read_regular_file, with the same refusals; a big file is read
+// in parts on all cores, which the kernel copies from its cache at once.
+FileBytes read_regular_file_bytes(const std::string& host_path);
 // The same, but nothing when there is no file.
 std::string read_whole_file(const std::string& host_path);
 // At most the first max_bytes of a regular file (nothing when there is no

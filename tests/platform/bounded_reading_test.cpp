@@ -77,6 +77,7 @@ TEST(BoundedReading, AFileBeyondWhatCanBeHeldIsRefusedWithCode7AtOnce) {
     return 0;
   };
   EXPECT_EQ(code_of([&] { read_regular_file(dir / "big"); }), code::kOutOfMemory);
+  EXPECT_EQ(code_of([&] { read_regular_file_bytes(dir / "big"); }), code::kOutOfMemory);
   EXPECT_EQ(code_of([&] { LineReader reader(dir / "big"); }), code::kOutOfMemory);
   // Its start can be read all the same.
   bool cut = false;

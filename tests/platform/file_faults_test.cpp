@@ -51,6 +51,7 @@ TEST(RegularFilesOnly, AFifoADeviceOrADirectoryIsRefusedAsAccessDenied) {
   } uses[] = {
       {"read", [](const std::string& p) { read_lines(p); }},
       {"read whole", [](const std::string& p) { read_regular_file(p); }},
+      {"read whole in parts", [](const std::string& p) { read_regular_file_bytes(p); }},
       {"read whole or nothing", [](const std::string& p) { read_whole_file(p); }},
       {"create if missing", [](const std::string& p) { create_if_missing(p); }},
       {"safe write", [](const std::string& p) { write_lines(p, {"a"}); }},
@@ -82,14 +83,20 @@ TEST(WholeFiles, AFileComesBackByteForByteAndAMissingOneIs53OrNothing) {
   TempDir dir;
   EXPECT_EQ(code_of([&] { read_regular_file(dir / "none"); }), code::kFileNotFound);
   EXPECT_EQ(code_of([&] { read_regular_file(dir / "none/f"); }), code::kPathNotFound);
+  EXPECT_EQ(code_of([&] { read_regular_file_bytes(dir / "none"); }), code::kFileNotFound);
   EXPECT_EQ(read_whole_file(dir / "none"), "");
-  // Every byte value, and sizes about 64 KiB and past it.
-  for (std::size_t size : {0, 1, 15, 65535, 65536, 65537, 200003}) {
+  // Every byte value, and sizes about 64 KiB and past it, and about the 4 MiB
+  // parts a big file is read in on several cores.
+  constexpr std::size_t kPart = std::size_t{4} << 20;
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{65535}, std::size_t{65536},
+        std::size_t{65537}, std::size_t{200003}, kPart - 1, kPart, kPart + 1, 3 * kPart + 4097}) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 256);
     write_file(dir / "f", bytes);
     EXPECT_EQ(read_regular_file(dir / "f"), bytes) << size;
     EXPECT_EQ(read_whole_file(dir / "f"), bytes) << size;
+    EXPECT_TRUE(read_regular_file_bytes(dir / "f").text() == bytes) << size;
   }
 }
 
@@ -102,6 +109,7 @@ TEST(WholeFiles, AFileThatGivesMoreThanItsSizeIsReadToItsEnd) {
   const std::string bytes = read_regular_file(path);
   EXPECT_FALSE(bytes.empty());
   EXPECT_EQ(bytes, read_file(path));
+  EXPECT_EQ(read_regular_file_bytes(path).text(), bytes);
 }
 
 // Every errno of the table a write can fail with, at each call of each writer.
