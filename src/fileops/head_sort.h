@@ -208,6 +208,22 @@ class TopBytesPlacement {
     for (std::size_t t = low_; t <= high_; ++t) sum += std::exchange(at_[t], sum);
   }
   std::size_t place(std::string_view text) { return at_[top_of(text)]++; }
+  // Instead of counting: the texts were counted by `slices`, each a run of
+  // the items in their order, every one made for as many items as this one.
+  // This takes the count of all, as once every item is placed, and each of
+  // the slices places its own texts where they go among all: after those of
+  // the same first bytes in the slices before it.
+  void place_in_slices(std::vector<TopBytesPlacement>& slices) {
+    for (const TopBytesPlacement& s : slices) {
+      low_ = std::min(low_, s.low_);
+      high_ = std::max(high_, s.high_);
+    }
+    std::uint32_t sum = 0;
+    for (std::size_t t = low_; t <= high_; ++t) {
+      for (TopBytesPlacement& s : slices) sum += std::exchange(s.at_[t], sum);
+      at_[t] = sum;
+    }
+  }
   // Once every item is placed: part(first, last) on each part of one start,
   // in order.
   template <class Item, class Part>

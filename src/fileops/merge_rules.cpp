@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "config/board_settings.h"
 #include "descriptions/descriptions_file.h"
@@ -136,24 +137,45 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   constexpr std::uint32_t kDropped = kNoRank - 1;
   TextRanks own_marks;
   TextRanks& marks = ranks ? *ranks : own_marks;
-  marks.clear();
-  marks.reserve(lines.size());
+  marks.assign(lines.size(), kNoRank);
+  // The lines are noted, counted by their first bytes and placed on all
+  // cores, a slice of the lines each; what the name rule keeps of a few
+  // lines beyond their shape is noted afterwards, here, in their order.
+  constexpr std::size_t kPerThread = std::size_t{1} << 16;
+  const std::size_t slices = platform::parallel_threads(lines.size(), kPerThread);
+  auto slice_of = [&](std::size_t s) {
+    return std::pair(lines.size() * s / slices, lines.size() * (s + 1) / slices);
+  };
+  std::vector<TopBytesPlacement> counted(slices, TopBytesPlacement(lines.size()));
+  std::vector<std::vector<std::uint32_t>> noted_later(slices);
+  const NameRule& shapes = names;
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        const auto [from, to] = slice_of(s);
+        for (std::size_t i = from; i < to; ++i) {
+          const std::string_view line = lines[i];
+          if (line.empty() || comments.begins(line)) continue;
+          if (shapes.note_shape(i)) noted_later[s].push_back(static_cast<std::uint32_t>(i));
+          marks[i] = kDropped;
+          counted[s].count(line);
+        }
+      },
+      1);
+  for (const std::vector<std::uint32_t>& slice : noted_later)
+    for (std::uint32_t i : slice) names.note_rest(i);
   TopBytesPlacement placed(lines.size());
-  std::size_t n = 0;
-  for (const std::string_view line : lines) {
-    if (line.empty() || comments.begins(line)) {
-      marks.push_back(kNoRank);
-      continue;
-    }
-    names.note_entry(marks.size());
-    marks.push_back(kDropped);
-    placed.count(line);
-    ++n;
-  }
+  placed.place_in_slices(counted);
+  const std::size_t n = placed.items();
   std::vector<Entry> entries(n);
-  placed.start_placing();
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (marks[i] == kDropped) entries[placed.place(lines[i])] = Entry::of(lines[i], i);
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        const auto [from, to] = slice_of(s);
+        for (std::size_t i = from; i < to; ++i)
+          if (marks[i] == kDropped) entries[counted[s].place(lines[i])] = Entry::of(lines[i], i);
+      },
+      1);
   std::vector<Follows> follows(n, Follows::other);
   const TextSort order(entries.data(), follows.data());
   order.sort(entries.data(), placed);

@@ -66,25 +66,29 @@ void NameRule::named_elsewhere(std::string_view name) {
   named_otherwise_.insert(descriptions::dos_name_key(name));
 }
 
-void NameRule::note_entry(std::size_t position) {
+bool NameRule::note_shape(std::size_t position) const {
   const std::string_view line = lines_[position];
-  if (line.data() == leading_text_) return;
+  if (line.data() == leading_text_) return false;
   const FirstWord w = first_word(line);
   if (w.size == line.size()) {  // a name alone (no line is empty here)
-    alone_[position] = true;
+    alone_[position] = 1;
     in_form_[position] = w.in_form;
-    if (!w.in_form)
-      other_forms_[descriptions::dos_name_key(line)].push_back(
-          static_cast<std::uint32_t>(position));
-    return;
+    return !w.in_form;
   }
   // A line that continues another names no file. An entry whose name is not
   // its text's first word as it stands (quoted, or in another form) is not
   // found among the sorted texts.
-  if (w.size == 0) return;
-  if (line.front() == '"' || !w.in_form)
-    if (const std::string_view name = descriptions::entry_name(line); !name.empty())
-      named_otherwise_.insert(descriptions::dos_name_key(name));
+  return w.size != 0 && (line.front() == '"' || !w.in_form);
+}
+
+void NameRule::note_rest(std::size_t position) {
+  const std::string_view line = lines_[position];
+  if (alone_[position]) {
+    other_forms_[descriptions::dos_name_key(line)].push_back(static_cast<std::uint32_t>(position));
+    return;
+  }
+  if (const std::string_view name = descriptions::entry_name(line); !name.empty())
+    named_otherwise_.insert(descriptions::dos_name_key(name));
 }
 
 bool NameRule::named_in_sorted(const std::vector<Entry>& sorted, std::size_t from,

@@ -33,13 +33,20 @@ class NameRule {
       : lines_(lines),
         listed_(listed),
         leading_text_(leading_text),
-        alone_(lines.size(), false),
-        in_form_(lines.size(), false) {}
+        alone_(lines.size(), 0),
+        in_form_(lines.size(), 0) {}
 
   // A name whose file has an entry that is none of the lines.
   void named_elsewhere(std::string_view name);
   // Before the sort, each entry line once (no comment line, no empty line).
-  void note_entry(std::size_t position);
+  void note_entry(std::size_t position) {
+    if (note_shape(position)) note_rest(position);
+  }
+  // note_entry in two steps: the shape of the line, which changes nothing
+  // but what is kept of that line, so that many threads may note lines at
+  // once; true when the line needs the rest, which only one thread may note.
+  bool note_shape(std::size_t position) const;
+  void note_rest(std::size_t position);
   // Whether the line is a name alone, as note_entry found it.
   bool is_name(std::size_t position) const { return alone_[position]; }
   // After the sort: the copies in sorted[first, end), one text, a name alone:
@@ -72,8 +79,10 @@ class NameRule {
   const Lines& lines_;
   const ListedNames* listed_;
   const char* leading_text_;
-  std::vector<bool> alone_;
-  std::vector<bool> in_form_;  // of a name alone: it is in its own DOS form
+  // A byte a line rather than a bit, so that threads noting their own lines
+  // never write the same word. Mutable: noted by note_shape.
+  mutable std::vector<std::uint8_t> alone_;
+  mutable std::vector<std::uint8_t> in_form_;  // of a name alone: it is in its own DOS form
   // Names alone in another form than their DOS name, by that name.
   std::unordered_map<std::string, std::vector<std::uint32_t>> other_forms_;
   // The DOS names of the entries whose name is in another form.
