@@ -104,6 +104,9 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
                   const std::vector<bool>& starts, const char*& leading_text) {
   const Lines& lines = store.lines;
   Lines texts;
+  // Room for a text a line, at most one a line (room never used is never
+  // touched), so that the texts are never moved as they are taken.
+  texts.reserve(lines.size());
   std::string joined;
   for (std::size_t i = 0; i < lines.size();) {
     std::size_t end = i + 1;
@@ -232,8 +235,8 @@ void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::E
       __builtin_prefetch(&lines[order[i + kAhead]]);
       __builtin_prefetch(&ends[order[i + kAhead]]);
     }
-    const std::uint32_t first = order[i];
-    sorted.insert(sorted.end(), lines.begin() + first, lines.begin() + block_end(first));
+    // Most blocks are a line or two: taken a line at a time.
+    for (std::uint32_t k = order[i], end = block_end(k); k < end; ++k) sorted.push_back(lines[k]);
   }
   lines = std::move(sorted);
 }
