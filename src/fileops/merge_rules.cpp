@@ -69,8 +69,8 @@ struct Run {
 // ranks following those of the slices before it; a name alone whose whole
 // group must be looked at is decided afterwards, here, in the order of the
 // runs (a group's decision does not depend on which of its runs comes first).
-void decide_runs(const std::vector<Entry>& entries, const std::vector<Follows>& follows,
-                 NameRule& names, TextRanks& marks) {
+void decide_runs(const Entries& entries, const std::vector<Follows>& follows, NameRule& names,
+                 TextRanks& marks) {
   const std::size_t n = entries.size();
   constexpr std::size_t kPerThread = std::size_t{1} << 16;
   const std::size_t slices = platform::parallel_threads(n, kPerThread);
@@ -167,7 +167,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   TopBytesPlacement placed(lines.size());
   placed.place_in_slices(counted);
   const std::size_t n = placed.items();
-  std::vector<Entry> entries(n);
+  Entries entries(n);
   platform::parallel_for(
       slices,
       [&](std::size_t s) {

@@ -91,7 +91,7 @@ void NameRule::note_rest(std::size_t position) {
     named_otherwise_.insert(descriptions::dos_name_key(name));
 }
 
-bool NameRule::named_in_sorted(const std::vector<Entry>& sorted, std::size_t from,
+bool NameRule::named_in_sorted(const Entries& sorted, std::size_t from,
                                std::string_view key) const {
   // The texts that begin with the key follow each other; those that go on
   // with a TAB or a space come before those that go on with a letter.
@@ -111,8 +111,7 @@ bool NameRule::named_in_sorted(const std::vector<Entry>& sorted, std::size_t fro
   return false;
 }
 
-std::vector<std::uint32_t> NameRule::members(const std::vector<Entry>& sorted,
-                                             const std::string& key) const {
+std::vector<std::uint32_t> NameRule::members(const Entries& sorted, const std::string& key) const {
   std::vector<std::uint32_t> found;
   // The copies of the name in its own DOS form, wherever they sorted.
   auto at = std::lower_bound(sorted.begin(), sorted.end(), std::string_view(key),
@@ -142,7 +141,7 @@ std::uint32_t NameRule::keeper(std::size_t count, const PositionAt& position_at)
   return keep;
 }
 
-bool NameRule::decide_alone(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
+bool NameRule::decide_alone(const Entries& sorted, const std::vector<Follows>& follows,
                             std::size_t first, std::size_t end, std::uint32_t rank,
                             TextRanks& marks) const {
   const std::string_view text = text_of(sorted[first]);
@@ -160,8 +159,8 @@ bool NameRule::decide_alone(const std::vector<Entry>& sorted, const std::vector<
   return true;
 }
 
-void NameRule::decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
-                      std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks) {
+void NameRule::decide(const Entries& sorted, const std::vector<Follows>& follows, std::size_t first,
+                      std::size_t end, std::uint32_t rank, TextRanks& marks) {
   if (!decided_.empty() && decided_.count(sorted[first].position)) {
     for (std::size_t c = first; c < end; ++c)
       if (decided_.at(sorted[c].position)) marks[sorted[c].position] = rank;

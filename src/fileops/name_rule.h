@@ -52,26 +52,24 @@ class NameRule {
   // After the sort: the copies in sorted[first, end), one text, a name alone:
   // those that stay get `rank` in marks. `follows` is the sort's note of how
   // each sorted text stands to the one before it.
-  void decide(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
-              std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks);
+  void decide(const Entries& sorted, const std::vector<Follows>& follows, std::size_t first,
+              std::size_t end, std::uint32_t rank, TextRanks& marks);
   // The same for the usual name, in its own form and of no other form, which
   // is decided by its copies and the texts after them alone; false, with
   // nothing marked, for a name whose whole group decide must look at. It
   // changes nothing but the marks of its copies, so that runs of it may be
   // decided on several threads at once.
-  bool decide_alone(const std::vector<Entry>& sorted, const std::vector<Follows>& follows,
-                    std::size_t first, std::size_t end, std::uint32_t rank, TextRanks& marks) const;
+  bool decide_alone(const Entries& sorted, const std::vector<Follows>& follows, std::size_t first,
+                    std::size_t end, std::uint32_t rank, TextRanks& marks) const;
 
  private:
   // Whether an entry of the sorted ones names `key` in its own DOS form:
   // its text begins with the key and a blank. From 0 the key is looked for;
   // from another place, the texts there are the first after the key's own.
-  bool named_in_sorted(const std::vector<Entry>& sorted, std::size_t from,
-                       std::string_view key) const;
+  bool named_in_sorted(const Entries& sorted, std::size_t from, std::string_view key) const;
   // The positions of the names alone of `key`: the copies of the run when
   // the key is their own text, and those in another form.
-  std::vector<std::uint32_t> members(const std::vector<Entry>& sorted,
-                                     const std::string& key) const;
+  std::vector<std::uint32_t> members(const Entries& sorted, const std::string& key) const;
   // Of `count` positions (not none), position_at(0) on, the one that stays.
   template <class PositionAt>
   std::uint32_t keeper(std::size_t count, const PositionAt& position_at) const;

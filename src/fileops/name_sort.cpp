@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fileops/head_sort.h"
 #include "fileops/merge_rules.h"
 #include "fileops/text_sort.h"
+#include "platform/parallel.h"
 
 namespace fileops {
 
@@ -39,24 +41,43 @@ struct Key {
   std::string_view line() const { return {data, line_size}; }
 };
 
+using Keys = std::vector<Key, NotCleared<Key>>;
+
 // The keys of n lines placed by the first bytes of their lines (two bytes,
-// if the line has them), which is where every key begins.
+// if the line has them), which is where every key begins: counted and
+// placed on all cores, a slice of the lines each.
 template <class LineAt>
-std::vector<Key> placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
-                                  TopBytesPlacement& placed) {
-  for (std::size_t i = 0; i < n; ++i) placed.count(line_at(i));
-  std::vector<Key> keys(n);
-  placed.start_placing();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view line = line_at(i);
-    const std::string_view key = name_key(line);
-    keys[placed.place(line)] = Key{head_of(key),
-                                   line.data(),
-                                   static_cast<std::uint32_t>(line.size()),
-                                   static_cast<std::uint32_t>(key.size()),
-                                   ranks ? (*ranks)[i] : kNoRank,
-                                   static_cast<std::uint32_t>(i)};
-  }
+Keys placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
+                      TopBytesPlacement& placed) {
+  constexpr std::size_t kPerThread = std::size_t{1} << 16;
+  const std::size_t slices = platform::parallel_threads(n, kPerThread);
+  auto slice_of = [&](std::size_t s) { return std::pair(n * s / slices, n * (s + 1) / slices); };
+  std::vector<TopBytesPlacement> counted(slices, TopBytesPlacement(n));
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        const auto [from, to] = slice_of(s);
+        for (std::size_t i = from; i < to; ++i) counted[s].count(line_at(i));
+      },
+      1);
+  placed.place_in_slices(counted);
+  Keys keys(n);
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        const auto [from, to] = slice_of(s);
+        for (std::size_t i = from; i < to; ++i) {
+          const std::string_view line = line_at(i);
+          const std::string_view key = name_key(line);
+          keys[counted[s].place(line)] = Key{head_of(key),
+                                             line.data(),
+                                             static_cast<std::uint32_t>(line.size()),
+                                             static_cast<std::uint32_t>(key.size()),
+                                             ranks ? (*ranks)[i] : kNoRank,
+                                             static_cast<std::uint32_t>(i)};
+        }
+      },
+      1);
   return keys;
 }
 
@@ -133,9 +154,9 @@ inline void order_head_runs(Key* first, Key* last, const TextSort& text_sort) {
 // keys and texts are both equal are identical, so any order of them is the
 // stable one.
 template <class LineAt>
-std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks) {
+Keys sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks) {
   TopBytesPlacement placed(n);
-  std::vector<Key> keys = placed_name_keys(n, line_at, ranks, placed);
+  Keys keys = placed_name_keys(n, line_at, ranks, placed);
   const TextSort text_sort;
   sort_by_head_in_parts_on_cores(keys.data(), placed, [&](Key* first, Key* last, std::size_t) {
     order_head_runs(first, last, text_sort);
@@ -146,13 +167,13 @@ std::vector<Key> sorted_name_keys(std::size_t n, LineAt line_at, const TextRanks
 }  // namespace
 
 void sort_by_name(Lines& lines, const TextRanks* ranks) {
-  const std::vector<Key> keys = sorted_name_keys(
+  const Keys keys = sorted_name_keys(
       lines.size(), [&](std::size_t i) { return lines[i]; }, ranks);
   for (std::size_t i = 0; i < keys.size(); ++i) lines[i] = keys[i].line();
 }
 
 std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std::uint32_t>& at) {
-  const std::vector<Key> keys = sorted_name_keys(
+  const Keys keys = sorted_name_keys(
       at.size(), [&](std::size_t i) { return lines[at[i]]; }, nullptr);
   std::vector<std::uint32_t> order(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) order[i] = at[keys[i].index];

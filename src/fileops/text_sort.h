@@ -9,7 +9,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,31 @@ struct Entry {
                  static_cast<std::uint32_t>(position)};
   }
 };
+
+// An allocator whose lists are made without clearing their items first: for
+// the big lists of a sort, whose every item is written before it is read
+// (clearing them would cost a pass over memory as big as the list).
+template <class T>
+struct NotCleared : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = NotCleared<U>;
+  };
+  NotCleared() = default;
+  template <class U>
+  NotCleared(const NotCleared<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The entries of a sort by text.
+using Entries = std::vector<Entry, NotCleared<Entry>>;
 
 // How a sorted entry's text stands to the text of the entry before it.
 enum class Follows : std::uint8_t {
