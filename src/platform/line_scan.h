@@ -40,15 +40,21 @@ inline const char* line_stop(const char* p, const char* end, const char* limit, 
   return end;
 }
 
-// How many bytes of [p, end) are c, 16 bytes a step where the processor can.
+// How many bytes of [p, end) are c, 16 bytes a step where the processor can:
+// each step adds one to a byte counter of each place that holds c, and the
+// counters are summed before any can pass 255.
 inline std::size_t count_byte(const char* p, const char* end, char c) {
   std::size_t count = 0;
 #ifdef __SSE2__
-  const __m128i wanted = _mm_set1_epi8(c);
-  for (; end - p >= 16; p += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    count += static_cast<std::size_t>(
-        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))));
+  const __m128i wanted = _mm_set1_epi8(c), zero = _mm_setzero_si128();
+  while (end - p >= 16) {
+    __m128i counters = zero;
+    for (int step = 0; step < 255 && end - p >= 16; ++step, p += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, wanted));
+    }
+    const __m128i sums = _mm_sad_epu8(counters, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
   }
 #endif
   for (; p < end; ++p) count += *p == c;

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string_view>
 #include <utility>
 
 #include "platform/dos_error.h"
+#include "platform/line_scan.h"
 
 #include "support/temp_dir.h"
 
@@ -232,6 +234,22 @@ TEST(SplitLines, GivesWhatTheReaderGivesOfAFileOfTheSameBytes) {
     ASSERT_EQ(ends_found, ends_read) << "file " << k << " of " << bytes.size() << " bytes";
     ASSERT_EQ(split(bytes, ends_found), lines_read)
         << "file " << k << " of " << bytes.size() << " bytes";
+  }
+}
+
+// The count of a byte that gives a file's lines their room at once: right
+// for every length about the 16-byte steps and the 255 steps the counters
+// hold, and for texts of nothing but that byte.
+TEST(LineRules, TheLineEndsOfATextAreCountedExactly) {
+  std::mt19937 random(3);
+  for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 4079u, 4080u, 4081u, 12247u, 100000u}) {
+    for (const char* alphabet : {"a\r\n", "\r"}) {
+      std::string bytes(size, 'a');
+      for (char& b : bytes) b = alphabet[random() % std::strlen(alphabet)];
+      EXPECT_EQ(line_scan::count_byte(bytes.data(), bytes.data() + bytes.size(), '\r'),
+                static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')))
+          << size << " bytes of " << alphabet;
+    }
   }
 }
 
