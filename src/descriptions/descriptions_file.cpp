@@ -105,7 +105,7 @@ platform::FileIdentity write_descriptions(const std::string& host_path,
   // Sorted lines lie all over their text: pieces of the file are put
   // together on all cores, a few ahead of the one being written, each line
   // asked of memory some lines before it is copied.
-  constexpr std::size_t kPieceLines = 1 << 14, kAhead = 16;
+  constexpr std::size_t kPieceLines = 1 << 12, kAhead = 16;
   const std::string_view end = ends == platform::LineEnds::Lf ? "\n" : "\r\n";
   platform::parallel_in_order<std::string>(
       (lines.size() + kPieceLines - 1) / kPieceLines,

@@ -28,7 +28,7 @@ inline void pause_briefly() {
 // Runs make(i, slot) for every i below n on up to `most_threads` threads
 // (the machine's cores), and take(i, slot) for each in this thread in the
 // order of i, with the slot that make filled (slots are used again, item
-// after item, so that their room is kept). No more than eight items a thread
+// after item, so that their room is kept). No more than four items a thread
 // are made ahead of the one taken. What make or take throws stops the run: it
 // is thrown here once the threads have ended.
 template <class Slot, class Make, class Take>
@@ -48,7 +48,7 @@ void parallel_in_order(std::size_t n, const Make& make, const Take& take,
   // ahead of the item taken, and this one only for the item it takes next,
   // each woken by the one change it waits for.
   enum : char { kWaiting, kMade, kPassed };
-  const std::size_t ahead = 8 * threads;
+  const std::size_t ahead = 4 * threads;
   std::vector<Slot> slots(ahead);
   const std::unique_ptr<std::atomic<char>[]> state(new std::atomic<char>[n]());
   std::atomic<std::size_t> next{0}, taken{0};
