@@ -34,9 +34,26 @@ const std::vector<std::string> kOwnFiles = {
     ".qormgr-renames", ".qormgr-index", std::string(config::kBoardSettingsFile)};
 
 ListedNames::ListedNames(const std::vector<std::string_view>& names) {
-  starts_.reserve(names.size());
-  for (std::string_view name : names) starts_.push_back(name.data());
-  std::sort(starts_.begin(), starts_.end(), std::less<const char*>());
+  const std::less<const char*> before;
+  std::vector<Span> spans;
+  for (std::string_view name : names) {
+    // An empty name is no line of a merge (empty lines go first).
+    if (name.empty()) continue;
+    const Span s{name.data(), name.data() + name.size()};
+    if (!spans.empty() && spans.back().end == s.begin)
+      spans.back().end = s.end;
+    else
+      spans.push_back(s);
+  }
+  std::sort(spans.begin(), spans.end(),
+            [&](const Span& a, const Span& b) { return before(a.begin, b.begin); });
+  for (const Span& s : spans) {
+    if (!spans_.empty() && !before(spans_.back().end, s.begin)) {
+      if (before(spans_.back().end, s.end)) spans_.back().end = s.end;
+    } else {
+      spans_.push_back(s);
+    }
+  }
 }
 
 descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,

@@ -43,17 +43,27 @@ descriptions::LineStarts unlisted_starts(const config::TrapLines& traps,
 void remove_unlisted(Lines& lines, const config::TrapLines& traps,
                      const std::string& list_file_name);
 
-// The listed names among a merge's lines, known by where their text lies.
+// The listed names among a merge's lines, known by where their text lies: a
+// line whose text begins in a listed name's memory is that name. Names lie
+// one after the other as they were listed, so they are kept as the stretches
+// of memory they fill, a few for a whole listing.
 class ListedNames {
  public:
   ListedNames() = default;
   explicit ListedNames(const std::vector<std::string_view>& names);
   bool has(const char* text) const {
-    return std::binary_search(starts_.begin(), starts_.end(), text, std::less<const char*>());
+    auto after = std::upper_bound(
+        spans_.begin(), spans_.end(), text,
+        [](const char* t, const Span& s) { return std::less<const char*>()(t, s.begin); });
+    return after != spans_.begin() && std::less<const char*>()(text, after[-1].end);
   }
 
  private:
-  std::vector<const char*> starts_;  // in address order
+  struct Span {
+    const char* begin;
+    const char* end;
+  };
+  std::vector<Span> spans_;  // in address order, apart
 };
 
 // What the name rule (name_rule.h) knows beyond the lines themselves.

@@ -105,6 +105,33 @@ std::vector<std::string> random_list(std::mt19937& rng) {
   return out;
 }
 
+// The listed names are known by where their text lies: names kept one after
+// the other, as a listing keeps them, with one left out of the list; a line
+// whose text follows the last name; a name kept apart; an empty name.
+TEST(MergeRules, AListedNameIsKnownByItsTextAndNoOtherLineIs) {
+  const std::string kept = "A.ZIPB.ZIPC.ZIPD.ZIP joined text after the names";
+  const std::string apart = "E.ZIP";
+  const std::string_view in_kept(kept);
+  const std::vector<std::string_view> listed = {in_kept.substr(0, 5), in_kept.substr(10, 5),
+                                                in_kept.substr(15, 5), apart,
+                                                in_kept.substr(20, 0)};
+  const fileops::ListedNames names(listed);
+  const struct {
+    const char* what;
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"the first name", kept.data(), true},
+      {"a name left out of the list", kept.data() + 5, false},
+      {"a name after it", kept.data() + 10, true},
+      {"the last name of the run", kept.data() + 15, true},
+      {"the text right after the names", kept.data() + 20, false},
+      {"a name kept apart", apart.data(), true},
+      {"a line that is no name", "E.ZIP", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(names.has(c.text), c.listed) << c.what;
+}
+
 TEST(MergeRules, DuplicateRemovalEqualsTheRestartingRuleOnRandomLists) {
   std::mt19937 rng(20261222);
   const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-", "---"}), tags_of({}),
