@@ -215,16 +215,6 @@ void sort_blocks_by_name(Lines& lines, bool leading_first, const descriptions::E
   if (leading) order.insert(order.begin(), 0);
   starts = {};
   auto block_end = [&](std::uint32_t first) { return ends[first]; };
-  // The sort may put identical first lines in any order; their blocks keep
-  // the order they had.
-  for (std::size_t run = 0; run < order.size();) {
-    std::size_t end = run + 1;
-    while (end < order.size() && lines[order[end]] == lines[order[run]]) ++end;
-    if (end - run > 1)
-      std::sort(order.begin() + static_cast<std::ptrdiff_t>(run),
-                order.begin() + static_cast<std::ptrdiff_t>(end));
-    run = end;
-  }
   Lines sorted;
   sorted.reserve(lines.size());
   // The blocks are taken in their new order, from all over the list: each is

@@ -99,7 +99,8 @@ std::string_view name_key(std::string_view line);
 // Stable sort by key, then by whole line.
 // The ranks of the lines' texts, when given, spare looking at the texts again.
 void sort_by_name(Lines& lines, const TextRanks* ranks = nullptr);
-// The same order of the lines at the places `at` alone, given as their places.
+// The same order of the lines at the places `at` alone, given as their places;
+// identical lines in the order of their places.
 std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std::uint32_t>& at);
 // Stable sort by whole line (the single-entry merge's list of strings).
 void sort_whole_lines(std::vector<std::string>& lines);

@@ -177,6 +177,19 @@ std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std:
       at.size(), [&](std::size_t i) { return lines[at[i]]; }, nullptr);
   std::vector<std::uint32_t> order(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) order[i] = at[keys[i].index];
+  // The sort may put identical lines in any order: they go in the order of
+  // their places. Lines of another key head or size differ without a look at
+  // their texts.
+  for (std::size_t run = 0; run < keys.size();) {
+    std::size_t end = run + 1;
+    while (end < keys.size() && keys[end].head == keys[run].head &&
+           keys[end].line_size == keys[run].line_size && keys[end].line() == keys[run].line())
+      ++end;
+    if (end - run > 1)
+      std::sort(order.begin() + static_cast<std::ptrdiff_t>(run),
+                order.begin() + static_cast<std::ptrdiff_t>(end));
+    run = end;
+  }
   return order;
 }
 
