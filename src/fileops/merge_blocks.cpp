@@ -2,6 +2,8 @@
 #include "fileops/merge_blocks.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 
 #include "descriptions/blocks.h"
 #include "platform/parallel.h"
@@ -9,9 +11,36 @@
 namespace fileops {
 
 bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& rule) {
-  return std::any_of(lines.begin(), lines.end(), [&](std::string_view line) {
-    return descriptions::continues_entry(line, rule);
-  });
+  // The lines' shapes are looked at on all cores (a merge's listed names
+  // come first and are none); a line only the area's files can tell is
+  // asked here, afterwards, in order.
+  constexpr std::size_t kSlice = std::size_t{1} << 14;
+  const std::size_t slices = (lines.size() + kSlice - 1) / kSlice;
+  std::atomic<bool> found{false};
+  std::vector<std::vector<std::uint32_t>> ask(slices);
+  platform::parallel_for(
+      slices,
+      [&](std::size_t s) {
+        const std::size_t end = std::min(lines.size(), (s + 1) * kSlice);
+        for (std::size_t i = s * kSlice; i < end && !found.load(std::memory_order_relaxed); ++i) {
+          switch (descriptions::shape_of_line(lines[i], rule)) {
+            case descriptions::LineShape::kContinues:
+              found = true;
+              break;
+            case descriptions::LineShape::kAskFiles:
+              ask[s].push_back(static_cast<std::uint32_t>(i));
+              break;
+            case descriptions::LineShape::kBegins:
+              break;
+          }
+        }
+      },
+      4);
+  if (found) return true;
+  for (const std::vector<std::uint32_t>& slice : ask)
+    for (std::uint32_t i : slice)
+      if (descriptions::continues_entry(lines[i], rule)) return true;
+  return false;
 }
 
 namespace {
