@@ -4,8 +4,10 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/line_scan.h"
+#include "platform/parallel.h"
 
 namespace platform {
 
@@ -21,18 +23,19 @@ LineEnds line_ends_of(std::string_view bytes) {
   return std::find(bytes.begin(), stop, '\n') != stop ? LineEnds::Lf : LineEnds::CrLf;
 }
 
-void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_view>& lines) {
+namespace {
+
+// The lines of the bytes as the reader takes them: take(start, size) for each.
+template <class Take>
+void split_part(std::string_view bytes, LineEnds ends, const Take& take) {
   const char* const begin = bytes.data();
   const char* const end = begin + bytes.size();
   const bool cr_ends = ends == LineEnds::CrLf;
-  // Room for every line at once: each ends at a CR (or an LF), or the text
-  // does, so the views are never moved as they are taken.
-  lines.reserve(lines.size() + line_scan::count_byte(begin, end, cr_ends ? kCr : kLf) + 1);
   for (const char* p = begin; p != end && *p != kCtrlZ;) {
     const char* start = p;
     if (!cr_ends) {
       p = line_stop(p, end, end, false);
-      lines.emplace_back(start, static_cast<std::size_t>(p - start));
+      take(start, static_cast<std::size_t>(p - start));
       if (p != end && *p == kLf) ++p;
       continue;
     }
@@ -41,7 +44,7 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
     // their CR.
     p = line_stop(p, end, end, true);
     if (p != end && *p == kCr) {
-      lines.emplace_back(start, static_cast<std::size_t>(p - start));
+      take(start, static_cast<std::size_t>(p - start));
       ++p;
       while (p != end && *p == kLf) ++p;
       continue;
@@ -58,18 +61,89 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
         // Lone LFs that end the file are its last line's end.
         const char* last = p;
         while (last != start && last[-1] == '\n') --last;
-        lines.emplace_back(start, static_cast<std::size_t>(last - start));
+        take(start, static_cast<std::size_t>(last - start));
         break;
       }
       const char c = *p++;
       if (c == kCr && !after_bare_lf) {
-        lines.emplace_back(start, static_cast<std::size_t>(p - 1 - start));
+        take(start, static_cast<std::size_t>(p - 1 - start));
         while (p != end && *p == kLf) ++p;
         break;
       }
       after_bare_lf = c == kLf;
     }
   }
+}
+
+// Where a part of a big text may begin after `from`: at a line's start that
+// the reader finds whatever came before. With LF ends that is any byte after
+// an LF; with CR LF ends, a byte that is no LF after a CR LF that follows an
+// ordinary byte (a CR after a bare LF ends no line, and LFs after a CR are
+// skipped). `bytes.size()` when there is none before `to`.
+std::size_t part_start(std::string_view bytes, LineEnds ends, std::size_t from, std::size_t to) {
+  for (std::size_t at = std::max<std::size_t>(from, 3); at < to; ++at) {
+    const char* p = bytes.data() + at;
+    if (ends == LineEnds::Lf) {
+      if (p[-1] == kLf) return at;
+      continue;
+    }
+    if (p[-1] == kLf && p[-2] == kCr && p[-3] != kLf && p[-3] != kCr && *p != kLf) return at;
+  }
+  return bytes.size();
+}
+
+}  // namespace
+
+void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_view>& lines) {
+  // A text of a few MiB or more is split in parts on all cores: each part's
+  // lines are counted, then taken into their place among all.
+  constexpr std::size_t kPart = std::size_t{2} << 20;
+  const std::size_t threads = parallel_threads(bytes.size(), kPart);
+  if (threads <= 1) {
+    // Room for every line at once, so that the views are never moved.
+    lines.reserve(lines.size() +
+                  line_scan::count_byte(bytes.data(), bytes.data() + bytes.size(),
+                                        ends == LineEnds::CrLf ? kCr : kLf) +
+                  1);
+    split_part(bytes, ends,
+               [&](const char* start, std::size_t size) { lines.emplace_back(start, size); });
+    return;
+  }
+  // Nothing past a Ctrl-Z is read.
+  if (const void* stop = std::memchr(bytes.data(), kCtrlZ, bytes.size()))
+    bytes =
+        bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - bytes.data()));
+  std::vector<std::size_t> starts{0};
+  for (std::size_t k = 1; k < threads; ++k) {
+    const std::size_t at =
+        part_start(bytes, ends, std::max(starts.back() + 1, bytes.size() * k / threads),
+                   bytes.size() * (k + 1) / threads);
+    if (at < bytes.size()) starts.push_back(at);
+  }
+  starts.push_back(bytes.size());
+  const std::size_t parts = starts.size() - 1;
+  auto part = [&](std::size_t k) { return bytes.substr(starts[k], starts[k + 1] - starts[k]); };
+  std::vector<std::size_t> place(parts + 1, 0);
+  parallel_for(
+      parts,
+      [&](std::size_t k) {
+        std::size_t count = 0;
+        split_part(part(k), ends, [&](const char*, std::size_t) { ++count; });
+        place[k + 1] = count;
+      },
+      1);
+  place[0] = lines.size();
+  for (std::size_t k = 0; k < parts; ++k) place[k + 1] += place[k];
+  lines.resize(place[parts]);
+  parallel_for(
+      parts,
+      [&](std::size_t k) {
+        std::string_view* out = lines.data() + place[k];
+        split_part(part(k), ends, [&](const char* start, std::size_t size) {
+          *out++ = {start, size};
+        });
+      },
+      1);
 }
 
 }  // namespace platform

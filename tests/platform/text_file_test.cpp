@@ -237,6 +237,48 @@ TEST(SplitLines, GivesWhatTheReaderGivesOfAFileOfTheSameBytes) {
   }
 }
 
+// Texts big enough to be split in parts on several cores, the parts meeting
+// wherever the bytes fall: every way a line end can lie across a part's
+// start, files of LF ends, a Ctrl-Z past the middle, and a text with no place
+// where a part may begin.
+TEST(SplitLines, ABigTextSplitInPartsGivesTheLinesOfItWhole) {
+  std::mt19937 random(4104);
+  const std::size_t size = (std::size_t{24} << 20) + random() % 4096;
+  auto text_of = [&](std::string_view alphabet, std::size_t run) {
+    std::string bytes;
+    bytes.reserve(size + run + 1);
+    while (bytes.size() < size) {
+      bytes.append(random() % run, 'a');
+      bytes += alphabet[random() % alphabet.size()];
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"CR LF lines with bare LFs and CRs", text_of("\r\n\n\r\r\n", 30)});
+  cases.push_back({"CR LF lines only", text_of("\r", 60)});
+  cases.push_back({"LF lines", text_of("\n", 40)});
+  cases.push_back({"line ends only", text_of("\r\n", 1)});
+  std::string stopped = text_of("\r\n", 50);
+  stopped[stopped.size() * 3 / 5] = '\x1a';
+  cases.push_back({"a Ctrl-Z past the middle", stopped});
+  std::string no_start(size, '\n');
+  no_start[0] = '\r';
+  for (std::size_t i = 1; i + 2 < no_start.size(); i += 3) no_start[i + 1] = '\r';
+  cases.push_back({"no CR LF after an ordinary byte", no_start});
+  TempDir dir;
+  for (const Case& c : cases) {
+    const LineEnds ends = line_ends_of(c.bytes);
+    write_file(dir / "f", c.bytes);
+    const auto [ends_read, lines_read] = as_the_reader_reads(dir / "f");
+    EXPECT_EQ(ends, ends_read) << c.what;
+    EXPECT_TRUE(split(c.bytes, ends) == lines_read) << c.what;
+  }
+}
+
 // The count of a byte that gives a file's lines their room at once: right
 // for every length about the 16-byte steps and the 255 steps the counters
 // hold, and for texts of nothing but that byte.
