@@ -79,9 +79,21 @@ SafeFileWriter::~SafeFileWriter() {
   forget_at_end_signal(end_signal_slot_);
 }
 
+void SafeFileWriter::wrote(std::size_t bytes) {
+  constexpr off_t kSendFrom = off_t{8} << 20;
+  written_bytes_ += static_cast<off_t>(bytes);
+  if (written_bytes_ - sent_to_disk_ < kSendFrom) return;
+  // Only a start: the sync at commit is what makes the file safe, so a file
+  // system that cannot start it early loses nothing.
+  (void)::sync_file_range(fd_, sent_to_disk_, written_bytes_ - sent_to_disk_,
+                          SYNC_FILE_RANGE_WRITE);
+  sent_to_disk_ = written_bytes_;
+}
+
 void SafeFileWriter::flush() {
   if (pending_.empty()) return;
   write_or_throw(fd_, pending_, target_);
+  wrote(pending_.size());
   pending_.clear();
 }
 
@@ -90,6 +102,7 @@ void SafeFileWriter::write(std::string_view bytes) {
   if (bytes.size() >= kBufferSize) {
     flush();
     write_or_throw(fd_, bytes, target_);
+    wrote(bytes.size());
     return;
   }
   pending_ += bytes;

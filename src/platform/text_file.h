@@ -131,11 +131,15 @@ class SafeFileWriter {
 
  private:
   void flush();
+  // Counts bytes written, and hands what is written to the disk a few MiB at
+  // a time, so that commit's sync has little left to wait for.
+  void wrote(std::size_t bytes);
 
   std::string target_;
   std::string temp_;
   int fd_ = -1;
   std::string pending_;
+  off_t written_bytes_ = 0, sent_to_disk_ = 0;
   bool committed_ = false;
   int end_signal_slot_ = -1;  // where an ending signal finds the temporary file
   FileIdentity expected_;
