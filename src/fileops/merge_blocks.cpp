@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 #include "descriptions/blocks.h"
 #include "platform/parallel.h"
@@ -161,23 +162,45 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
 
 // The lines of the texts. A file's lines hold no CR (CR LF lines) or no LF
 // (LF lines), so each CR LF in a text is where one line ends.
+// On all cores, a stretch of the texts each: the lines of each stretch are
+// counted, then taken into their place among all.
 Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
-  std::size_t count = texts.size();
-  for (std::string_view t : texts)
-    for (std::size_t at = t.find("\r\n"); at != std::string_view::npos; at = t.find("\r\n", at + 2))
-      ++count;
-  Lines lines;
-  lines.reserve(count);
-  if (starts) {
-    starts->clear();
-    starts->reserve(texts.size());
-  }
-  for (std::string_view t : texts) {
-    if (starts) starts->push_back(static_cast<std::uint32_t>(lines.size()));
-    for (std::size_t at; (at = t.find("\r\n")) != std::string_view::npos; t.remove_prefix(at + 2))
-      lines.push_back(t.substr(0, at));
-    lines.push_back(t);
-  }
+  constexpr std::size_t kPerThread = std::size_t{1} << 16;
+  const std::size_t stretches = platform::parallel_threads(texts.size(), kPerThread);
+  auto stretch = [&](std::size_t t) {
+    return std::pair(texts.size() * t / stretches, texts.size() * (t + 1) / stretches);
+  };
+  std::vector<std::size_t> place(stretches + 1, 0);
+  platform::parallel_for(
+      stretches,
+      [&](std::size_t t) {
+        const auto [from, to] = stretch(t);
+        std::size_t count = to - from;
+        for (std::size_t k = from; k < to; ++k)
+          for (std::size_t at = texts[k].find("\r\n"); at != std::string_view::npos;
+               at = texts[k].find("\r\n", at + 2))
+            ++count;
+        place[t + 1] = count;
+      },
+      1);
+  for (std::size_t t = 0; t < stretches; ++t) place[t + 1] += place[t];
+  Lines lines(place[stretches]);
+  if (starts) starts->resize(texts.size());
+  platform::parallel_for(
+      stretches,
+      [&](std::size_t t) {
+        const auto [from, to] = stretch(t);
+        std::size_t at_line = place[t];
+        for (std::size_t k = from; k < to; ++k) {
+          if (starts) (*starts)[k] = static_cast<std::uint32_t>(at_line);
+          std::string_view text = texts[k];
+          for (std::size_t at; (at = text.find("\r\n")) != std::string_view::npos;
+               text.remove_prefix(at + 2))
+            lines[at_line++] = text.substr(0, at);
+          lines[at_line++] = text;
+        }
+      },
+      1);
   return lines;
 }
 
