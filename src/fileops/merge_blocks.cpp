@@ -126,19 +126,15 @@ std::vector<bool> remove_unlisted_blocks(Lines& lines, const char* leading,
   return starts;
 }
 
-// Each block's text: a one-line block is its line; a longer one is its
-// lines joined with CR LF, which in a file of CR LF lines is the text they
-// stand in already (others are joined into the store). `leading_text` is
-// set to where the leading block's text begins.
-Lines block_texts(descriptions::LineStore& store, const char* leading,
-                  const std::vector<bool>& starts, const char*& leading_text) {
-  const Lines& lines = store.lines;
-  Lines texts;
-  // Room for a text a line, at most one a line (room never used is never
-  // touched), so that the texts are never moved as they are taken.
-  texts.reserve(lines.size());
+// The texts of the blocks that begin in lines[first, last), from `out` on;
+// blocks not in place are joined into `joins`. `leading_text` is set where
+// the block that begins at `leading` is among them.
+void place_block_texts(const Lines& lines, std::size_t first, std::size_t last,
+                       const std::vector<bool>& starts, const char* leading,
+                       descriptions::LineStore& joins, std::string_view* out,
+                       const char*& leading_text) {
   std::string joined;
-  for (std::size_t i = 0; i < lines.size();) {
+  for (std::size_t i = first; i < last;) {
     std::size_t end = i + 1;
     bool in_place = true;
     for (; end < lines.size() && !starts[end]; ++end) {
@@ -148,20 +144,61 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
     }
     const char* last_end = lines[end - 1].data() + lines[end - 1].size();
     if (end - i == 1 || in_place) {
-      texts.push_back({lines[i].data(), static_cast<std::size_t>(last_end - lines[i].data())});
+      *out = {lines[i].data(), static_cast<std::size_t>(last_end - lines[i].data())};
     } else {
       joined.clear();
       for (std::size_t k = i; k < end; ++k) joined.append(k > i ? "\r\n" : "").append(lines[k]);
-      texts.push_back(store.keep(joined));
+      *out = joins.keep(joined);
     }
-    if (lines[i].data() == leading) leading_text = texts.back().data();
+    if (lines[i].data() == leading) leading_text = out->data();
+    ++out;
     i = end;
   }
+}
+
+// Each block's text: a one-line block is its line; a longer one is its
+// lines joined with CR LF, which in a file of CR LF lines is the text they
+// stand in already (others are joined into the store). `leading_text` is
+// set to where the leading block's text begins. On all cores, a stretch of
+// whole blocks each: the blocks of each stretch are counted, then their
+// texts taken into their place among all.
+Lines block_texts(descriptions::LineStore& store, const char* leading,
+                  const std::vector<bool>& starts, const char*& leading_text) {
+  const Lines& lines = store.lines;
+  constexpr std::size_t kPerThread = std::size_t{1} << 16;
+  const std::size_t stretches = platform::parallel_threads(lines.size(), kPerThread);
+  std::vector<std::size_t> cut(stretches + 1, lines.size());
+  for (std::size_t t = 0; t < stretches; ++t) {
+    std::size_t at = std::max(t == 0 ? 0 : cut[t - 1], lines.size() * t / stretches);
+    while (at < lines.size() && !starts[at]) ++at;
+    cut[t] = at;
+  }
+  std::vector<std::size_t> place(stretches + 1, 0);
+  platform::parallel_for(
+      stretches,
+      [&](std::size_t t) {
+        place[t + 1] = static_cast<std::size_t>(
+            std::count(starts.begin() + static_cast<std::ptrdiff_t>(cut[t]),
+                       starts.begin() + static_cast<std::ptrdiff_t>(cut[t + 1]), true));
+      },
+      1);
+  for (std::size_t t = 0; t < stretches; ++t) place[t + 1] += place[t];
+  Lines texts(place[stretches]);
+  std::vector<descriptions::LineStore> joins(stretches);
+  std::vector<const char*> leading_in(stretches, nullptr);
+  platform::parallel_for(
+      stretches,
+      [&](std::size_t t) {
+        place_block_texts(lines, cut[t], cut[t + 1], starts, leading, joins[t],
+                          texts.data() + place[t], leading_in[t]);
+      },
+      1);
+  for (descriptions::LineStore& j : joins) store.append(std::move(j));
+  for (const char* l : leading_in)
+    if (l) leading_text = l;
   return texts;
 }
 
-// The lines of the texts. A file's lines hold no CR (CR LF lines) or no LF
-// (LF lines), so each CR LF in a text is where one line ends.
 // On all cores, a stretch of the texts each: the lines of each stretch are
 // counted, then taken into their place among all.
 Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
