@@ -97,6 +97,25 @@ TEST(MergeBlocks, EqualTheBlockRulesPutPassByPassOnRandomLists) {
   }
 }
 
+// Lists as big as real areas, which the cleaning shares among the cores in
+// stretches of whole blocks: blocks joined into the store (its lines lie
+// apart), a leading block among the lines after the names, identical blocks
+// and names alone in every stretch, against the rules put plainly.
+TEST(MergeBlocks, BigListsEqualThePlainlyPutBlockRules) {
+  std::mt19937 rng(1024);
+  const descriptions::TagList tags = tags_of({"---"});
+  std::vector<std::string> names;
+  for (int i = 0; i < 2000; ++i) names.push_back("N" + std::to_string(rng() % 1500) + ".ZIP");
+  std::vector<std::string> file = {"(c) a header of the file", " and its second line"};
+  while (file.size() < 200000) file.push_back(random_file_line(rng));
+  for (char placement : {'A', ' '}) {
+    const std::vector<std::string> expected =
+        literal::merged_blocks(names, file, placement, {"FILES.BAK"}, tags, false);
+    ASSERT_EQ(merged(names, file, placement, {"FILES.BAK"}, tags), expected)
+        << "placement '" << placement << "'";
+  }
+}
+
 TEST(MergeBlocks, NoContinuationLineIsLostUnlessItsBlockGoesWhole) {
   std::mt19937 rng(7);
   const descriptions::TagList tags = tags_of({"---"});
