@@ -176,7 +176,15 @@ std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std:
   const Keys keys = sorted_name_keys(
       at.size(), [&](std::size_t i) { return lines[at[i]]; }, nullptr);
   std::vector<std::uint32_t> order(keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = at[keys[i].index];
+  // Each key's place is looked up all over `at`: on all cores.
+  constexpr std::size_t kSlice = std::size_t{1} << 14;
+  platform::parallel_for((keys.size() + kSlice - 1) / kSlice,
+                         [&](std::size_t slice) {
+                           const std::size_t end = std::min(keys.size(), (slice + 1) * kSlice);
+                           for (std::size_t i = slice * kSlice; i < end; ++i)
+                             order[i] = at[keys[i].index];
+                         },
+                         4);
   // The sort may put identical lines in any order: they go in the order of
   // their places. Lines of another key head or size differ without a look at
   // their texts.
