@@ -262,9 +262,10 @@ class TopBytesPlacement {
 
  private:
   // 65536 counters (256 KiB) cost as much to clear and scan as a list of
-  // that many items costs to count: only a list longer than that gains from
-  // the finer first placement.
-  static constexpr std::size_t kPairs = std::size_t{1} << 16;
+  // that many items costs to count, and a list placed on several cores has
+  // them once for each slice and once for all: only a list of four times as
+  // many items gains from the finer first placement.
+  static constexpr std::size_t kPairs = std::size_t{1} << 18;
 
   // The top byte or two of the text's head.
   std::size_t top_of(std::string_view text) const {

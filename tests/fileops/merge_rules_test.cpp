@@ -297,14 +297,14 @@ TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
 // Lists as big as real areas, with the collisions they bring (many copies of
 // short names, long runs of identical continuation lines), against the same
 // rules put plainly: a comparison sort of (text, position) and one pass, and
-// a stable sort by key, then line. Lists of over 65,536 lines are placed by
+// a stable sort by key, then line. Lists of over 262,144 lines are placed by
 // their first two bytes before they are sorted, shorter ones by their first;
 // lists of over 131,072 are sorted on two cores or more where there are.
 TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
   std::mt19937 rng(2026);
   const descriptions::TagList tags = tags_of({"---"});
   static const char letters[] = "AB0.Z ";
-  for (std::size_t n : {3000, 60000, 70000, 300000}) {
+  for (std::size_t n : {3000, 60000, 70000, 200000, 300000}) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < n; ++i) {
       std::string name;
