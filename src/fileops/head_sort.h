@@ -286,6 +286,10 @@ void sort_by_head_in_parts(Item* first, const TopBytesPlacement& placed, const F
   placed.for_each_part(first, [&](Item* f, Item* l) { sort_by_head_in_parts(f, l, finish); });
 }
 
+// The fewest items of a merge's list worth a thread of their own: waking a
+// thread of the pool costs about what the work on that many items does.
+inline constexpr std::size_t kItemsPerThread = std::size_t{1} << 14;
+
 // The most runs of parts sort_by_head_in_parts_on_cores makes.
 inline constexpr std::size_t kMostSlices = 32;
 
@@ -297,8 +301,7 @@ std::size_t sort_by_head_in_parts_on_cores(Item* first, const TopBytesPlacement&
                                            const Finish& finish) {
   // Parts of one first two bytes are many and mostly small; a few runs a
   // thread even out the parts of many items.
-  constexpr std::size_t kPerThread = 1 << 16;
-  const std::size_t threads = platform::parallel_threads(placed.items(), kPerThread);
+  const std::size_t threads = platform::parallel_threads(placed.items(), kItemsPerThread);
   constexpr std::size_t kSlicesPerThread = 4;
   const TopBytesPlacement::Slices s =
       placed.slices(threads == 1 ? 1 : std::min(threads * kSlicesPerThread, kMostSlices));

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "descriptions/blocks.h"
+#include "fileops/head_sort.h"
 #include "platform/parallel.h"
 
 namespace fileops {
@@ -165,8 +166,7 @@ void place_block_texts(const Lines& lines, std::size_t first, std::size_t last,
 Lines block_texts(descriptions::LineStore& store, const char* leading,
                   const std::vector<bool>& starts, const char*& leading_text) {
   const Lines& lines = store.lines;
-  constexpr std::size_t kPerThread = std::size_t{1} << 16;
-  const std::size_t stretches = platform::parallel_threads(lines.size(), kPerThread);
+  const std::size_t stretches = platform::parallel_threads(lines.size(), kItemsPerThread);
   std::vector<std::size_t> cut(stretches + 1, lines.size());
   for (std::size_t t = 0; t < stretches; ++t) {
     std::size_t at = std::max(t == 0 ? 0 : cut[t - 1], lines.size() * t / stretches);
@@ -202,8 +202,7 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
 // On all cores, a stretch of the texts each: the lines of each stretch are
 // counted, then taken into their place among all.
 Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
-  constexpr std::size_t kPerThread = std::size_t{1} << 16;
-  const std::size_t stretches = platform::parallel_threads(texts.size(), kPerThread);
+  const std::size_t stretches = platform::parallel_threads(texts.size(), kItemsPerThread);
   auto stretch = [&](std::size_t t) {
     return std::pair(texts.size() * t / stretches, texts.size() * (t + 1) / stretches);
   };

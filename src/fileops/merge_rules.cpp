@@ -89,8 +89,7 @@ struct Run {
 void decide_runs(const Entries& entries, const std::vector<Follows>& follows, NameRule& names,
                  TextRanks& marks) {
   const std::size_t n = entries.size();
-  constexpr std::size_t kPerThread = std::size_t{1} << 16;
-  const std::size_t slices = platform::parallel_threads(n, kPerThread);
+  const std::size_t slices = platform::parallel_threads(n, kItemsPerThread);
   auto run_start = [&](std::size_t at) {
     while (at < n && at > 0 && follows[at] == Follows::same) ++at;
     return at;
@@ -158,8 +157,7 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   // The lines are noted, counted by their first bytes and placed on all
   // cores, a slice of the lines each; what the name rule keeps of a few
   // lines beyond their shape is noted afterwards, here, in their order.
-  constexpr std::size_t kPerThread = std::size_t{1} << 16;
-  const std::size_t slices = platform::parallel_threads(lines.size(), kPerThread);
+  const std::size_t slices = platform::parallel_threads(lines.size(), kItemsPerThread);
   auto slice_of = [&](std::size_t s) {
     return std::pair(lines.size() * s / slices, lines.size() * (s + 1) / slices);
   };

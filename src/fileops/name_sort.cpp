@@ -49,8 +49,7 @@ using Keys = std::vector<Key, NotCleared<Key>>;
 template <class LineAt>
 Keys placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
                       TopBytesPlacement& placed) {
-  constexpr std::size_t kPerThread = std::size_t{1} << 16;
-  const std::size_t slices = platform::parallel_threads(n, kPerThread);
+  const std::size_t slices = platform::parallel_threads(n, kItemsPerThread);
   auto slice_of = [&](std::size_t s) { return std::pair(n * s / slices, n * (s + 1) / slices); };
   std::vector<TopBytesPlacement> counted(slices, TopBytesPlacement(n));
   platform::parallel_for(

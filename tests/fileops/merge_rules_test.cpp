@@ -299,7 +299,7 @@ TEST(MergeRules, LongRandomListsEqualTheLiteralRules) {
 // rules put plainly: a comparison sort of (text, position) and one pass, and
 // a stable sort by key, then line. Lists of over 262,144 lines are placed by
 // their first two bytes before they are sorted, shorter ones by their first;
-// lists of over 131,072 are sorted on two cores or more where there are.
+// lists of over 32,768 are sorted on two cores or more where there are.
 TEST(MergeRules, BigListsEqualThePlainlyPutRules) {
   std::mt19937 rng(2026);
   const descriptions::TagList tags = tags_of({"---"});
