@@ -37,7 +37,7 @@ bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& r
           }
         }
       },
-      4);
+      1);
   if (found) return true;
   for (const std::vector<std::uint32_t>& slice : ask)
     for (std::uint32_t i : slice)
@@ -83,7 +83,7 @@ std::vector<LineKind> line_kinds(const Lines& lines, const descriptions::LineSta
                              kinds[i] = LineKind{descriptions::shape_of_line(lines[i], rule),
                                                  unlisted.begins(lines[i])};
                          },
-                         4);
+                         1);
   return kinds;
 }
 

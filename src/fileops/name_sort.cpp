@@ -183,7 +183,7 @@ std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std:
                            for (std::size_t i = slice * kSlice; i < end; ++i)
                              order[i] = at[keys[i].index];
                          },
-                         4);
+                         1);
   // The sort may put identical lines in any order: they go in the order of
   // their places. Lines of another key head or size differ without a look at
   // their texts.

@@ -267,7 +267,7 @@ FileBytes read_regular_file_bytes(const std::string& host_path) {
     bytes.data = std::make_unique_for_overwrite<char[]>(size);
     // Each part is read whole at its place; a part that comes short is where
     // the file ended (it shrank while it was read).
-    constexpr std::size_t kPart = std::size_t{4} << 20;
+    constexpr std::size_t kPart = std::size_t{1} << 20;
     const std::size_t parts = (size + kPart - 1) / kPart;
     std::vector<std::size_t> got(parts);
     std::vector<int> errors(parts);

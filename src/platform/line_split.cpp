@@ -95,9 +95,9 @@ std::size_t part_start(std::string_view bytes, LineEnds ends, std::size_t from, 
 }  // namespace
 
 void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_view>& lines) {
-  // A text of a few MiB or more is split in parts on all cores: each part's
+  // A text of a MiB or more is split in parts on all cores: each part's
   // lines are counted, then taken into their place among all.
-  constexpr std::size_t kPart = std::size_t{2} << 20;
+  constexpr std::size_t kPart = std::size_t{512} << 10;
   const std::size_t threads = parallel_threads(bytes.size(), kPart);
   if (threads <= 1) {
     // Room for every line at once, so that the views are never moved.

@@ -85,9 +85,9 @@ TEST(WholeFiles, AFileComesBackByteForByteAndAMissingOneIs53OrNothing) {
   EXPECT_EQ(code_of([&] { read_regular_file(dir / "none/f"); }), code::kPathNotFound);
   EXPECT_EQ(code_of([&] { read_regular_file_bytes(dir / "none"); }), code::kFileNotFound);
   EXPECT_EQ(read_whole_file(dir / "none"), "");
-  // Every byte value, and sizes about 64 KiB and past it, and about the 4 MiB
+  // Every byte value, and sizes about 64 KiB and past it, and about the 1 MiB
   // parts a big file is read in on several cores.
-  constexpr std::size_t kPart = std::size_t{4} << 20;
+  constexpr std::size_t kPart = std::size_t{1} << 20;
   for (std::size_t size :
        {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{65535}, std::size_t{65536},
         std::size_t{65537}, std::size_t{200003}, kPart - 1, kPart, kPart + 1, 3 * kPart + 4097}) {
