@@ -100,11 +100,14 @@ void split_lines(std::string_view bytes, LineEnds ends, std::vector<std::string_
   constexpr std::size_t kPart = std::size_t{512} << 10;
   const std::size_t threads = parallel_threads(bytes.size(), kPart);
   if (threads <= 1) {
-    // Room for every line at once, so that the views are never moved.
-    lines.reserve(lines.size() +
-                  line_scan::count_byte(bytes.data(), bytes.data() + bytes.size(),
-                                        ends == LineEnds::CrLf ? kCr : kLf) +
-                  1);
+    // Room for the lines at once, so that the views are seldom moved: in a
+    // small text at about 24 bytes a line (room not used is never touched),
+    // in a big one for every line, counted first.
+    lines.reserve(lines.size() + 1 +
+                  (bytes.size() < kPart
+                       ? bytes.size() / 24
+                       : line_scan::count_byte(bytes.data(), bytes.data() + bytes.size(),
+                                               ends == LineEnds::CrLf ? kCr : kLf)));
     split_part(bytes, ends,
                [&](const char* start, std::size_t size) { lines.emplace_back(start, size); });
     return;
