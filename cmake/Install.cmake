@@ -79,6 +79,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libarchive is loaded when an archive is first opened, so no program names it
+# among its libraries: the package depends on the package that holds it.
+execute_process(COMMAND dpkg-query -S ${QOR_LIBARCHIVE_LIBDIR}/${QOR_LIBARCHIVE_SONAME}
+                OUTPUT_VARIABLE libarchive_owner ERROR_QUIET)
+if(libarchive_owner MATCHES "^([^:]+)")
+  set(libarchive_package ${CMAKE_MATCH_1})
+  execute_process(COMMAND dpkg-query -W "-f=\${Version}" ${libarchive_package}
+                  OUTPUT_VARIABLE libarchive_version ERROR_QUIET)
+  string(REGEX REPLACE "^([0-9]+:)?([0-9.]+).*" "\\2" libarchive_version "${libarchive_version}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${libarchive_package} (>= ${libarchive_version})")
+endif()
 # The terminal types of many emulators (PuTTY, Konsole, GNOME Terminal...)
 # come in ncurses-term; the programs name it when TERM is one of them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ncurses-term)

@@ -74,6 +74,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libncursesw6 libstdc++6; do
   grep -q "$library (>= " <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# libarchive, which the programs load only when they open an archive.
+grep -qE "libarchive13[a-z0-9]* \(>= " <<<"$depends" || fail "Depends lacks libarchive: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = "ncurses-term" ] ||
   fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 description=$(dpkg-deb -f "$deb" Description)
