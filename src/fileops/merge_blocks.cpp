@@ -16,15 +16,12 @@ bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& r
   // The lines' shapes are looked at on all cores (a merge's listed names
   // come first and are none); a line only the area's files can tell is
   // asked here, afterwards, in order.
-  constexpr std::size_t kSlice = std::size_t{1} << 14;
-  const std::size_t slices = (lines.size() + kSlice - 1) / kSlice;
+  const std::size_t slices = platform::parallel_threads(lines.size(), kItemsPerThread);
   std::atomic<bool> found{false};
   std::vector<std::vector<std::uint32_t>> ask(slices);
-  platform::parallel_for(
-      slices,
-      [&](std::size_t s) {
-        const std::size_t end = std::min(lines.size(), (s + 1) * kSlice);
-        for (std::size_t i = s * kSlice; i < end && !found.load(std::memory_order_relaxed); ++i) {
+  platform::parallel_for_slices(
+      lines.size(), kItemsPerThread, [&](std::size_t s, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last && !found.load(std::memory_order_relaxed); ++i) {
           switch (descriptions::shape_of_line(lines[i], rule)) {
             case descriptions::LineShape::kContinues:
               found = true;
@@ -36,8 +33,7 @@ bool has_continuation_lines(const Lines& lines, const descriptions::EntryRule& r
               break;
           }
         }
-      },
-      1);
+      });
   if (found) return true;
   for (const std::vector<std::uint32_t>& slice : ask)
     for (std::uint32_t i : slice)
@@ -75,15 +71,12 @@ struct LineKind {
 std::vector<LineKind> line_kinds(const Lines& lines, const descriptions::LineStarts& unlisted,
                                  const descriptions::EntryRule& rule) {
   std::vector<LineKind> kinds(lines.size());
-  constexpr std::size_t kSlice = std::size_t{1} << 14;
-  platform::parallel_for((lines.size() + kSlice - 1) / kSlice,
-                         [&](std::size_t slice) {
-                           const std::size_t end = std::min(lines.size(), (slice + 1) * kSlice);
-                           for (std::size_t i = slice * kSlice; i < end; ++i)
-                             kinds[i] = LineKind{descriptions::shape_of_line(lines[i], rule),
-                                                 unlisted.begins(lines[i])};
-                         },
-                         1);
+  platform::parallel_for_slices(
+      lines.size(), kItemsPerThread, [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+          kinds[i] =
+              LineKind{descriptions::shape_of_line(lines[i], rule), unlisted.begins(lines[i])};
+      });
   return kinds;
 }
 
@@ -203,31 +196,23 @@ Lines block_texts(descriptions::LineStore& store, const char* leading,
 // counted, then taken into their place among all.
 Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
   const std::size_t stretches = platform::parallel_threads(texts.size(), kItemsPerThread);
-  auto stretch = [&](std::size_t t) {
-    return std::pair(texts.size() * t / stretches, texts.size() * (t + 1) / stretches);
-  };
   std::vector<std::size_t> place(stretches + 1, 0);
-  platform::parallel_for(
-      stretches,
-      [&](std::size_t t) {
-        const auto [from, to] = stretch(t);
-        std::size_t count = to - from;
-        for (std::size_t k = from; k < to; ++k)
+  platform::parallel_for_slices(
+      texts.size(), kItemsPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
+        std::size_t count = last - first;
+        for (std::size_t k = first; k < last; ++k)
           for (std::size_t at = texts[k].find("\r\n"); at != std::string_view::npos;
                at = texts[k].find("\r\n", at + 2))
             ++count;
         place[t + 1] = count;
-      },
-      1);
+      });
   for (std::size_t t = 0; t < stretches; ++t) place[t + 1] += place[t];
   Lines lines(place[stretches]);
   if (starts) starts->resize(texts.size());
-  platform::parallel_for(
-      stretches,
-      [&](std::size_t t) {
-        const auto [from, to] = stretch(t);
+  platform::parallel_for_slices(
+      texts.size(), kItemsPerThread, [&](std::size_t t, std::size_t first, std::size_t last) {
         std::size_t at_line = place[t];
-        for (std::size_t k = from; k < to; ++k) {
+        for (std::size_t k = first; k < last; ++k) {
           if (starts) (*starts)[k] = static_cast<std::uint32_t>(at_line);
           std::string_view text = texts[k];
           for (std::size_t at; (at = text.find("\r\n")) != std::string_view::npos;
@@ -235,8 +220,7 @@ Lines lines_of_texts(const Lines& texts, std::vector<std::uint32_t>* starts) {
             lines[at_line++] = text.substr(0, at);
           lines[at_line++] = text;
         }
-      },
-      1);
+      });
   return lines;
 }
 

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "config/board_settings.h"
 #include "descriptions/descriptions_file.h"
@@ -158,39 +157,32 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   // cores, a slice of the lines each; what the name rule keeps of a few
   // lines beyond their shape is noted afterwards, here, in their order.
   const std::size_t slices = platform::parallel_threads(lines.size(), kItemsPerThread);
-  auto slice_of = [&](std::size_t s) {
-    return std::pair(lines.size() * s / slices, lines.size() * (s + 1) / slices);
-  };
   std::vector<TopBytesPlacement> counted(slices, TopBytesPlacement(lines.size()));
   std::vector<std::vector<std::uint32_t>> noted_later(slices);
   const NameRule& shapes = names;
-  platform::parallel_for(
-      slices,
-      [&](std::size_t s) {
-        const auto [from, to] = slice_of(s);
-        for (std::size_t i = from; i < to; ++i) {
-          const std::string_view line = lines[i];
-          if (line.empty() || comments.begins(line)) continue;
-          if (shapes.note_shape(i)) noted_later[s].push_back(static_cast<std::uint32_t>(i));
-          marks[i] = kDropped;
-          counted[s].count(line);
-        }
-      },
-      1);
+  platform::parallel_for_slices(lines.size(), kItemsPerThread,
+                                [&](std::size_t s, std::size_t first, std::size_t last) {
+                                  for (std::size_t i = first; i < last; ++i) {
+                                    const std::string_view line = lines[i];
+                                    if (line.empty() || comments.begins(line)) continue;
+                                    if (shapes.note_shape(i))
+                                      noted_later[s].push_back(static_cast<std::uint32_t>(i));
+                                    marks[i] = kDropped;
+                                    counted[s].count(line);
+                                  }
+                                });
   for (const std::vector<std::uint32_t>& slice : noted_later)
     for (std::uint32_t i : slice) names.note_rest(i);
   TopBytesPlacement placed(lines.size());
   placed.place_in_slices(counted);
   const std::size_t n = placed.items();
   Entries entries(n);
-  platform::parallel_for(
-      slices,
-      [&](std::size_t s) {
-        const auto [from, to] = slice_of(s);
-        for (std::size_t i = from; i < to; ++i)
-          if (marks[i] == kDropped) entries[counted[s].place(lines[i])] = Entry::of(lines[i], i);
-      },
-      1);
+  platform::parallel_for_slices(lines.size(), kItemsPerThread,
+                                [&](std::size_t s, std::size_t first, std::size_t last) {
+                                  for (std::size_t i = first; i < last; ++i)
+                                    if (marks[i] == kDropped)
+                                      entries[counted[s].place(lines[i])] = Entry::of(lines[i], i);
+                                });
   std::vector<Follows> follows(n, Follows::other);
   const TextSort order(entries.data(), follows.data());
   order.sort(entries.data(), placed);

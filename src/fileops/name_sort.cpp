@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "fileops/head_sort.h"
@@ -50,22 +49,17 @@ template <class LineAt>
 Keys placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
                       TopBytesPlacement& placed) {
   const std::size_t slices = platform::parallel_threads(n, kItemsPerThread);
-  auto slice_of = [&](std::size_t s) { return std::pair(n * s / slices, n * (s + 1) / slices); };
   std::vector<TopBytesPlacement> counted(slices, TopBytesPlacement(n));
-  platform::parallel_for(
-      slices,
-      [&](std::size_t s) {
-        const auto [from, to] = slice_of(s);
-        for (std::size_t i = from; i < to; ++i) counted[s].count(line_at(i));
-      },
-      1);
+  platform::parallel_for_slices(n, kItemsPerThread,
+                                [&](std::size_t s, std::size_t first, std::size_t last) {
+                                  for (std::size_t i = first; i < last; ++i)
+                                    counted[s].count(line_at(i));
+                                });
   placed.place_in_slices(counted);
   Keys keys(n);
-  platform::parallel_for(
-      slices,
-      [&](std::size_t s) {
-        const auto [from, to] = slice_of(s);
-        for (std::size_t i = from; i < to; ++i) {
+  platform::parallel_for_slices(
+      n, kItemsPerThread, [&](std::size_t s, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
           const std::string_view line = line_at(i);
           const std::string_view key = name_key(line);
           keys[counted[s].place(line)] = Key{head_of(key),
@@ -75,8 +69,7 @@ Keys placed_name_keys(std::size_t n, LineAt line_at, const TextRanks* ranks,
                                              ranks ? (*ranks)[i] : kNoRank,
                                              static_cast<std::uint32_t>(i)};
         }
-      },
-      1);
+      });
   return keys;
 }
 
@@ -176,14 +169,11 @@ std::vector<std::uint32_t> name_order(const Lines& lines, const std::vector<std:
       at.size(), [&](std::size_t i) { return lines[at[i]]; }, nullptr);
   std::vector<std::uint32_t> order(keys.size());
   // Each key's place is looked up all over `at`: on all cores.
-  constexpr std::size_t kSlice = std::size_t{1} << 14;
-  platform::parallel_for((keys.size() + kSlice - 1) / kSlice,
-                         [&](std::size_t slice) {
-                           const std::size_t end = std::min(keys.size(), (slice + 1) * kSlice);
-                           for (std::size_t i = slice * kSlice; i < end; ++i)
-                             order[i] = at[keys[i].index];
-                         },
-                         1);
+  platform::parallel_for_slices(keys.size(), kItemsPerThread,
+                                [&](std::size_t, std::size_t first, std::size_t last) {
+                                  for (std::size_t i = first; i < last; ++i)
+                                    order[i] = at[keys[i].index];
+                                });
   // The sort may put identical lines in any order: they go in the order of
   // their places. Lines of another key head or size differ without a look at
   // their texts.

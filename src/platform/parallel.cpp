@@ -149,4 +149,12 @@ void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work,
     if (f) std::rethrow_exception(f);
 }
 
+void parallel_for_slices(
+    std::size_t n, std::size_t per_thread,
+    const std::function<void(std::size_t slice, std::size_t first, std::size_t last)>& work) {
+  const std::size_t slices = parallel_threads(n, per_thread);
+  parallel_for(
+      slices, [&](std::size_t s) { work(s, n * s / slices, n * (s + 1) / slices); }, 1);
+}
+
 }  // namespace platform

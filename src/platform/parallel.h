@@ -21,6 +21,14 @@ void parallel_for(std::size_t n, const std::function<void(std::size_t)>& work,
 // The threads parallel_for would use for n items, at most.
 std::size_t parallel_threads(std::size_t n, std::size_t per_thread = 1024);
 
+// Runs work(slice, first, last) once for each of parallel_threads(n,
+// per_thread) slices of [0, n), each slice its own thread: slice s is the
+// s-th of that many about equal stretches, and they follow each other, so a
+// caller may keep what each slice finds by its number.
+void parallel_for_slices(
+    std::size_t n, std::size_t per_thread,
+    const std::function<void(std::size_t slice, std::size_t first, std::size_t last)>& work);
+
 // A thread for shared work, with every signal blocked in it: a signal that
 // ends the run is taken by the program's own thread, where its handler and
 // the sections that hold it back expect it. Throws std::system_error.
