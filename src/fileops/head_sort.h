@@ -194,7 +194,7 @@ void sort_by_head_in_parts(Item* first, Item* last, const Finish& finish) {
 class TopBytesPlacement {
  public:
   explicit TopBytesPlacement(std::size_t items)
-      : two_bytes_(items > kPairs), at_(two_bytes_ ? kPairs : 256, 0), low_(at_.size()) {}
+      : two_bytes_(items > kPairs), at_(two_bytes_ ? kTwoByteTops : 256, 0), low_(at_.size()) {}
 
   void count(std::string_view text) {
     const std::size_t top = top_of(text);
@@ -266,6 +266,7 @@ class TopBytesPlacement {
   // them once for each slice and once for all: only a list of four times as
   // many items gains from the finer first placement.
   static constexpr std::size_t kPairs = std::size_t{1} << 18;
+  static constexpr std::size_t kTwoByteTops = std::size_t{1} << 16;
 
   // The top byte or two of the text's head.
   std::size_t top_of(std::string_view text) const {

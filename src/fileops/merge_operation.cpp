@@ -134,14 +134,16 @@ std::vector<AliasedName> aliased_entries(const config::BoardArea& board,
   return found;
 }
 
-// The entry rule of an area whose files are the names. It holds views of
-// them: it is asked only while the names live.
+// The entry rule of an area whose files are the names. It holds the list of
+// them itself, not a copy (a merge's names are as many as its lines): it is
+// asked only while the names live.
 descriptions::EntryRule entry_rule_of(const config::BoardArea& board,
                                       const std::vector<std::string_view>& names) {
   descriptions::EntryRule rule;
   rule.comments = descriptions::comment_tags(board.tags());
-  rule.files = descriptions::AreaFiles(
-      [names] { return std::vector<std::string>(names.begin(), names.end()); });
+  if (!names.empty())
+    rule.files = descriptions::AreaFiles(
+        [&names] { return std::vector<std::string>(names.begin(), names.end()); });
   return rule;
 }
 

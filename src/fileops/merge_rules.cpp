@@ -139,6 +139,8 @@ void decide_runs(const Entries& entries, const std::vector<Follows>& follows, Na
 
 void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks* ranks,
                       const NameFacts& facts) {
+  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
+  remove_described_names(lines, comments, facts.leading_text);
   NameRule names(lines, facts.listed, facts.leading_text);
   for (std::string_view name : facts.named_elsewhere) names.named_elsewhere(name);
   // Entries (no comment lines, no empty lines) sorted by text, the last
@@ -146,7 +148,6 @@ void remove_described(Lines& lines, const descriptions::TagList& tags, TextRanks
   // sorts right after the copies of s, so s is a strict prefix of another
   // entry exactly when the next different entry begins with it; of identical
   // entries the last position stays.
-  const descriptions::LineStarts comments = descriptions::comment_tags(tags);
   // Each line's mark: an entry's rank once it is known to stay, kDropped
   // until then; kNoRank for comment lines and empty lines, which stay.
   constexpr std::uint32_t kDropped = kNoRank - 1;

@@ -3,9 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
+#include <functional>
+#include <memory>
 
 #include "descriptions/blocks.h"
 #include "descriptions/dos_name_key.h"
+#include "fileops/head_sort.h"
+#include "platform/parallel.h"
 
 namespace fileops {
 
@@ -178,6 +184,173 @@ void NameRule::decide(const Entries& sorted, const std::vector<Follows>& follows
   for (std::uint32_t p : group) decided_[p] = p == keep;
   for (std::size_t c = first; c < end; ++c)
     if (decided_.at(sorted[c].position)) marks[sorted[c].position] = rank;
+}
+
+namespace {
+
+// What a line is to the removal of described names.
+enum class NameShape : std::uint8_t {
+  kOther,     // stays as it is
+  kName,      // a name alone in its own DOS form
+  kNames,     // an entry: its first word, before a blank, names a file
+  kDescribed  // a name alone that an entry names: it goes
+};
+
+// The first words of the entries, found by their hash: a slot holds the top
+// 16 bits of a word's hash above the address of a line that begins with the
+// word (user-space addresses have 48 bits), or 0 while empty. Filled and
+// asked on all cores, a group of words at a time: their slots are asked of
+// memory before any is looked at. The slots are cleared on all cores too,
+// each thread's share of the memory touched first by that thread.
+class NamedWords {
+ public:
+  static constexpr std::size_t kGroup = 32;
+
+  explicit NamedWords(std::size_t words)
+      : mask_(std::bit_ceil(std::max<std::size_t>(16, words * 2)) - 1),
+        slots_(std::make_unique_for_overwrite<std::uint64_t[]>(mask_ + 1)) {
+    platform::parallel_for_slices(mask_ + 1, kItemsPerThread,
+                                  [&](std::size_t, std::size_t first, std::size_t last) {
+                                    std::fill(&slots_[first], &slots_[last], std::uint64_t{0});
+                                  });
+  }
+
+  // Whether a line's address fits beside a tag.
+  static bool fits(const char* line) { return reinterpret_cast<std::uintptr_t>(line) >> 48 == 0; }
+
+  std::uint64_t hash_of(std::string_view word) const {
+    const std::uint64_t hash = std::hash<std::string_view>{}(word);
+    __builtin_prefetch(&slots_[hash & mask_]);
+    return hash;
+  }
+
+  // `line` begins with `word` and a blank.
+  void add(std::string_view word, std::uint64_t hash, const char* line) {
+    const std::uint64_t item = (hash >> 48) << 48 | reinterpret_cast<std::uintptr_t>(line);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      std::atomic_ref<std::uint64_t> slot(slots_[at]);
+      std::uint64_t held = slot.load(std::memory_order_relaxed);
+      if (held == 0 && slot.compare_exchange_strong(held, item, std::memory_order_relaxed)) return;
+      // Another thread may have just put the same word there.
+      if (is(held, hash, word)) return;
+    }
+  }
+
+  bool has(std::string_view word, std::uint64_t hash) const {
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const std::uint64_t held =
+          std::atomic_ref<std::uint64_t>(slots_[at]).load(std::memory_order_relaxed);
+      if (held == 0) return false;
+      if (is(held, hash, word)) return true;
+    }
+  }
+
+ private:
+  static bool is(std::uint64_t held, std::uint64_t hash, std::string_view word) {
+    if (held >> 48 != hash >> 48) return false;
+    // The held line's first word is followed by a blank inside the line, and
+    // the word holds none: the bytes are compared one by one up to the first
+    // that differs, which is never past that blank.
+    const char* line = reinterpret_cast<const char*>(held & ((std::uint64_t{1} << 48) - 1));
+    for (std::size_t k = 0; k < word.size(); ++k)
+      if (line[k] != word[k]) return false;
+    return kByteKinds[static_cast<unsigned char>(line[word.size()])] & kEndsWord;
+  }
+
+  const std::size_t mask_;
+  const std::unique_ptr<std::uint64_t[]> slots_;
+};
+
+}  // namespace
+
+void remove_described_names(Lines& lines, const descriptions::LineStarts& comments,
+                            const char* leading_text) {
+  const std::size_t n = lines.size();
+  const std::size_t slices = platform::parallel_threads(n, kItemsPerThread);
+  // Every shape is written before it is read.
+  const std::unique_ptr<NameShape[]> shapes = std::make_unique_for_overwrite<NameShape[]>(n);
+  std::vector<std::size_t> names(slices, 0), entries(slices, 0);
+  std::atomic<bool> all_fit{true};
+  platform::parallel_for_slices(
+      n, kItemsPerThread, [&](std::size_t s, std::size_t first, std::size_t last) {
+        std::size_t slice_names = 0, slice_entries = 0;
+        bool fit = true;
+        for (std::size_t i = first; i < last; ++i) {
+          const std::string_view line = lines[i];
+          NameShape shape = NameShape::kOther;
+          if (!line.empty() && line.data() != leading_text && !comments.begins(line)) {
+            const FirstWord w = first_word(line);
+            if (w.size == line.size() && w.in_form) {
+              shape = NameShape::kName;
+            } else if (w.size > 0 && w.size < line.size()) {
+              shape = NameShape::kNames;
+              fit = fit && NamedWords::fits(line.data());
+            }
+          }
+          slice_names += shape == NameShape::kName;
+          slice_entries += shape == NameShape::kNames;
+          shapes[i] = shape;
+        }
+        names[s] = slice_names;
+        entries[s] = slice_entries;
+        if (!fit) all_fit = false;
+      });
+  std::size_t all_names = 0, all_entries = 0;
+  for (std::size_t s = 0; s < slices; ++s) all_names += names[s], all_entries += entries[s];
+  if (all_names == 0 || all_entries == 0 || !all_fit) return;
+  // Each slice's kept lines are moved to its front, then the slices together.
+  std::vector<std::size_t> slice_first(slices, 0), kept(slices, 0);
+  {
+    NamedWords words(all_entries);
+    // Of each group of lines, the words of one shape with their hashes.
+    struct Word {
+      std::size_t line;
+      std::size_t size;
+      std::uint64_t hash;
+    };
+    auto in_groups = [&](std::size_t first, std::size_t last, NameShape shape, auto&& take) {
+      std::array<Word, NamedWords::kGroup> group;
+      for (std::size_t at = first; at < last;) {
+        std::size_t count = 0;
+        for (; at < last && count < group.size(); ++at) {
+          if (shapes[at] != shape) continue;
+          const std::size_t size =
+              shape == NameShape::kName ? lines[at].size() : first_word(lines[at]).size;
+          group[count++] = Word{at, size, words.hash_of(lines[at].substr(0, size))};
+        }
+        for (std::size_t k = 0; k < count; ++k) take(group[k]);
+      }
+    };
+    platform::parallel_for_slices(
+        n, kItemsPerThread, [&](std::size_t, std::size_t first, std::size_t last) {
+          in_groups(first, last, NameShape::kNames, [&](const Word& w) {
+            words.add(lines[w.line].substr(0, w.size), w.hash, lines[w.line].data());
+          });
+        });
+    platform::parallel_for_slices(n, kItemsPerThread,
+                                  [&](std::size_t s, std::size_t first, std::size_t last) {
+                                    in_groups(first, last, NameShape::kName, [&](const Word& w) {
+                                      if (words.has(lines[w.line], w.hash))
+                                        shapes[w.line] = NameShape::kDescribed;
+                                    });
+                                    std::size_t at = first;
+                                    for (std::size_t i = first; i < last; ++i)
+                                      if (shapes[i] != NameShape::kDescribed)
+                                        lines[at++] = lines[i];
+                                    slice_first[s] = first;
+                                    kept[s] = at - first;
+                                  });
+  }
+  std::size_t w = 0;
+  for (std::size_t s = 0; s < slices; ++s) {
+    const std::size_t first = slice_first[s];
+    if (w != first)
+      std::copy(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                lines.begin() + static_cast<std::ptrdiff_t>(first + kept[s]),
+                lines.begin() + static_cast<std::ptrdiff_t>(w));
+    w += kept[s];
+  }
+  lines.resize(w);
 }
 
 }  // namespace fileops

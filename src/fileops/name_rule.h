@@ -20,10 +20,22 @@
 #include <unordered_set>
 #include <vector>
 
+#include "descriptions/line_starts.h"
 #include "fileops/merge_rules.h"
 #include "fileops/text_sort.h"
 
 namespace fileops {
+
+// Before the duplicate removal: removes every name alone in its own DOS
+// form that another entry of the lines names (a text that begins with the
+// name and a blank, the leading text not counted). The rule removes every
+// copy of such a name whatever else it finds, and nothing it decides of the
+// other lines depends on them; a merge lists a name for every file that has
+// an entry, so the sort is spared about half of its lines. Empty lines and
+// comment lines stay, as the rule leaves them. The lines kept are in a list
+// of their own size.
+void remove_described_names(Lines& lines, const descriptions::LineStarts& comments,
+                            const char* leading_text);
 
 class NameRule {
  public:

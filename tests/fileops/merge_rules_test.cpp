@@ -164,9 +164,12 @@ TEST(MergeRules, DuplicateRemovalOnItsDelicateCasesInAnyOrder) {
        {"\x80", "\x80.ZIP", std::string("A\0", 2), "A", std::string("A\0B", 3), "A\x7f", "A"}},
       {"identical copies of a line that something else begins with",
        {"F.ZIP", "F.ZIP", "F.ZIP x", "F.ZIP", "G.ZIP", "G.ZIP"}},
+      {"names beside entries of longer and shorter names, and a comment line of one",
+       {"FOO.ZIP", "FOO.ZIPX desc", "FOO.ZI desc", "BAR.ZIP", "BAR.ZIP\tdesc", "BAR.ZIP", "BAZ.ZIP",
+        "BAZ.ZIP ", "baz.zip", "QUX.ZIP", "QUX.ZIP\r\n more", "\"QUX.ZIP\" q"}},
   };
   const descriptions::TagList tag_sets[] = {tags_of({"---"}), tags_of({"-"}),
-                                            tags_of({"", "X.ZIP"})};
+                                            tags_of({"", "X.ZIP"}), tags_of({"", "BAR.ZIP\td"})};
   std::mt19937 rng(19);
   for (const auto& c : cases) {
     for (const descriptions::TagList& tags : tag_sets) {
