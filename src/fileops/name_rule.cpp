@@ -209,10 +209,10 @@ class NamedWords {
   explicit NamedWords(std::size_t words)
       : mask_(std::bit_ceil(std::max<std::size_t>(16, words * 2)) - 1),
         slots_(std::make_unique_for_overwrite<std::uint64_t[]>(mask_ + 1)) {
-    platform::parallel_for_slices(mask_ + 1, kItemsPerThread,
-                                  [&](std::size_t, std::size_t first, std::size_t last) {
-                                    std::fill(&slots_[first], &slots_[last], std::uint64_t{0});
-                                  });
+    platform::parallel_for_slices(
+        mask_ + 1, kItemsPerThread, [&](std::size_t, std::size_t first, std::size_t last) {
+          std::fill(slots_.get() + first, slots_.get() + last, std::uint64_t{0});
+        });
   }
 
   // Whether a line's address fits beside a tag.
