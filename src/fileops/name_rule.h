@@ -32,8 +32,8 @@ namespace fileops {
 // copy of such a name whatever else it finds, and nothing it decides of the
 // other lines depends on them; a merge lists a name for every file that has
 // an entry, so the sort is spared about half of its lines. Empty lines and
-// comment lines stay, as the rule leaves them. The lines kept are in a list
-// of their own size.
+// comment lines stay, as the rule leaves them. The lines kept keep their
+// order, in the same list.
 void remove_described_names(Lines& lines, const descriptions::LineStarts& comments,
                             const char* leading_text);
 
